@@ -1,0 +1,31 @@
+// korvalo-cli ports: COM1 .. COM8 and the device paths they stand for.
+#include "CliCommand.h"
+
+#include "link/PortMap.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace korvalo::cli {
+
+namespace {
+
+int runPorts(const QStringList& args) {
+    if (!args.isEmpty()) {
+        printUsage();
+        return kExitUsage;
+    }
+    const PortMap ports = PortMap::load(QCoreApplication::applicationDirPath());
+    for (int n = 1; n <= kComPortCount; ++n) {
+        const QString path = ports.devicePath(n);
+        std::printf("COM%d: %s\n", n, path.isEmpty() ? "(none)" : qPrintable(path));
+    }
+    return kExitOk;
+}
+
+const CliRegistration registration({"ports", "ports", runPorts});
+
+} // namespace
+
+} // namespace korvalo::cli

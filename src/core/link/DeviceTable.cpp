@@ -1,0 +1,109 @@
+#include "link/DeviceTable.h"
+
+#include "files/TextCodec.h"
+#include "link/DelimitedReader.h"
+#include "state/User.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <limits>
+
+namespace korvalo {
+
+namespace {
+
+constexpr int kFieldsPerRow = 11;
+
+// The count is read as a 16-bit whole number; a decimal is rounded half to even.
+std::optional<int16_t> parseCount(const QByteArray& field) {
+    bool ok = false;
+    const QByteArray trimmed = field.trimmed();
+    const int whole = trimmed.toInt(&ok);
+    if (ok && whole >= std::numeric_limits<int16_t>::min() &&
+        whole <= std::numeric_limits<int16_t>::max())
+        return static_cast<int16_t>(whole);
+    const double number = trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    const double rounded = std::nearbyint(number); // default rounding mode: halves to even
+    if (rounded < std::numeric_limits<int16_t>::min() ||
+        rounded > std::numeric_limits<int16_t>::max())
+        return std::nullopt;
+    return static_cast<int16_t>(rounded);
+}
+
+void clearTable(UserRecord& u) {
+    for (auto& column : u.DeviceTable)
+        column.fill(QString());
+    u.DeviceTypeCount = 0;
+}
+
+} // namespace
+
+void LoadDeviceTable(QIODevice& device) {
+    UserRecord& u = user();
+    clearTable(u);
+
+    DelimitedReader reader(device);
+    const auto countField = reader.next();
+    if (!countField)
+        return;
+    const auto count = parseCount(*countField);
+    if (!count || *count <= 0)
+        return;
+
+    // Rows past index 100 are not stored; the count is kept within the table so every reader
+    // of rows 0 .. DeviceTypeCount - 1 stays inside it.
+    const int rows = qMin<int>(*count, kDeviceRows);
+    u.DeviceTypeCount = static_cast<int16_t>(rows);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < kFieldsPerRow; ++c) {
+            const auto field = reader.next();
+            if (!field)
+                return; // missing fields at the end leave their entries empty
+            u.DeviceTable[c][r] = decodeFileText(*field);
+        }
+    }
+}
+
+void LoadDeviceTableFile(const QString& path) {
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+        clearTable(user());
+        return;
+    }
+    LoadDeviceTable(file);
+}
+
+QString deviceTypeName(int row) {
+    if (row < 0 || row >= kDeviceRows)
+        return {};
+    return user().DeviceTable[0][row];
+}
+
+int deviceChannelCount(int row) {
+    if (row < 0 || row >= kDeviceRows)
+        return 0;
+    bool ok = false;
+    const int n = user().DeviceTable[2][row].trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+QString deviceChannelName(int row, int channel) {
+    if (row < 0 || row >= kDeviceRows || channel < 0 || channel >= kUsedChannels)
+        return {};
+    return user().DeviceTable[3 + 2 * channel][row];
+}
+
+QString deviceChannelUnit(int row, int channel) {
+    if (row < 0 || row >= kDeviceRows || channel < 0 || channel >= kUsedChannels)
+        return {};
+    return user().DeviceTable[4 + 2 * channel][row];
+}
+
+QString deviceChannelLabel(int row, int channel) {
+    return deviceChannelName(row, channel) + QLatin1Char(' ') + deviceChannelUnit(row, channel);
+}
+
+} // namespace korvalo

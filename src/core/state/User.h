@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace korvalo {
+
+// Capacity of the historical dataset, held for the whole run so loading never grows anything.
+inline constexpr int kMaxSamples = 30001;
+inline constexpr int kChannelSlots = 5;   // slots 0 .. 4, of which 0 .. 3 carry channels
+inline constexpr int kUsedChannels = 4;
+
+// Device table: 12 text columns x 101 rows.
+inline constexpr int kDeviceColumns = 12;
+inline constexpr int kDeviceRows = 101;
+
+// Booleans kept in the record follow the recorder software's convention: true is -1.
+inline constexpr int16_t kTrue = -1;
+inline constexpr int16_t kFalse = 0;
+
+struct ChannelRecord {
+    QString Number;   // recorder channel number as text, counted from 1
+    QString Name;
+    QString Unit;
+    QString Reserved; // never written, never read, never stored
+};
+
+enum StatRow { StatMax = 0, StatMin = 1, StatAverage = 2 };
+
+// The process-wide state record. One instance exists for the whole run (see user()); it starts
+// zeroed, with every text empty. Fields are grouped by the subsystem that owns them; add a
+// subsystem's fields to its own group.
+struct UserRecord {
+    UserRecord();
+
+    // --- Historical dataset -------------------------------------------------------------
+    int32_t SampleCount = 0;
+    std::vector<QString> SampleTime;                          // kMaxSamples entries
+    std::vector<std::array<float, kChannelSlots>> SampleValue; // [sample][slot]
+    QString DataTitle;
+    QString RecorderName;
+    int16_t ChannelCount = 0;
+    std::array<ChannelRecord, kChannelSlots> ChannelInfo{};
+    std::array<std::array<double, kChannelSlots>, 4> ChannelStats{}; // [StatRow][slot]
+    int32_t ViewCount = 0;
+
+    // --- Display settings of the chart (start-up values are set by the main window) ------
+    std::array<float, 9> DisplayLimit{};  // 2k up limit, 2k+1 down limit of slot k
+    std::array<int16_t, 5> LimitAuto{};   // 1 = automatic scale for slot k
+
+    // --- Historical chart: what the last drawing leaves for the printouts ---------------
+    std::array<float, kChannelSlots> ChartMax{};
+    std::array<float, kChannelSlots> ChartMin{};
+    std::array<float, 2> ChartRange{};
+
+    // --- Recorder type table and port choice --------------------------------------------
+    std::array<std::array<QString, kDeviceRows>, kDeviceColumns> DeviceTable{}; // [column][row]
+    int16_t DeviceTypeCount = 0;
+    int16_t DeviceType = 0;
+    int16_t PortChoice = 0;
+
+    // --- Packet exchange and frames -----------------------------------------------------
+    QByteArray SendBuf;
+    QByteArray RecvBuf;
+    int16_t PortBusy = kFalse;
+    std::vector<std::array<uint8_t, 261>> PacketLog; // 256 rows
+    int16_t PacketLogIndex = 0;
+
+    // --- Recorder property blocks -------------------------------------------------------
+    std::array<uint8_t, 15> PropertyBlock{};
+    std::array<uint8_t, 65> DescriptionBlock{};
+    std::array<uint8_t, 65> TitleBlock{};
+
+    // --- Print settings -----------------------------------------------------------------
+    std::array<int16_t, 5> PrintChannel{};
+    int16_t PrintGraph = kFalse;
+    int16_t PrintCopies = 0;
+};
+
+// The one state record of the process.
+UserRecord& user();
+
+// Puts the record back to its start-up state (everything zero or empty). Tests use it to begin
+// each case from a fresh start; the application never calls it.
+void resetUser();
+
+} // namespace korvalo

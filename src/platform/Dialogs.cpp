@@ -1,0 +1,73 @@
+#include "Dialogs.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace korvalo {
+
+namespace {
+
+class DesktopDialogs final : public Dialogs {
+public:
+    void message(QWidget* parent, const QString& text, const QString& title) override {
+        QMessageBox::information(parent, title, text, QMessageBox::Ok);
+    }
+
+    bool question(QWidget* parent, const QString& text, const QString& title) override {
+        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    }
+
+    FileChoice openFile(QWidget* parent, const QString& title, const QStringList& filters,
+                        int filterIndex) override {
+        return run(parent, title, filters, filterIndex, QFileDialog::AcceptOpen);
+    }
+
+    FileChoice saveFile(QWidget* parent, const QString& title, const QStringList& filters,
+                        int filterIndex) override {
+        return run(parent, title, filters, filterIndex, QFileDialog::AcceptSave);
+    }
+
+    bool openDocument(const QString& path) override {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+
+private:
+    static FileChoice run(QWidget* parent, const QString& title, const QStringList& filters,
+                          int filterIndex, QFileDialog::AcceptMode mode) {
+        QFileDialog dialog(parent, title);
+        dialog.setAcceptMode(mode);
+        dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                           : QFileDialog::AnyFile);
+        // The overwrite question belongs to the commands, which ask it in their own words.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog.setNameFilters(filters);
+        if (filterIndex >= 1 && filterIndex <= filters.size())
+            dialog.selectNameFilter(filters[filterIndex - 1]);
+        FileChoice choice;
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return choice;
+        choice.path = dialog.selectedFiles().first();
+        choice.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        if (choice.filterIndex < 1)
+            choice.filterIndex = 1;
+        return choice;
+    }
+};
+
+Dialogs* g_replacement = nullptr;
+
+} // namespace
+
+Dialogs& dialogs() {
+    static DesktopDialogs desktop;
+    return g_replacement ? *g_replacement : desktop;
+}
+
+void setDialogs(Dialogs* replacement) { g_replacement = replacement; }
+
+QString applicationTitle() { return QStringLiteral("Korvalo"); }
+
+} // namespace korvalo

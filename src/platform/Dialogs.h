@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace korvalo {
+
+// Message boxes, questions, file dialogs and the desktop's document handler, behind one
+// interface so window tests can answer them. Everything else uses Qt directly.
+class Dialogs {
+public:
+    struct FileChoice {
+        QString path;        // empty when the operator cancelled
+        int filterIndex = 1; // 1-based entry of the filter list that was chosen
+    };
+
+    virtual ~Dialogs() = default;
+
+    // A modal message with an OK button.
+    virtual void message(QWidget* parent, const QString& text, const QString& title) = 0;
+    // A modal question with Yes and No; true for Yes.
+    virtual bool question(QWidget* parent, const QString& text, const QString& title) = 0;
+    // File dialogs. filters are Qt name filters ("*.vrd"), filterIndex the 1-based preset.
+    virtual FileChoice openFile(QWidget* parent, const QString& title, const QStringList& filters,
+                                int filterIndex) = 0;
+    virtual FileChoice saveFile(QWidget* parent, const QString& title, const QStringList& filters,
+                                int filterIndex) = 0;
+    // Opens a document with the desktop's handler; false when nothing could open it.
+    virtual bool openDocument(const QString& path) = 0;
+};
+
+// The dialogs the application uses; the desktop ones unless a test installed its own.
+Dialogs& dialogs();
+// Installs replacement dialogs (not owned); nullptr restores the desktop ones.
+void setDialogs(Dialogs* replacement);
+
+// The application's title, used by message boxes that name no other.
+QString applicationTitle();
+
+} // namespace korvalo

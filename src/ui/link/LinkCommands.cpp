@@ -1,0 +1,15 @@
+#include "link/LinkCommands.h"
+
+#include "shell/frmmdi.h"
+
+namespace korvalo {
+
+void linkCommand(frmmdi&) {}
+
+void unlinkCommand(frmmdi&) {}
+
+void readCommand(frmmdi&) {}
+
+void shutdownLink(frmmdi&) {}
+
+} // namespace korvalo

@@ -1,0 +1,118 @@
+#include "link/frmport.h"
+
+#include "link/PortMap.h"
+#include "state/User.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace korvalo {
+
+frmport::frmport(const PortMap& ports, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmport"));
+    setWindowTitle(QStringLiteral("Select Port"));
+    setModal(true);
+
+    UserRecord& u = user();
+    u.PortChoice = -1;
+
+    m_frame = new QGroupBox(this);
+    m_frame->setObjectName(QStringLiteral("Frm1"));
+    auto* frameLayout = new QGridLayout(m_frame);
+    static const char* const captions[] = {"Comm 1", "Comm 2", "Comm 3", "Comm 4", "Auto"};
+    for (int k = 0; k < 5; ++k) {
+        auto* button = new QRadioButton(QString::fromLatin1(captions[k]), m_frame);
+        button->setObjectName(QStringLiteral("Option1(%1)").arg(k));
+        // Which device the option stands for, without touching the caption.
+        QString note;
+        if (k < 4) {
+            const QString path = ports.devicePath(k + 1);
+            note = path.isEmpty() ? tr("no device") : path;
+            button->setToolTip(tr("COM%1: %2").arg(k + 1).arg(note));
+        } else {
+            note = tr("search COM1 .. COM8");
+            button->setToolTip(note);
+        }
+        auto* noteLabel = new QLabel(note, m_frame);
+        noteLabel->setObjectName(QStringLiteral("PortDevice(%1)").arg(k));
+        noteLabel->setEnabled(false); // drawn greyed: a note, not a control
+        frameLayout->addWidget(button, k, 0);
+        frameLayout->addWidget(noteLabel, k, 1);
+        connect(button, &QRadioButton::clicked, this, [k] { user().PortChoice = k; });
+        m_options[k] = button;
+    }
+
+    m_typeLabel = new QLabel(QStringLiteral("Recorder Type"), this);
+    m_typeLabel->setObjectName(QStringLiteral("Label1"));
+    m_combo = new QComboBox(this);
+    m_combo->setObjectName(QStringLiteral("Combo1"));
+    m_combo->setEditable(true);
+    m_combo->setInsertPolicy(QComboBox::NoInsert);
+    m_combo->setMinimumWidth(180);
+    for (int r = 0; r < u.DeviceTypeCount && r < kDeviceRows; ++r)
+        m_combo->addItem(u.DeviceTable[0][r]);
+    m_combo->setCurrentIndex(m_combo->count() > 0 ? 0 : -1);
+    m_combo->setEditText(m_combo->count() > 0 ? m_combo->itemText(0) : QString());
+    m_typeLabel->setBuddy(m_combo);
+
+    m_ok = new QPushButton(QStringLiteral("Ok"), this);
+    m_ok->setObjectName(QStringLiteral("Command1"));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("Command2"));
+    connect(m_ok, &QPushButton::clicked, this, &frmport::okClick);
+    connect(m_cancel, &QPushButton::clicked, this, &frmport::cancelClick);
+
+    auto* typeRow = new QHBoxLayout;
+    typeRow->addWidget(m_typeLabel);
+    typeRow->addWidget(m_combo, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_frame);
+    layout->addLayout(typeRow);
+    layout->addLayout(buttons);
+
+    // Tab order: Frm1, Comm 1, Comm 2, Ok, Cancel, Comm 3, Comm 4, Auto, Label1, Combo1.
+    QWidget* order[] = {m_options[0], m_options[1], m_ok,         m_cancel,
+                        m_options[2], m_options[3], m_options[4], m_combo};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    // "Comm 1" is the first control that takes the focus, and an option button that takes the
+    // focus becomes selected.
+    m_options[0]->setChecked(true);
+    m_options[0]->setFocus(Qt::OtherFocusReason);
+    u.PortChoice = 0;
+}
+
+void frmport::okClick() {
+    UserRecord& u = user();
+    const QString chosen = m_combo->currentText();
+    for (int r = 0; r < u.DeviceTypeCount && r < kDeviceRows; ++r) {
+        if (u.DeviceTable[0][r] == chosen)
+            u.DeviceType = static_cast<int16_t>(r); // the last matching row wins
+    }
+    for (int k = 0; k < 5; ++k) {
+        if (m_options[k]->isChecked())
+            u.PortChoice = static_cast<int16_t>(k);
+    }
+    accept();
+}
+
+void frmport::cancelClick() { reject(); }
+
+void frmport::reject() {
+    user().PortChoice = -1;
+    QDialog::reject();
+}
+
+} // namespace korvalo

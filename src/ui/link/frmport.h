@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace korvalo {
+
+class PortMap;
+
+// "Select Port": the port option (Comm 1 .. 4 or Auto) and the recorder type. Writes
+// User.PortChoice and User.DeviceType when it closes.
+class frmport : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmport(const PortMap& ports, QWidget* parent = nullptr);
+
+    QRadioButton* option(int index) const { return m_options[index]; }
+    QComboBox* typeBox() const { return m_combo; }
+
+    void okClick();     // Command1
+    void cancelClick(); // Command2
+
+protected:
+    void reject() override; // the window's close box and Escape count as Cancel
+
+private:
+    QGroupBox* m_frame = nullptr;
+    std::array<QRadioButton*, 5> m_options{};
+    QLabel* m_typeLabel = nullptr;
+    QComboBox* m_combo = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+} // namespace korvalo

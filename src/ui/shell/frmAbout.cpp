@@ -1,0 +1,57 @@
+#include "shell/frmAbout.h"
+
+#include "Dialogs.h"
+#include "shell/ToolbarIcons.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace korvalo {
+
+QString frmAbout::versionText() {
+    return QStringLiteral(" %1.%2.%3")
+        .arg(KORVALO_VERSION_MAJOR)
+        .arg(KORVALO_VERSION_MINOR)
+        .arg(KORVALO_VERSION_PATCH);
+}
+
+frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("About ") + applicationTitle());
+    setModal(true);
+
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("picIcon"));
+    picture->setPixmap(applicationIcon().pixmap(48, 48));
+
+    auto* title = new QLabel(applicationTitle(), this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    QFont titleFont = title->font();
+    titleFont.setPointSize(titleFont.pointSize() + 6);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+
+    auto* version = new QLabel(versionText(), this);
+    version->setObjectName(QStringLiteral("lblVersion"));
+    auto* description = new QLabel(QString(), this);
+    description->setObjectName(QStringLiteral("lblDescription"));
+    auto* disclaimer = new QLabel(QStringLiteral("Warnning: ..."), this);
+    disclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(picture, 0, 0, 3, 1, Qt::AlignTop);
+    layout->addWidget(title, 0, 1);
+    layout->addWidget(version, 1, 1);
+    layout->addWidget(description, 2, 1);
+    layout->addWidget(disclaimer, 3, 0, 1, 2);
+    layout->addWidget(ok, 4, 1, Qt::AlignRight);
+    layout->setColumnMinimumWidth(1, 260);
+}
+
+} // namespace korvalo

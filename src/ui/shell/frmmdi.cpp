@@ -1,0 +1,435 @@
+#include "shell/frmmdi.h"
+
+#include "Dialogs.h"
+#include "files/ExportCommand.h"
+#include "files/FileCommands.h"
+#include "history/frmdisplay.h"
+#include "link/DeviceTable.h"
+#include "link/LinkCommands.h"
+#include "print/PrintCommands.h"
+#include "realtime/RealtimeCommands.h"
+#include "shell/ToolbarIcons.h"
+#include "shell/frmAbout.h"
+#include "state/DateTimeText.h"
+#include "state/User.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace korvalo {
+
+namespace {
+
+struct MenuEntry {
+    const char* name;    // menu control name; a separator when command is absent
+    const char* caption; // empty for a separator
+    const char* shortcut;
+    std::optional<Command> command;
+};
+
+struct MenuSpec {
+    const char* name;
+    const char* caption;
+    std::vector<MenuEntry> items;
+};
+
+const std::vector<MenuSpec>& menuTree() {
+    static const std::vector<MenuSpec> tree = {
+        {"file",
+         "File(&F)",
+         {{"open", "Open(&O)...", "Ctrl+O", Command::Open},
+          {"close", "Close(&C)", "", Command::Close},
+          {"tt", "", "", std::nullopt},
+          {"save", "Save(&S)...", "Ctrl+S", Command::Save},
+          {"outputs", "Save As(&A)", "", Command::Outputs},
+          {"t5", "", "", std::nullopt},
+          {"printview", "Print View(&V)", "", Command::PrintView},
+          {"printdata", "Print(&P)", "Ctrl+P", Command::PrintData},
+          {"t", "", "", std::nullopt},
+          {"Quit", "Exit(&Q)", "Ctrl+Q", Command::Quit}}},
+        {"device",
+         "Tool(&C)",
+         {{"link", "Link(&L)", "Ctrl+L", Command::Link},
+          {"unlink", "Unlink(&N)", "", Command::Unlink},
+          {"record", "Record Set(&S)", "", Command::Record},
+          {"read", "Read Data(&R)", "Ctrl+R", Command::Read}}},
+        {"his",
+         "Historical Data(&D)",
+         {{"in", "Zoom In(&I)", "", Command::ZoomIn},
+          {"out", "Zoom Out(&O)", "", Command::ZoomOut},
+          {"t3", "", "", std::nullopt},
+          {"limit", "Display Limit Set(&S)", "", Command::Limit},
+          {"setdisplaytime", "Display Time Set(&T)", "", Command::SetDisplayTime}}},
+        {"view",
+         "View(&V)",
+         {{"realtime", "Real-time Data(&R)", "", Command::Realtime},
+          {"history", "Historical Data(&D)", "", Command::History}}},
+        {"help",
+         "Help(&H)",
+         {{"helpID", "Contents(&H)", "F1", Command::HelpContents},
+          {"t2", "", "", std::nullopt},
+          {"about", "About(&A)...", "", Command::About}}},
+    };
+    return tree;
+}
+
+struct ToolSpec {
+    const char* key; // nullptr for a separator
+    const char* text;
+    std::optional<Command> command;
+};
+
+// Positions 1 .. 15, left to right. Other windows enable buttons by position, so it is fixed.
+const ToolSpec kToolbar[15] = {
+    {nullptr, "", std::nullopt},
+    {"open", "Open File", Command::Open},
+    {"save", "Save File", Command::Save},
+    {"outputs", "Save As", Command::Outputs},
+    {"prints", "Print", Command::PrintView}, // the preview, not Print
+    {nullptr, "", std::nullopt},
+    {"link", "Link", Command::Link},
+    {"unlink", "Unlink", Command::Unlink},
+    {"identity", "Record Set", Command::Record},
+    {"read", "Read Data", Command::Read},
+    {nullptr, "", std::nullopt},
+    {"history", "Historical Data", Command::History},
+    {"realtime", "Real-time Data", Command::Realtime},
+    {nullptr, "", std::nullopt},
+    {"about", "About", Command::About},
+};
+constexpr int kFirstHiddenPosition = 14;
+
+// The order in which a click's key is compared with the known keys; the first match runs.
+const char* const kDispatchOrder[] = {"open",     "save", "outputs", "prints",   "link", "unlink",
+                                      "identity", "read", "history", "realtime", "about"};
+
+} // namespace
+
+frmmdi::frmmdi(const QString& appFolder, QWidget* parent)
+    : QMainWindow(parent),
+      m_appFolder(appFolder.isEmpty() ? QCoreApplication::applicationDirPath() : appFolder) {
+    setObjectName(QStringLiteral("frmmdi"));
+    setWindowTitle(applicationTitle());
+    setWindowIcon(applicationIcon());
+    resize(1100, 760);
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setBackground(QColor(128, 128, 128));
+    setCentralWidget(m_mdi);
+
+    createMenus();
+    createToolbar();
+    createStatusBar();
+
+    // The load handler, in its order: display-limit defaults, automatic scales, the exchange
+    // trace, then the recorder type table (a missing or unreadable file leaves it empty).
+    UserRecord& u = user();
+    for (int k = 0; k < 4; ++k) {
+        u.DisplayLimit[2 * k] = 120.0f;
+        u.DisplayLimit[2 * k + 1] = -40.0f;
+        u.LimitAuto[k] = 1;
+    }
+    u.PacketLogIndex = 0;
+    LoadDeviceTableFile(QDir(m_appFolder).filePath(QStringLiteral("device.txt")));
+    refreshCommandStates();
+
+    m_clock = new QTimer(this);
+    m_clock->setObjectName(QStringLiteral("Timer1"));
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &frmmdi::tick);
+    m_clock->start();
+    tick();
+
+    // The start-up window is the historical window, open and empty.
+    loadHistoryWindow();
+}
+
+frmmdi::~frmmdi() = default;
+
+void frmmdi::createMenus() {
+    for (const MenuSpec& spec : menuTree()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(spec.caption));
+        menu->setObjectName(QString::fromLatin1(spec.name));
+        for (const MenuEntry& entry : spec.items) {
+            if (!entry.command) {
+                QAction* separator = menu->addSeparator();
+                separator->setObjectName(QString::fromLatin1(entry.name));
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromUtf8(entry.caption));
+            action->setObjectName(QString::fromLatin1(entry.name));
+            if (*entry.shortcut)
+                action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+            const Command command = *entry.command;
+            connect(action, &QAction::triggered, this, [this, command] { run(command); });
+            m_menuItems.insert(static_cast<int>(command), action);
+        }
+    }
+}
+
+void frmmdi::createToolbar() {
+    m_toolbar = addToolBar(QStringLiteral("Tool1"));
+    m_toolbar->setObjectName(QStringLiteral("Tool1"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setIconSize(QSize(24, 24));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (int i = 0; i < 15; ++i) {
+        const ToolSpec& spec = kToolbar[i];
+        QAction* action = nullptr;
+        if (!spec.key) {
+            action = m_toolbar->addSeparator();
+            action->setObjectName(QStringLiteral("Tool1_separator%1").arg(i + 1));
+        } else {
+            const QString key = QString::fromLatin1(spec.key);
+            const QString text = QString::fromLatin1(spec.text);
+            action = m_toolbar->addAction(toolbarIcon(key), text);
+            action->setObjectName(QStringLiteral("Tool1_") + key);
+            action->setData(key);
+            action->setToolTip(text);
+            action->setStatusTip(text);
+            connect(action, &QAction::triggered, this, [this, key] { dispatchToolbarKey(key); });
+        }
+        // Positions 14 and 15 exist for the dispatch but are never shown.
+        action->setVisible(i + 1 < kFirstHiddenPosition);
+        m_toolButtons[i] = action;
+    }
+}
+
+void frmmdi::createStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("Sts1"));
+    bar->setSizeGripEnabled(true);
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("Sts1_panel%1").arg(i + 1));
+        panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        panel->setMinimumWidth(i < 2 ? 220 : 150);
+        m_panels[i] = panel;
+    }
+    m_progress = new QProgressBar(bar);
+    m_progress->setObjectName(QStringLiteral("PrgB1"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedWidth(160);
+    m_percent = new QLineEdit(bar);
+    m_percent->setObjectName(QStringLiteral("Text1"));
+    m_percent->setReadOnly(true);
+    m_percent->setFocusPolicy(Qt::NoFocus);
+    m_percent->setAlignment(Qt::AlignCenter);
+    m_percent->setFixedWidth(52);
+
+    // Panels 1 and 2 share the width equally; the clock's panel 3 is narrower.
+    bar->addPermanentWidget(m_panels[0], 2);
+    bar->addPermanentWidget(m_panels[1], 2);
+    bar->addPermanentWidget(m_progress, 0);
+    bar->addPermanentWidget(m_percent, 0);
+    bar->addPermanentWidget(m_panels[2], 1);
+}
+
+void frmmdi::tick() { setStatusPanel(3, dateTimeText(QDateTime::currentDateTime())); }
+
+void frmmdi::applyCommandEvent(CommandEvent event) {
+    m_states.apply(event);
+    refreshCommandStates();
+}
+
+void frmmdi::refreshCommandStates() {
+    for (auto it = m_menuItems.cbegin(); it != m_menuItems.cend(); ++it)
+        it.value()->setEnabled(m_states.enabled(static_cast<Command>(it.key())));
+    for (int i = 0; i < 15; ++i) {
+        if (kToolbar[i].command)
+            m_toolButtons[i]->setEnabled(m_states.enabled(*kToolbar[i].command));
+    }
+}
+
+QAction* frmmdi::menuItem(Command command) const {
+    return m_menuItems.value(static_cast<int>(command), nullptr);
+}
+
+QAction* frmmdi::toolButton(int position) const {
+    if (position < 1 || position > 15)
+        return nullptr;
+    return m_toolButtons[position - 1];
+}
+
+void frmmdi::dispatchToolbarKey(const QString& key) {
+    for (const char* known : kDispatchOrder) {
+        if (key != QLatin1String(known))
+            continue;
+        for (const ToolSpec& spec : kToolbar) {
+            if (spec.key && key == QLatin1String(spec.key)) {
+                run(*spec.command);
+                return;
+            }
+        }
+    }
+}
+
+void frmmdi::setStatusPanel(int panel, const QString& text) {
+    if (panel >= 1 && panel <= 3)
+        m_panels[panel - 1]->setText(text);
+}
+
+QString frmmdi::statusPanel(int panel) const {
+    return panel >= 1 && panel <= 3 ? m_panels[panel - 1]->text() : QString();
+}
+
+void frmmdi::setProgress(int percent) {
+    const int value = qBound(0, percent, 100);
+    m_progress->setValue(value);
+    m_percent->setText(QStringLiteral("%1%").arg(value));
+}
+
+void frmmdi::clearProgress() {
+    m_progress->setValue(0);
+    m_percent->clear();
+}
+
+QMdiSubWindow* frmmdi::addChild(QWidget* window) {
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(window->windowIcon().isNull() ? applicationIcon() : window->windowIcon());
+    return sub;
+}
+
+frmdisplay* frmmdi::historyWindow() const {
+    return m_historySub ? qobject_cast<frmdisplay*>(m_historySub->widget()) : nullptr;
+}
+
+frmdisplay* frmmdi::loadHistoryWindow() {
+    if (frmdisplay* window = historyWindow())
+        return window;
+    auto* window = new frmdisplay;
+    m_historySub = addChild(window);
+    m_historySub->showMaximized();
+    return window;
+}
+
+void frmmdi::unloadHistoryWindow() {
+    if (m_historySub) {
+        QMdiSubWindow* sub = m_historySub;
+        m_historySub = nullptr;
+        m_mdi->removeSubWindow(sub);
+        delete sub;
+    }
+}
+
+QWidget* frmmdi::realtimeWindow() const {
+    return m_realtimeSub ? m_realtimeSub->widget() : nullptr;
+}
+
+void frmmdi::setRealtimeWindow(QWidget* window) {
+    unloadRealtimeWindow();
+    if (window)
+        m_realtimeSub = addChild(window);
+}
+
+void frmmdi::unloadRealtimeWindow() {
+    if (m_realtimeSub) {
+        QMdiSubWindow* sub = m_realtimeSub;
+        m_realtimeSub = nullptr;
+        m_mdi->removeSubWindow(sub);
+        delete sub;
+    }
+}
+
+void frmmdi::run(Command command) {
+    switch (command) {
+    case Command::Open: openCommand(*this); break;
+    case Command::Close: closeCommand(); break;
+    case Command::Save: saveCommand(*this); break;
+    case Command::Outputs: outputsCommand(*this); break;
+    case Command::PrintView: printViewCommand(*this); break;
+    case Command::PrintData: printDataCommand(*this); break;
+    case Command::Quit: quitCommand(); break;
+    case Command::Link: linkCommand(*this); break;
+    case Command::Unlink: unlinkCommand(*this); break;
+    case Command::Record: recordCommand(*this); break;
+    case Command::Read: readCommand(*this); break;
+    case Command::ZoomIn: loadHistoryWindow()->zoomClick(1); break;
+    case Command::ZoomOut: loadHistoryWindow()->zoomClick(0); break;
+    case Command::Limit: loadHistoryWindow()->displayLimitCommand(); break;
+    case Command::SetDisplayTime: loadHistoryWindow()->displayTimeCommand(); break;
+    case Command::Realtime: showRealtimeCommand(); break;
+    case Command::History: showHistoryCommand(); break;
+    case Command::HelpContents: helpCommand(); break;
+    case Command::About: aboutCommand(); break;
+    }
+}
+
+void frmmdi::closeCommand() {
+    unloadHistoryWindow();
+    user().SampleCount = 0; // the other dataset fields keep their content
+    applyCommandEvent(CommandEvent::Close);
+    setStatusPanel(1, QString());
+}
+
+void frmmdi::quitCommand() {
+    m_clock->stop();
+    close();
+}
+
+void frmmdi::showHistoryCommand() {
+    loadHistoryWindow();
+    if (m_historySub)
+        m_historySub->showMaximized();
+    if (m_realtimeSub)
+        m_realtimeSub->hide();
+}
+
+void frmmdi::showRealtimeCommand() {
+    if (!m_realtimeSub)
+        return;
+    m_realtimeSub->showMaximized();
+    if (m_historySub)
+        m_historySub->hide();
+}
+
+void frmmdi::helpCommand() {
+    const QString path = QDir(m_appFolder).filePath(QStringLiteral("vrdhelp.chm"));
+    if (!QFileInfo::exists(path)) {
+        dialogs().message(this, tr("The help file was not found:\n%1").arg(path),
+                          applicationTitle());
+        return;
+    }
+    if (!dialogs().openDocument(path)) {
+        dialogs().message(this,
+                          tr("No program on this system can open the help file:\n%1\n\n"
+                             "Install a viewer for Compiled HTML Help (.chm) files, such as "
+                             "xchm or kchmviewer.")
+                              .arg(path),
+                          applicationTitle());
+    }
+}
+
+void frmmdi::aboutCommand() {
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmmdi::closeEvent(QCloseEvent* event) {
+    // Shut-down: stop the clock, stop live polling, close the serial port. Errors are ignored.
+    if (!m_shutDown) {
+        m_shutDown = true;
+        m_clock->stop();
+        shutdownLink(*this);
+    }
+    event->accept();
+}
+
+} // namespace korvalo

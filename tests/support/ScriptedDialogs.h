@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QStringList>
+
+#include <deque>
+
+namespace korvalo::test {
+
+// Dialogs that answer from a script and record what was shown. Installed for the lifetime of
+// the object. A question or file dialog with no scripted answer fails the test and answers No /
+// cancels.
+class ScriptedDialogs : public Dialogs {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    struct Shown {
+        QString kind; // "message", "question", "open", "save", "document"
+        QString text; // message or question text, dialog title, or document path
+        QString title;
+    };
+
+    std::deque<bool> answers;              // for question()
+    std::deque<FileChoice> files;          // for openFile() and saveFile()
+    bool documentOpens = true;             // result of openDocument()
+    std::vector<Shown> shown;
+
+    // The texts of the messages shown, in order.
+    QStringList messages() const;
+
+    void message(QWidget* parent, const QString& text, const QString& title) override;
+    bool question(QWidget* parent, const QString& text, const QString& title) override;
+    FileChoice openFile(QWidget* parent, const QString& title, const QStringList& filters,
+                        int filterIndex) override;
+    FileChoice saveFile(QWidget* parent, const QString& title, const QStringList& filters,
+                        int filterIndex) override;
+    bool openDocument(const QString& path) override;
+
+    // What the last file dialog was given.
+    QStringList lastFilters;
+    int lastFilterIndex = 0;
+};
+
+} // namespace korvalo::test
