@@ -8,8 +8,6 @@ void linkCommand(frmmdi&) {}
 
 void unlinkCommand(frmmdi&) {}
 
-void readCommand(frmmdi&) {}
-
 void shutdownLink(frmmdi&) {}
 
 } // namespace korvalo

@@ -6,6 +6,7 @@
 #include "history/frmdisplay.h"
 #include "link/DeviceTable.h"
 #include "link/LinkCommands.h"
+#include "link/ReadDataCommand.h"
 #include "print/PrintCommands.h"
 #include "realtime/RealtimeCommands.h"
 #include "shell/ToolbarIcons.h"

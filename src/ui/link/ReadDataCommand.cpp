@@ -1,0 +1,9 @@
+#include "link/ReadDataCommand.h"
+
+#include "shell/frmmdi.h"
+
+namespace korvalo {
+
+void readCommand(frmmdi&) {}
+
+} // namespace korvalo
