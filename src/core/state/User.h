@@ -70,6 +70,17 @@ struct UserRecord {
     std::vector<std::array<uint8_t, 261>> PacketLog; // 256 rows
     int16_t PacketLogIndex = 0;
 
+    // --- Historical download: the segment directory of the last download -----------------
+    std::vector<std::array<QString, 2>> SegmentList; // [segment][0 start, 1 end] as time text
+    int16_t SegmentCount = 0;
+    int16_t SegmentFrom = 0;
+    int16_t SegmentTo = 0;
+
+    // --- Real-time options (set by the real-time window's load and the online-record dialog)
+    int16_t OnlineRefresh = kFalse;
+    int16_t OnlineRecord = kFalse;
+    int32_t RecordInterval = 0; // poll interval in whole seconds, 0 .. 86399
+
     // --- Recorder property blocks -------------------------------------------------------
     std::array<uint8_t, 15> PropertyBlock{};
     std::array<uint8_t, 65> DescriptionBlock{};
