@@ -1,0 +1,230 @@
+#include "files/DataFile.h"
+
+#include "files/DataFileFields.h"
+#include "files/TextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+
+namespace korvalo {
+
+namespace {
+
+// Walks the decoded text one line at a time; CR LF, LF and a lone CR all end a line.
+class LineCursor {
+public:
+    explicit LineCursor(const QString& text) : m_text(text) {}
+
+    // The next line without its line end, or nothing at the end of the text. A final line end
+    // does not start another (empty) line.
+    std::optional<QStringView> next() {
+        if (m_pos >= m_text.size())
+            return std::nullopt;
+        ++m_line;
+        const QStringView rest = QStringView(m_text).mid(m_pos);
+        qsizetype end = 0;
+        while (end < rest.size() && rest[end] != QLatin1Char('\n') && rest[end] != QLatin1Char('\r'))
+            ++end;
+        qsizetype skip = end;
+        if (skip < rest.size()) {
+            const bool crlf = rest[skip] == QLatin1Char('\r') && skip + 1 < rest.size()
+                              && rest[skip + 1] == QLatin1Char('\n');
+            skip += crlf ? 2 : 1;
+        }
+        m_pos += skip;
+        return rest.left(end);
+    }
+
+    int line() const { return m_line; }
+
+private:
+    const QString& m_text;
+    qsizetype m_pos = 0;
+    int m_line = 0;
+};
+
+class Parser {
+public:
+    explicit Parser(const QString& text) : m_lines(text) {}
+
+    // Fills content; on failure error and line say why and where, and content is partial.
+    bool parse(DataFileContent& c) {
+        if (!readText(c.DataTitle) || !readText(c.RecorderName))
+            return false;
+        int64_t channels = 0;
+        if (!readWhole(channels, std::numeric_limits<int16_t>::min(),
+                       std::numeric_limits<int16_t>::max()))
+            return false;
+        if (channels < 0 || channels > kDataFileMaxChannels)
+            return fail(DataFileError::TooManyChannels);
+        c.ChannelCount = static_cast<int16_t>(channels);
+        for (int i = 0; i < c.ChannelCount; ++i) {
+            ChannelRecord& channel = c.ChannelInfo[i];
+            if (!readText(channel.Number) || !readText(channel.Name) || !readText(channel.Unit))
+                return false;
+        }
+        int64_t samples = 0;
+        if (!readWhole(samples, std::numeric_limits<int32_t>::min(),
+                       std::numeric_limits<int32_t>::max()))
+            return false;
+        if (samples < 0 || samples > kDataFileMaxSamples)
+            return fail(DataFileError::TooManySamples);
+        c.SampleCount = static_cast<int32_t>(samples);
+        c.SampleTime.resize(c.SampleCount);
+        c.SampleValue.assign(c.SampleCount, std::array<float, kChannelSlots>{});
+        for (int j = 0; j < c.SampleCount; ++j) {
+            if (!readText(c.SampleTime[j]))
+                return false;
+            for (int s = 0; s < c.ChannelCount; ++s) {
+                const std::optional<QStringView> field = nextField();
+                if (!field)
+                    return false;
+                const std::optional<float> value = datafile::parseMeasurement(*field);
+                if (!value)
+                    return fail(DataFileError::BadNumber);
+                c.SampleValue[j][s] = *value;
+            }
+        }
+        return true;
+    }
+
+    DataFileError error = DataFileError::None;
+    int line = 0;
+
+private:
+    std::optional<QStringView> nextField() {
+        std::optional<QStringView> field = m_lines.next();
+        if (!field)
+            fail(DataFileError::MissingField);
+        return field;
+    }
+
+    bool readText(QString& target) {
+        const std::optional<QStringView> field = nextField();
+        if (!field)
+            return false;
+        target = datafile::textOfField(*field).toString();
+        return true;
+    }
+
+    bool readWhole(int64_t& target, int64_t minimum, int64_t maximum) {
+        const std::optional<QStringView> field = nextField();
+        if (!field)
+            return false;
+        const std::optional<int64_t> value = datafile::parseWholeNumber(*field, minimum, maximum);
+        if (!value)
+            return fail(DataFileError::BadNumber);
+        target = *value;
+        return true;
+    }
+
+    bool fail(DataFileError why) {
+        error = why;
+        // A missing field lies one line past the end.
+        line = why == DataFileError::MissingField ? m_lines.line() + 1 : m_lines.line();
+        return false;
+    }
+
+    LineCursor m_lines;
+};
+
+} // namespace
+
+DataFileReadResult parseDataFile(const QByteArray& bytes) {
+    const QString text = decodeFileText(bytes);
+    Parser parser(text);
+    DataFileReadResult result;
+    if (!parser.parse(result.content)) {
+        result.error = parser.error;
+        result.line = parser.line;
+        result.content = DataFileContent{};
+    }
+    return result;
+}
+
+DataFileReadResult readDataFile(QIODevice& device) {
+    DataFileReadResult failed;
+    failed.error = DataFileError::CannotOpen;
+    if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
+        return failed;
+    if (!device.isSequential() && device.size() - device.pos() > kDataFileMaxBytes)
+        return failed;
+    const QByteArray bytes = device.read(kDataFileMaxBytes + 1);
+    if (bytes.size() > kDataFileMaxBytes)
+        return failed;
+    return parseDataFile(bytes);
+}
+
+DataFileReadResult readDataFile(const QString& path) {
+    DataFileReadResult failed;
+    failed.error = DataFileError::CannotOpen;
+    if (QFileInfo(path).isDir())
+        return failed;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed;
+    return readDataFile(file);
+}
+
+QString dataFileErrorText(const DataFileReadResult& result) {
+    QString text;
+    switch (result.error) {
+    case DataFileError::None: return QStringLiteral("no error");
+    case DataFileError::CannotOpen: return QStringLiteral("the file cannot be read");
+    case DataFileError::MissingField: text = QStringLiteral("the file ends early"); break;
+    case DataFileError::BadNumber: text = QStringLiteral("a number does not convert"); break;
+    case DataFileError::TooManyChannels:
+        text = QStringLiteral("the channel count is not 0 .. %1").arg(kDataFileMaxChannels);
+        break;
+    case DataFileError::TooManySamples:
+        text = QStringLiteral("the sample count is not 0 .. %1").arg(kDataFileMaxSamples);
+        break;
+    }
+    return result.line > 0 ? QStringLiteral("%1 (line %2)").arg(text).arg(result.line) : text;
+}
+
+void copyIntoRecord(const DataFileContent& content, UserRecord& record) {
+    record.DataTitle = content.DataTitle;
+    record.RecorderName = content.RecorderName;
+    record.ChannelCount = content.ChannelCount;
+    for (int i = 0; i < content.ChannelCount; ++i) {
+        record.ChannelInfo[i].Number = content.ChannelInfo[i].Number;
+        record.ChannelInfo[i].Name = content.ChannelInfo[i].Name;
+        record.ChannelInfo[i].Unit = content.ChannelInfo[i].Unit;
+    }
+    record.SampleCount = content.SampleCount;
+    for (int j = 0; j < content.SampleCount; ++j) {
+        record.SampleTime[j] = content.SampleTime[j];
+        for (int s = 0; s < content.ChannelCount; ++s)
+            record.SampleValue[j][s] = content.SampleValue[j][s];
+    }
+    record.ViewCount = record.SampleCount;
+}
+
+DatasetView viewOf(const UserRecord& record) {
+    DatasetView view;
+    view.DataTitle = record.DataTitle;
+    view.RecorderName = record.RecorderName;
+    view.ChannelCount = record.ChannelCount;
+    view.ChannelInfo = record.ChannelInfo;
+    view.SampleCount = record.SampleCount;
+    view.SampleTime = record.SampleTime;
+    view.SampleValue = record.SampleValue;
+    return view;
+}
+
+DatasetView viewOf(const DataFileContent& content) {
+    DatasetView view;
+    view.DataTitle = content.DataTitle;
+    view.RecorderName = content.RecorderName;
+    view.ChannelCount = content.ChannelCount;
+    view.ChannelInfo = content.ChannelInfo;
+    view.SampleCount = content.SampleCount;
+    view.SampleTime = content.SampleTime;
+    view.SampleValue = content.SampleValue;
+    return view;
+}
+
+} // namespace korvalo
