@@ -1,9 +1,10 @@
 #include "link/PortMap.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace korvalo {
 
@@ -14,9 +15,16 @@ QStringList devicesMatching(const QDir& dir, const QString& pattern) {
                                                      QDir::Writable | QDir::Hidden);
     if (names.isEmpty())
         names = dir.entryList({pattern}, QDir::System | QDir::Files | QDir::Hidden);
-    QCollator collator;
-    collator.setNumericMode(true);
-    std::sort(names.begin(), names.end(), collator);
+    // ttyS2 before ttyS10: order by the number after the common prefix.
+    auto number = [](const QString& name) {
+        qsizetype i = name.size();
+        while (i > 0 && name[i - 1].isDigit())
+            --i;
+        return name.mid(i).toLongLong();
+    };
+    std::sort(names.begin(), names.end(), [&number](const QString& a, const QString& b) {
+        return number(a) != number(b) ? number(a) < number(b) : a < b;
+    });
     QStringList paths;
     for (const QString& name : names)
         paths.append(dir.filePath(name));

@@ -350,6 +350,7 @@ void frmmdi::unloadRealtimeWindow() {
 }
 
 void frmmdi::run(Command command) {
+    emit commandStarted(command);
     switch (command) {
     case Command::Open: openCommand(*this); break;
     case Command::Close: closeCommand(); break;

@@ -72,6 +72,10 @@ public:
     void helpCommand();
     void aboutCommand();
 
+signals:
+    // Emitted as a command starts, whichever menu item or toolbar button ran it.
+    void commandStarted(korvalo::Command command);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
