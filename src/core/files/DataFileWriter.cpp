@@ -74,12 +74,19 @@ QByteArray encodeDataFile(const DatasetView& dataset) {
 
 bool writeDataFile(const QString& path, const DatasetView& dataset) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so a short write (disk full, size limit) is seen here: a buffered QSaveFile
+    // can commit a truncated file when only the final flush comes up short.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray bytes = encodeDataFile(dataset);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 chunk = file.write(bytes.constData() + written, bytes.size() - written);
+        if (chunk <= 0) {
+            file.cancelWriting();
+            return false;
+        }
+        written += chunk;
     }
     return file.commit();
 }

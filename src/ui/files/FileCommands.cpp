@@ -1,11 +1,76 @@
 #include "files/FileCommands.h"
 
+#include "Dialogs.h"
+#include "files/DataFile.h"
+#include "files/StripExtension.h"
+#include "history/frmdisplay.h"
 #include "shell/frmmdi.h"
+#include "state/User.h"
+
+#include <QFileInfo>
 
 namespace korvalo {
 
-void openCommand(frmmdi&) {}
+namespace {
 
-void saveCommand(frmmdi&) {}
+const QStringList& dataFileFilters() {
+    static const QStringList filters{QStringLiteral("*.vrd")};
+    return filters;
+}
+
+QString dataFileTarget(const QString& chosen) {
+    return StripExtension(chosen) + QStringLiteral(".vrd");
+}
+
+} // namespace
+
+void openCommand(frmmdi& main) {
+    const QString chosen =
+        dialogs().openFile(&main, QStringLiteral("Open File"), dataFileFilters(), 1).path;
+    if (chosen.isEmpty())
+        return;
+    if (!QFileInfo::exists(chosen)) {
+        dialogs().message(&main, QStringLiteral("File Lose"), applicationTitle());
+        return;
+    }
+    main.setStatusPanel(1, QStringLiteral("Open File"));
+
+    // Read aside and replace the dataset only when the whole file is good, so a bad file never
+    // costs the dataset on screen (which may be a download not saved yet).
+    const DataFileReadResult read = readDataFile(dataFileTarget(chosen));
+    if (!read.ok()) {
+        main.setStatusPanel(1, QString());
+        dialogs().message(&main, QStringLiteral("File Read Error"), applicationTitle());
+        return;
+    }
+    copyIntoRecord(read.content, user());
+
+    main.unloadHistoryWindow();
+    main.loadHistoryWindow(); // loading the window fills it from the new dataset, maximized
+    main.applyCommandEvent(CommandEvent::OpenSucceeded);
+    main.setStatusPanel(1, QString());
+}
+
+void saveCommand(frmmdi& main) {
+    QString target;
+    for (;;) {
+        const QString chosen =
+            dialogs().saveFile(&main, QStringLiteral("Save File"), dataFileFilters(), 1).path;
+        if (chosen.isEmpty())
+            return;
+        target = dataFileTarget(chosen);
+        if (!QFileInfo::exists(target))
+            break;
+        if (dialogs().question(&main, QStringLiteral("File Exists \uFF0COverwrite?"),
+                               applicationTitle()))
+            break;
+    }
+    main.setStatusPanel(1, QStringLiteral("Save File"));
+    if (!writeDataFile(target, viewOf(user()))) {
+        dialogs().message(&main, QStringLiteral("Save File Error"), applicationTitle());
+        return;
+    }
+    main.setStatusPanel(1, QString());
+}
 
 } // namespace korvalo

@@ -1,0 +1,28 @@
+// Any bytes given to the recorder type table reader leave a table within its bounds. The reader
+// starts every load from an empty table, so no reset is needed between inputs.
+#include "link/DeviceTable.h"
+#include "state/User.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace korvalo;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    LoadDeviceTable(buffer);
+    const UserRecord& u = user();
+    if (u.DeviceTypeCount < 0 || u.DeviceTypeCount > kDeviceRows)
+        std::abort();
+    for (int row = 0; row < u.DeviceTypeCount; ++row) {
+        (void)deviceChannelCount(row);
+        for (int channel = 0; channel < kUsedChannels; ++channel)
+            (void)deviceChannelLabel(row, channel);
+    }
+    return 0;
+}
