@@ -12,36 +12,55 @@ namespace {
 
 constexpr char kLineEnd[] = "\r\n";
 
-void appendLine(QByteArray& out, const QByteArray& field) {
-    out.append(field);
-    out.append(kLineEnd);
+bool needsSubstitution(const QString& text) {
+    for (QChar c : text)
+        if (c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return true;
+    return false;
+}
+
+void appendText(QByteArray& out, const QString& text) {
+    out.append('"');
+    if (needsSubstitution(text)) {
+        QString safe = text;
+        safe.replace(QLatin1Char('"'), QLatin1Char('\''));
+        safe.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        safe.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        out.append(safe.toUtf8());
+    } else {
+        out.append(text.toUtf8());
+    }
+    out.append('"');
+}
+
+void appendMeasurement(QByteArray& out, float value) {
+    if (std::isnan(value)) {
+        out.append("nan");
+        return;
+    }
+    // to_chars without a format gives the shortest text that reads back as the same float,
+    // choosing plain or exponent form by length, always with "." and never with a locale.
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (error != std::errc()) {
+        out.append('0');
+        return;
+    }
+    out.append(buffer, static_cast<qsizetype>(end - buffer));
 }
 
 } // namespace
 
 QByteArray encodeTextField(const QString& text) {
-    QString safe = text;
-    safe.replace(QLatin1Char('"'), QLatin1Char('\''));
-    safe.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    safe.replace(QLatin1Char('\n'), QLatin1Char(' '));
     QByteArray field;
-    field.reserve(safe.size() + 2);
-    field.append('"');
-    field.append(safe.toUtf8());
-    field.append('"');
+    appendText(field, text);
     return field;
 }
 
 QByteArray encodeMeasurement(float value) {
-    if (std::isnan(value))
-        return QByteArrayLiteral("nan");
-    // to_chars without a format gives the shortest text that reads back as the same float,
-    // choosing plain or exponent form by length, always with "." and never with a locale.
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (error != std::errc())
-        return QByteArrayLiteral("0");
-    return QByteArray(buffer, static_cast<qsizetype>(end - buffer));
+    QByteArray field;
+    appendMeasurement(field, value);
+    return field;
 }
 
 QByteArray encodeDataFile(const DatasetView& dataset) {
@@ -55,19 +74,26 @@ QByteArray encodeDataFile(const DatasetView& dataset) {
     QByteArray out;
     // Typical lines: a 21-character time text and measurements of up to a dozen characters.
     out.reserve(256 + qsizetype(samples) * (25 + 14 * channels));
-    appendLine(out, encodeTextField(dataset.DataTitle));
-    appendLine(out, encodeTextField(dataset.RecorderName));
-    appendLine(out, QByteArray::number(channels));
+    appendText(out, dataset.DataTitle);
+    out.append(kLineEnd);
+    appendText(out, dataset.RecorderName);
+    out.append(kLineEnd);
+    out.append(QByteArray::number(channels)).append(kLineEnd);
     for (int i = 0; i < channels; ++i) {
-        appendLine(out, encodeTextField(dataset.ChannelInfo[i].Number));
-        appendLine(out, encodeTextField(dataset.ChannelInfo[i].Name));
-        appendLine(out, encodeTextField(dataset.ChannelInfo[i].Unit));
+        for (const QString* text : {&dataset.ChannelInfo[i].Number, &dataset.ChannelInfo[i].Name,
+                                    &dataset.ChannelInfo[i].Unit}) {
+            appendText(out, *text);
+            out.append(kLineEnd);
+        }
     }
-    appendLine(out, QByteArray::number(samples));
+    out.append(QByteArray::number(samples)).append(kLineEnd);
     for (int j = 0; j < samples; ++j) {
-        appendLine(out, encodeTextField(dataset.SampleTime[j]));
-        for (int s = 0; s < channels; ++s)
-            appendLine(out, encodeMeasurement(dataset.SampleValue[j][s]));
+        appendText(out, dataset.SampleTime[j]);
+        out.append(kLineEnd);
+        for (int s = 0; s < channels; ++s) {
+            appendMeasurement(out, dataset.SampleValue[j][s]);
+            out.append(kLineEnd);
+        }
     }
     return out;
 }
