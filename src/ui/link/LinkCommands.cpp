@@ -1,13 +1,104 @@
 #include "link/LinkCommands.h"
 
+#include "Dialogs.h"
+#include "link/LinkSearch.h"
+#include "link/LinkService.h"
+#include "link/Packet.h"
+#include "link/PortMap.h"
+#include "realtime/frmrealtime.h"
 #include "shell/frmmdi.h"
+#include "state/User.h"
+
+#include <QMdiSubWindow>
 
 namespace korvalo {
 
-void linkCommand(frmmdi&) {}
+namespace {
 
-void unlinkCommand(frmmdi&) {}
+const QString kLinkFailedTitle = QStringLiteral("Warnning");
 
-void shutdownLink(frmmdi&) {}
+QString portText(int portChoice, const QString& devicePath) {
+    return devicePath.isEmpty() ? QStringLiteral("COM%1").arg(portChoice + 1)
+                                : QStringLiteral("COM%1 (%2)").arg(portChoice + 1).arg(devicePath);
+}
+
+void completeLink(frmmdi& main) {
+    auto* window = new frmrealtime(main);
+    main.setRealtimeWindow(window);
+    if (QWidget* sub = window->parentWidget())
+        sub->showMaximized();
+    main.applyCommandEvent(CommandEvent::LinkSucceeded);
+}
+
+} // namespace
+
+void linkCommand(frmmdi& main) {
+    LinkService& service = linkService(main);
+    // A second Link while a search runs would interleave with it: ignored.
+    if (service.linking())
+        return;
+    service.setLinking(true);
+    choosePort(main);
+    UserRecord& u = user();
+    if (u.PortChoice == -1) {
+        service.setLinking(false);
+        return;
+    }
+
+    // Everything the search needs is read here, on the GUI thread.
+    const QList<PortCandidate> candidates =
+        linkCandidates(u.PortChoice, PortMap::load(main.appFolder()));
+    const QString channelCountText = u.DeviceTable[2][u.DeviceType];
+    QHash<int, QString> paths;
+    for (const PortCandidate& candidate : candidates)
+        paths.insert(candidate.portChoice, candidate.devicePath);
+
+    QPointer<frmmdi> guard(&main);
+    service.thread().post<LinkOutcome>(
+        &service,
+        [candidates, channelCountText](LinkSession& session, LinkJobContext& context) {
+            const RequestBuilder probe = [channelCountText](QByteArray& buf) {
+                return BuildReadLiveValues(buf, channelCountText);
+            };
+            return searchPorts(
+                session, candidates, probe, [&context](int p) { context.progress(p); },
+                [&context] { return context.cancelled(); });
+        },
+        [guard, &service](LinkOutcome outcome) {
+            service.setLinking(false);
+            if (!guard)
+                return;
+            frmmdi& main = *guard;
+            main.setStatusPanel(1, QString());
+            if (outcome.answered) {
+                user().PortChoice = static_cast<int16_t>(*outcome.answered);
+                completeLink(main);
+                emit service.linkFinished(true);
+                return;
+            }
+            dialogs().message(&main, linkTimeoutMessage(outcome.openFailures),
+                              kLinkFailedTitle);
+            emit service.linkFinished(false);
+        },
+        [guard, paths](int portChoice) {
+            // The search shows which port it tries; PortChoice follows it.
+            user().PortChoice = static_cast<int16_t>(portChoice);
+            if (guard)
+                guard->setStatusPanel(1, QStringLiteral("Link %1").arg(portText(portChoice, paths.value(portChoice))));
+        });
+}
+
+void unlinkCommand(frmmdi& main) {
+    // The window's destruction stops its polling; a poll still running has its result dropped.
+    main.unloadRealtimeWindow();
+    main.applyCommandEvent(CommandEvent::Unlink);
+}
+
+void shutdownLink(frmmdi& main) {
+    if (auto* window = qobject_cast<frmrealtime*>(main.realtimeWindow()))
+        window->stopPollTimer();
+    // Waits for a job still running (a long one stops early), then closes the port.
+    linkService(main).thread().shutdown();
+}
 
 } // namespace korvalo

@@ -1,0 +1,68 @@
+#include "link/LinkSearch.h"
+
+#include "link/PortMap.h"
+
+
+namespace korvalo {
+
+namespace {
+constexpr int kAutoChoice = 4;
+constexpr int kFixedPortCount = 4;
+} // namespace
+
+QList<PortCandidate> linkCandidates(int portChoice, const PortMap& ports) {
+    QList<PortCandidate> candidates;
+    if (portChoice == kAutoChoice) {
+        for (int p = 0; p < kComPortCount; ++p)
+            candidates.append({p, ports.devicePath(p + 1)});
+    } else if (portChoice >= 0 && portChoice < kFixedPortCount) {
+        candidates.append({portChoice, ports.devicePath(portChoice + 1)});
+    }
+    return candidates;
+}
+
+bool tryPort(LinkSession& session, const QString& devicePath, const RequestBuilder& probe,
+             LineOpenError* openError) {
+    LineOpenError error;
+    const bool opened = session.open(devicePath, &error);
+    if (!opened && openError)
+        *openError = error;
+    // A port that failed to open still takes its three tries, each failing at once.
+    return session.request(probe, kRetryPause).has_value();
+}
+
+LinkOutcome searchPorts(LinkSession& session, const QList<PortCandidate>& candidates,
+                        const RequestBuilder& probe, const std::function<void(int)>& beforeTry,
+                        const std::function<bool()>& stop) {
+    LinkOutcome outcome;
+    for (const PortCandidate& candidate : candidates) {
+        if (stop && stop())
+            break;
+        if (beforeTry)
+            beforeTry(candidate.portChoice);
+        LineOpenError error;
+        if (tryPort(session, candidate.devicePath, probe, &error)) {
+            outcome.answered = candidate.portChoice;
+            outcome.devicePath = candidate.devicePath;
+            return outcome;
+        }
+        // A search over eight numbers would list every number without a device; a single
+        // chosen port is worth naming even then.
+        const bool worthNaming = !candidate.devicePath.isEmpty() || candidates.size() == 1;
+        if (!error.message.isEmpty() && worthNaming)
+            outcome.openFailures.append({candidate.portChoice, candidate.devicePath, error});
+    }
+    session.close();
+    return outcome;
+}
+
+QString linkTimeoutMessage(const QList<PortOpenFailure>& failures) {
+    QString text = QStringLiteral("Link Timeout!");
+    if (!failures.isEmpty())
+        text += QLatin1Char('\n');
+    for (const PortOpenFailure& failure : failures)
+        text += QStringLiteral("\nCOM%1: %2").arg(failure.portChoice + 1).arg(failure.error.message);
+    return text;
+}
+
+} // namespace korvalo

@@ -1,0 +1,171 @@
+#include "realtime/RecorderInfo.h"
+
+#include "link/LimitWord.h"
+#include "link/Packet.h"
+#include "realtime/NumberText.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace korvalo {
+
+namespace {
+
+uint8_t byteAt(const QByteArray& bytes, int i) {
+    return i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0;
+}
+
+int wordAt(const QByteArray& bytes, int low) { return byteAt(bytes, low + 1) * 256 + byteAt(bytes, low); }
+
+constexpr uint8_t kRecordingBit = 2;
+constexpr uint8_t kDelayedBit = 4;
+constexpr uint8_t kWrapBit = 64;
+constexpr double kVoltsPerCount = 4.0 / 4096.0;
+constexpr float kLowestGoodVolts = 2.5f;
+
+} // namespace
+
+QDateTime durationBase() { return QDateTime(QDate(1999, 1, 1), QTime(0, 0, 0), Qt::UTC); }
+
+QString durationText(int seconds) {
+    return durationBase().addSecs(seconds).toString(QStringLiteral("HH:mm:ss"));
+}
+
+StatusView decodeStatusReply(const QByteArray& b) {
+    StatusView view;
+    view.startupTime = QStringLiteral("%1-%2-%3  %4:%5:%6")
+                           .arg(byteAt(b, 5) + 2000)
+                           .arg(byteAt(b, 6))
+                           .arg(byteAt(b, 7))
+                           .arg(byteAt(b, 8))
+                           .arg(byteAt(b, 9))
+                           .arg(byteAt(b, 10));
+    const uint8_t mode = byteAt(b, 3);
+    if (mode & kRecordingBit) {
+        view.startupType = (mode & kDelayedBit) ? kDelayStartUp : kStartUp;
+        view.state = QStringLiteral("Recording");
+    } else {
+        view.state = QStringLiteral("Stop");
+        view.startupType = kStopStartup;
+    }
+    view.stopType = (mode & kWrapBit) ? kWrapWhenFull : kStopWhenFull;
+    for (int k = 0; k < 4; ++k)
+        view.channelStart[k] = (byteAt(b, 4) >> k) & 1;
+    view.allData = QString::number(wordAt(b, 15));
+    view.historicalSampling = QString::number(wordAt(b, 19));
+    view.startupDelaySeconds = wordAt(b, 11);
+    view.recordIntervalSeconds = wordAt(b, 13) + 1;
+    return view;
+}
+
+QString utf16Text(const uint8_t* bytes, int length) {
+    QString text;
+    for (int i = 0; i + 1 < length; i += 2) {
+        const char16_t c = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+        if (c == 0)
+            break;
+        text.append(QChar(c));
+    }
+    return text;
+}
+
+TextBlockView decodeTextBlockReply(const QByteArray& b) {
+    TextBlockView view;
+    for (int i = 0; i < 48; ++i)
+        view.descriptionBlock[i] = byteAt(b, 19 + i);
+    for (int i = 0; i < 16; ++i)
+        view.titleBlock[i] = byteAt(b, 3 + i);
+    view.description = utf16Text(view.descriptionBlock.data(), 64);
+    view.title = utf16Text(view.titleBlock.data(), 65);
+    return view;
+}
+
+float supplyVolts(const QByteArray& liveReply) {
+    return static_cast<float>(wordAt(liveReply, 3) * kVoltsPerCount);
+}
+
+QString voltageText(const QByteArray& liveReply) {
+    return supplyVolts(liveReply) >= kLowestGoodVolts ? QStringLiteral("Ok")
+                                                      : QStringLiteral("Error");
+}
+
+LimitView decodeLimitReply(const QByteArray& b) {
+    return {formatTwoDecimals(recorderWordValue(static_cast<uint16_t>(wordAt(b, 5)))),
+            formatTwoDecimals(recorderWordValue(static_cast<uint16_t>(wordAt(b, 3))))};
+}
+
+RecorderInfoReplies readRecorderInfo(LinkSession& session, const QString& channelCountText,
+                                     std::chrono::milliseconds pause) {
+    RecorderInfoReplies replies;
+    const auto count = parseDecimalNumber(channelCountText);
+    replies.channels = count ? std::clamp(static_cast<int>(roundHalfEven(*count)), 0, 4) : 0;
+    if (!(replies.status = session.request(BuildReadStatus, pause)))
+        return replies;
+    if (!(replies.textBlock = session.request(BuildReadTextBlock, pause)))
+        return replies;
+    replies.liveValues = session.request(
+        [&](QByteArray& buf) { return BuildReadLiveValues(buf, channelCountText); }, pause);
+    if (!replies.liveValues)
+        return replies;
+    for (int channel = 1; channel <= replies.channels; ++channel) {
+        auto reply = session.request(
+            [channel](QByteArray& buf) {
+                return BuildReadChannelLimits(buf, static_cast<uint8_t>(channel));
+            },
+            pause);
+        if (!reply)
+            break;
+        replies.limits.append(*reply);
+    }
+    return replies;
+}
+
+RecorderInfoView decodeRecorderInfo(const RecorderInfoReplies& replies) {
+    RecorderInfoView view;
+    if (replies.status)
+        view.status = decodeStatusReply(*replies.status);
+    if (replies.textBlock)
+        view.text = decodeTextBlockReply(*replies.textBlock);
+    if (replies.liveValues)
+        view.voltage = voltageText(*replies.liveValues);
+    for (const QByteArray& reply : replies.limits)
+        view.limits.append(decodeLimitReply(reply));
+    return view;
+}
+
+QStringList recorderInfoLines(const RecorderInfoView& view, const QString& typeName,
+                              const QStringList& labels) {
+    const StatusView status = view.status.value_or(StatusView{});
+    const bool haveStatus = view.status.has_value();
+    auto line = [](const char* caption, const QString& value) {
+        return QStringLiteral("%1: %2").arg(QLatin1String(caption), value);
+    };
+    QStringList lines;
+    lines << line("Title", view.text ? view.text->title : QString());
+    lines << line("Name", typeName);
+    lines << line("State", status.state);
+    lines << line("Voltage", view.voltage.value_or(QString()));
+    lines << line("Startup Time", status.startupTime);
+    lines << line("Startup Type", status.startupType);
+    lines << line("Stop Type", status.stopType);
+    lines << line("Startup  Delay(s)",
+                  haveStatus ? durationText(status.startupDelaySeconds) : QString());
+    lines << line("Record Interval(s)",
+                  haveStatus ? durationText(status.recordIntervalSeconds) : QString());
+    lines << line("Historical Sampling", status.historicalSampling);
+    lines << line("All Data", status.allData);
+    lines << line("Recorder Description", view.text ? view.text->description : QString());
+    for (int i = 0; i < labels.size(); ++i) {
+        const LimitView limits = i < view.limits.size() ? view.limits[i] : LimitView{};
+        lines << QStringLiteral("Channel %1: %2").arg(i + 1).arg(labels[i]);
+        lines << line("Up Limit", limits.up);
+        lines << line("Down Limit", limits.down);
+        lines << line("Startup", haveStatus ? (status.channelStart[i] ? QStringLiteral("Yes")
+                                                                      : QStringLiteral("No"))
+                                            : QString());
+    }
+    return lines;
+}
+
+} // namespace korvalo

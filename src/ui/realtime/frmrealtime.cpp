@@ -1,0 +1,359 @@
+#include "realtime/frmrealtime.h"
+
+#include "Dialogs.h"
+#include "link/DeviceTable.h"
+#include "link/LinkService.h"
+#include "realtime/LiveViews.h"
+#include "realtime/RecorderProperties.h"
+#include "shell/frmmdi.h"
+#include "state/User.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace korvalo {
+
+namespace {
+
+constexpr auto kFirstPollInterval = std::chrono::milliseconds{5000};
+
+const QString kConfirmText =
+    QStringLiteral("Setting Recorder's Properties will Lose Historical Sampling\uFF0CContinue?");
+const QString kFailedText = QStringLiteral("Setting is Failed");
+const QString kInputErrorText = QStringLiteral("Input Error \uFF0CPlease Retry");
+
+// The limit check repeats on each of the three tries, and so does its message.
+constexpr int kLimitMessageRepeats = 3;
+
+QLineEdit* makeBox(const QString& name, QWidget* parent, bool readOnly = false) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(readOnly);
+    return box;
+}
+
+QDateTimeEdit* makeDurationPicker(const QString& name, QWidget* parent) {
+    auto* picker = new QDateTimeEdit(parent);
+    picker->setObjectName(name);
+    picker->setTimeSpec(Qt::UTC);
+    const QDateTime base = durationBase();
+    // The picker holds a duration: its date stays on the base day.
+    picker->setDateTimeRange(base, base.addSecs(24 * 3600 - 1));
+    picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    picker->setDateTime(base);
+    return picker;
+}
+
+} // namespace
+
+frmrealtime::frmrealtime(frmmdi& main, QWidget* parent) : QWidget(parent), m_main(main) {
+    setObjectName(QStringLiteral("frmrealtime"));
+    setWindowTitle(QStringLiteral("Real-time Data"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    // The recorder type is fixed for the life of the window: the one chosen at link time.
+    const UserRecord& u = user();
+    m_typeName = deviceTypeName(u.DeviceType);
+    m_channelCountText = u.DeviceTable[2][u.DeviceType];
+    m_channels = qBound(0, deviceChannelCount(u.DeviceType), 4);
+    for (int i = 0; i < 4; ++i) {
+        m_labels << deviceChannelLabel(u.DeviceType, i);
+        m_names << deviceChannelName(u.DeviceType, i);
+    }
+
+    buildUpperHalf();
+
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setObjectName(QStringLiteral("Timer1"));
+    m_pollTimer->setInterval(kFirstPollInterval);
+
+    m_live = std::make_unique<LiveViews>(*this, m_liveHost);
+    connect(m_pollTimer, &QTimer::timeout, this, [this] { m_live->PollTick(); });
+
+    // The load, in its order: live options and buffers, the type name, the recorder's
+    // information (on the link thread), and polling from 5 s on.
+    m_live->load();
+    m_name->setText(m_typeName);
+    ReadRecorderInfo();
+    m_pollTimer->start();
+}
+
+frmrealtime::~frmrealtime() {
+    m_pollTimer->stop();
+    m_live.reset();
+}
+
+LinkThread& frmrealtime::link() const { return linkThread(m_main); }
+
+QString frmrealtime::channelLabel(int channel) const { return m_labels.value(channel); }
+
+QString frmrealtime::channelName(int channel) const { return m_names.value(channel); }
+
+void frmrealtime::startPollTimer() {
+    if (m_pollTimer->interval() > 0)
+        m_pollTimer->start();
+}
+
+void frmrealtime::stopPollTimer() { m_pollTimer->stop(); }
+
+void frmrealtime::setPollInterval(int milliseconds) {
+    m_pollTimer->setInterval(qMax(0, milliseconds));
+    if (milliseconds <= 0)
+        m_pollTimer->stop();
+}
+
+bool frmrealtime::pollTimerActive() const { return m_pollTimer->isActive(); }
+
+// --- Layout --------------------------------------------------------------------------------
+
+void frmrealtime::buildUpperHalf() {
+    auto* upper = new QWidget(this);
+    upper->setObjectName(QStringLiteral("UpperHalf"));
+    auto* grid = new QGridLayout(upper);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(buildStatusFrame(), 0, 0);
+    grid->addWidget(buildPatternFrame(), 0, 1, 2, 1);
+    grid->addWidget(buildDescriptionFrame(), 0, 2);
+    grid->addWidget(buildChannelTabs(), 1, 0);
+
+    m_propertiesSet = new QPushButton(QStringLiteral("Properties Set"), upper);
+    m_propertiesSet->setObjectName(QStringLiteral("Command4"));
+    m_propertiesSet->setMinimumHeight(32);
+    connect(m_propertiesSet, &QPushButton::clicked, this, &frmrealtime::Command4Click);
+    auto* buttonColumn = new QVBoxLayout;
+    buttonColumn->addStretch(1);
+    buttonColumn->addWidget(m_propertiesSet);
+    grid->addLayout(buttonColumn, 1, 2);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(2, 3);
+
+    m_liveHost = new QWidget(this);
+    m_liveHost->setObjectName(QStringLiteral("LivePanelHost"));
+    m_liveHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(upper, 0);
+    layout->addWidget(m_liveHost, 1);
+}
+
+QGroupBox* frmrealtime::buildStatusFrame() {
+    auto* frame = new QGroupBox(QStringLiteral("Recorder Status"), this);
+    frame->setObjectName(QStringLiteral("FrameStatus"));
+    auto* form = new QFormLayout(frame);
+    m_title = makeBox(QStringLiteral("Text6"), frame);
+    m_name = makeBox(QStringLiteral("Text5"), frame, true);
+    m_state = makeBox(QStringLiteral("Text2"), frame, true);
+    m_voltage = makeBox(QStringLiteral("Text4"), frame, true);
+    form->addRow(QStringLiteral("Title"), m_title);
+    form->addRow(QStringLiteral("Name"), m_name);
+    form->addRow(QStringLiteral("State"), m_state);
+    form->addRow(QStringLiteral("Voltage"), m_voltage);
+    return frame;
+}
+
+QGroupBox* frmrealtime::buildPatternFrame() {
+    auto* frame = new QGroupBox(QStringLiteral("Recorder Pattern"), this);
+    frame->setObjectName(QStringLiteral("FramePattern"));
+    auto* form = new QFormLayout(frame);
+    m_startupTime = makeBox(QStringLiteral("Text3"), frame, true);
+    m_startupType = new QComboBox(frame);
+    m_startupType->setObjectName(QStringLiteral("Combo2"));
+    m_startupType->addItems({kStartUp, kDelayStartUp, kStopStartup});
+    m_startupType->setCurrentIndex(-1);
+    m_stopType = new QComboBox(frame);
+    m_stopType->setObjectName(QStringLiteral("Combo3"));
+    m_stopType->addItems({kStopWhenFull, kWrapWhenFull});
+    m_stopType->setCurrentIndex(-1);
+    m_delay = makeDurationPicker(QStringLiteral("DTP2"), frame);
+    m_interval = makeDurationPicker(QStringLiteral("DTP1"), frame);
+    // The two boxes under the pickers are never shown.
+    m_delayBox = makeBox(QStringLiteral("Text12"), frame);
+    m_delayBox->hide();
+    m_intervalBox = makeBox(QStringLiteral("Text13"), frame);
+    m_intervalBox->hide();
+    m_sampling = makeBox(QStringLiteral("Text11"), frame, true);
+    m_allData = makeBox(QStringLiteral("Text14"), frame);
+    form->addRow(QStringLiteral("Startup Time"), m_startupTime);
+    form->addRow(QStringLiteral("Startup Type"), m_startupType);
+    form->addRow(QStringLiteral("Stop Type"), m_stopType);
+    form->addRow(QStringLiteral("Startup  Delay(s)"), m_delay);
+    form->addRow(QStringLiteral("Record Interval(s)"), m_interval);
+    form->addRow(QStringLiteral("Historical Sampling"), m_sampling);
+    form->addRow(QStringLiteral("All Data"), m_allData);
+    return frame;
+}
+
+QGroupBox* frmrealtime::buildDescriptionFrame() {
+    auto* frame = new QGroupBox(QStringLiteral("Recorder Description"), this);
+    frame->setObjectName(QStringLiteral("FrameDescription"));
+    auto* layout = new QVBoxLayout(frame);
+    m_description = new QPlainTextEdit(frame);
+    m_description->setObjectName(QStringLiteral("Text15"));
+    m_description->setMaximumHeight(110);
+    layout->addWidget(m_description);
+    return frame;
+}
+
+QWidget* frmrealtime::buildChannelTabs() {
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    for (int k = 0; k < 4; ++k) {
+        auto* page = new QWidget(m_tabs);
+        page->setObjectName(QStringLiteral("SSTab1_page%1").arg(k));
+        auto* form = new QFormLayout(page);
+        m_limits[2 * k] = makeBox(QStringLiteral("Text1(%1)").arg(2 * k), page);
+        m_limits[2 * k + 1] = makeBox(QStringLiteral("Text1(%1)").arg(2 * k + 1), page);
+        m_startup[k] = new QCheckBox(QStringLiteral("Startup"), page);
+        m_startup[k]->setObjectName(QStringLiteral("Check1(%1)").arg(k));
+        form->addRow(QStringLiteral("Up Limit"), m_limits[2 * k]);
+        form->addRow(QStringLiteral("Down Limit"), m_limits[2 * k + 1]);
+        form->addRow(QString(), m_startup[k]);
+        m_tabs->addTab(page, QString());
+    }
+    return m_tabs;
+}
+
+// --- Reading ---------------------------------------------------------------------------------
+
+void frmrealtime::setJobRunning(bool running) {
+    m_jobRunning = running;
+    m_propertiesSet->setEnabled(!running);
+}
+
+void frmrealtime::ReadRecorderInfo() {
+    setJobRunning(true);
+    const QString countText = m_channelCountText;
+    link().post<RecorderInfoReplies>(
+        this,
+        [countText](LinkSession& session, LinkJobContext&) {
+            return readRecorderInfo(session, countText);
+        },
+        [this](RecorderInfoReplies replies) {
+            setJobRunning(false);
+            applyRecorderInfo(replies);
+        });
+}
+
+void frmrealtime::applyRecorderInfo(const RecorderInfoReplies& replies) {
+    const RecorderInfoView view = decodeRecorderInfo(replies);
+    if (view.status) {
+        const StatusView& s = *view.status;
+        m_startupTime->setText(s.startupTime);
+        m_startupType->setCurrentIndex(m_startupType->findText(s.startupType));
+        m_state->setText(s.state);
+        m_stopType->setCurrentIndex(m_stopType->findText(s.stopType));
+        for (int k = 0; k < 4; ++k)
+            m_startup[k]->setChecked(s.channelStart[k]);
+        for (int i = 0; i < 4; ++i) {
+            const bool used = i < m_channels;
+            m_tabs->setTabText(i, used ? m_labels[i] : QString());
+            m_tabs->setTabEnabled(i, used);
+        }
+        m_allData->setText(s.allData);
+        m_sampling->setText(s.historicalSampling);
+        m_delay->setDateTime(durationBase().addSecs(s.startupDelaySeconds));
+        m_interval->setDateTime(durationBase().addSecs(s.recordIntervalSeconds));
+    }
+    if (view.text) {
+        UserRecord& u = user();
+        u.DescriptionBlock.fill(0);
+        for (int i = 0; i < 48; ++i)
+            u.DescriptionBlock[i] = view.text->descriptionBlock[i];
+        for (int i = 0; i < 16; ++i)
+            u.TitleBlock[i] = view.text->titleBlock[i];
+        m_description->setPlainText(utf16Text(u.DescriptionBlock.data(), 64));
+        m_title->setText(utf16Text(u.TitleBlock.data(), 65));
+    }
+    if (view.voltage)
+        m_voltage->setText(*view.voltage);
+    for (int i = 0; i < view.limits.size(); ++i) {
+        m_limits[2 * i]->setText(view.limits[i].up);
+        m_limits[2 * i + 1]->setText(view.limits[i].down);
+    }
+    const bool complete = replies.complete();
+    if (complete)
+        m_live->PrepareLiveViews(m_channels);
+    emit recorderInfoRead(complete);
+}
+
+// --- Properties Set --------------------------------------------------------------------------
+
+void frmrealtime::Command4Click() {
+    if (m_jobRunning)
+        return;
+    if (!dialogs().question(this, kConfirmText, applicationTitle()))
+        return;
+    stopPollTimer();
+
+    PropertyInputs inputs;
+    for (int k = 0; k < 4; ++k)
+        inputs.channelStart[k] = m_startup[k]->isChecked();
+    inputs.startupType = m_startupType->currentText();
+    inputs.stopType = m_stopType->currentText();
+    inputs.startupDelay = m_delay->dateTime();
+    inputs.recordInterval = m_interval->dateTime();
+    inputs.allData = m_allData->text();
+    inputs.now = QDateTime::currentDateTime();
+    UserRecord& u = user();
+    const auto built = buildPropertyBlock(inputs, u.PropertyBlock);
+    if (!built) {
+        dialogs().message(this, kInputErrorText, applicationTitle());
+        startPollTimer();
+        emit propertiesSetFinished(false);
+        return;
+    }
+    u.PropertyBlock = built->block;
+    if (built->clearDelayBox)
+        m_delayBox->setText(QStringLiteral("0"));
+    u.DescriptionBlock = buildDescriptionBlock(m_title->text(), m_description->toPlainText());
+
+    PropertyWrite write;
+    write.descriptionBlock = u.DescriptionBlock;
+    write.propertyBlock = u.PropertyBlock;
+    write.sendStart = built->sendStart;
+    write.channelCountText = m_channelCountText;
+    for (int i = 0; i < m_channels; ++i)
+        write.limitTexts.append({m_limits[2 * i]->text(), m_limits[2 * i + 1]->text()});
+
+    setJobRunning(true);
+    link().post<PropertyWriteResult>(
+        this,
+        [write](LinkSession& session, LinkJobContext&) { return writeProperties(session, write); },
+        [this](PropertyWriteResult result) {
+            setJobRunning(false);
+            finishPropertiesSet(result);
+        });
+}
+
+void frmrealtime::finishPropertiesSet(const PropertyWriteResult& result) {
+    if (!result.written) {
+        for (int i = 0; !result.limitError.isEmpty() && i < kLimitMessageRepeats; ++i)
+            dialogs().message(this, result.limitError, applicationTitle());
+        dialogs().message(this, kFailedText, applicationTitle());
+        // Live monitoring goes on after a failed write, as after a good one.
+        startPollTimer();
+        emit propertiesSetFinished(false);
+        return;
+    }
+    if (result.reread)
+        applyRecorderInfo(*result.reread);
+    startPollTimer();
+    emit propertiesSetFinished(true);
+}
+
+} // namespace korvalo

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "realtime/RecorderInfo.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+
+namespace korvalo {
+
+class frmmdi;
+class LinkThread;
+class LiveViews;
+struct PropertyWriteResult;
+
+// "Real-time Data": the recorder's status and properties (upper half) and the live views
+// (lower half, LiveViews). A child of the main window while linked. Loading it reads the
+// recorder's information and starts the poll timer.
+class frmrealtime : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmrealtime(frmmdi& main, QWidget* parent = nullptr);
+    ~frmrealtime() override;
+
+    frmmdi& mainWindow() const { return m_main; }
+    // The link thread: every request of this window goes through it.
+    LinkThread& link() const;
+
+    // --- The recorder type chosen at link time (captured when the window loads) ------------
+    int channelCount() const { return m_channels; }
+    QString channelCountText() const { return m_channelCountText; }
+    QString typeName() const { return m_typeName; }
+    // Name, one space, unit of channel i (0-based).
+    QString channelLabel(int channel) const;
+    // The channel's name alone.
+    QString channelName(int channel) const;
+
+    // --- Lower half --------------------------------------------------------------------------
+    // The empty widget the live views fill (it has no layout until they set one).
+    QWidget* livePanelHost() const { return m_liveHost; }
+    LiveViews* liveViews() const { return m_live.get(); }
+
+    // --- Poll timer Timer1 (5000 ms and running after load) -----------------------------------
+    QTimer* pollTimer() const { return m_pollTimer; }
+    // Starts the timer when its interval is above 0.
+    void startPollTimer();
+    void stopPollTimer();
+    // 0 stops the timer and leaves it stopped.
+    void setPollInterval(int milliseconds);
+    bool pollTimerActive() const;
+
+    // --- Controls ------------------------------------------------------------------------------
+    QLineEdit* Text1(int index) const { return m_limits[index]; } // 2k up, 2k + 1 down limit
+    QCheckBox* Check1(int index) const { return m_startup[index]; }
+    QLineEdit* Text2() const { return m_state; }
+    QLineEdit* Text3() const { return m_startupTime; }
+    QLineEdit* Text4() const { return m_voltage; }
+    QLineEdit* Text5() const { return m_name; }
+    QLineEdit* Text6() const { return m_title; }
+    QLineEdit* Text11() const { return m_sampling; }
+    QLineEdit* Text12() const { return m_delayBox; }
+    QLineEdit* Text13() const { return m_intervalBox; }
+    QLineEdit* Text14() const { return m_allData; }
+    QPlainTextEdit* Text15() const { return m_description; }
+    QComboBox* Combo2() const { return m_startupType; }
+    QComboBox* Combo3() const { return m_stopType; }
+    QDateTimeEdit* DTP1() const { return m_interval; }
+    QDateTimeEdit* DTP2() const { return m_delay; }
+    QTabWidget* SSTab1() const { return m_tabs; }
+    QPushButton* Command4() const { return m_propertiesSet; }
+
+    // Reads the recorder's status, text block, voltage and limits (on the link thread) and
+    // fills the upper half; then the live views are prepared for the channels.
+    void ReadRecorderInfo();
+    // "Properties Set".
+    void Command4Click();
+    // True while this window's read or write of the recorder's information runs.
+    bool recorderJobRunning() const { return m_jobRunning; }
+
+signals:
+    // ReadRecorderInfo has shown what it read; complete when every request was answered.
+    void recorderInfoRead(bool complete);
+    // "Properties Set" has ended (after its messages); written when the recorder took it all.
+    void propertiesSetFinished(bool written);
+
+private:
+    void buildUpperHalf();
+    QGroupBox* buildStatusFrame();
+    QGroupBox* buildPatternFrame();
+    QGroupBox* buildDescriptionFrame();
+    QWidget* buildChannelTabs();
+    void applyRecorderInfo(const RecorderInfoReplies& replies);
+    void finishPropertiesSet(const PropertyWriteResult& result);
+    void setJobRunning(bool running);
+
+    frmmdi& m_main;
+    int m_channels = 0;
+    QString m_channelCountText;
+    QString m_typeName;
+    QStringList m_labels;
+    QStringList m_names;
+
+    std::array<QLineEdit*, 8> m_limits{};
+    std::array<QCheckBox*, 4> m_startup{};
+    QLineEdit* m_title = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_state = nullptr;
+    QLineEdit* m_voltage = nullptr;
+    QLineEdit* m_startupTime = nullptr;
+    QComboBox* m_startupType = nullptr;
+    QComboBox* m_stopType = nullptr;
+    QDateTimeEdit* m_delay = nullptr;
+    QDateTimeEdit* m_interval = nullptr;
+    QLineEdit* m_delayBox = nullptr;
+    QLineEdit* m_intervalBox = nullptr;
+    QLineEdit* m_sampling = nullptr;
+    QLineEdit* m_allData = nullptr;
+    QPlainTextEdit* m_description = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QPushButton* m_propertiesSet = nullptr;
+    QWidget* m_liveHost = nullptr;
+    QTimer* m_pollTimer = nullptr;
+    std::unique_ptr<LiveViews> m_live;
+    bool m_jobRunning = false;
+};
+
+} // namespace korvalo
