@@ -1,0 +1,160 @@
+// korvalo-sim: a simulated recorder on a pseudo-terminal. Prints the terminal's path on the
+// first line of its output and serves requests until SIGTERM or SIGINT.
+#include "pty/PtyServer.h"
+#include "recorder/SimDevice.h"
+#include "recorder/SimRecorder.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void requestStop(int) {
+    g_stop.store(true);
+}
+
+struct IntOption {
+    const char* name;
+    const char* help;
+    const char* valueName;
+};
+
+int intValue(const QCommandLineParser& parser, const QString& name, int fallback, bool& ok) {
+    if (!parser.isSet(name))
+        return fallback;
+    bool converted = false;
+    const int value = parser.value(name).toInt(&converted, 0);
+    if (!converted) {
+        std::fprintf(stderr, "korvalo-sim: --%s needs a whole number\n", qPrintable(name));
+        ok = false;
+    }
+    return value;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("korvalo-sim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Simulated temperature/humidity recorder on a pseudo-terminal.\n"
+        "Prints the terminal's path on the first line, then serves until stopped."));
+    parser.addHelpOption();
+    const IntOption numbers[] = {
+        {"channels", "Channels of the recorder type, 1 .. 4 (default 2).", "n"},
+        {"switches", "Recording channels, bit k for channel k+1 (default: all).", "mask"},
+        {"words", "Value words stored at start (default 200).", "count"},
+        {"capacity", "Memory size in words (default 28160).", "count"},
+        {"interval", "Record interval in seconds (default 60).", "seconds"},
+        {"delay", "Start-up delay in seconds (default 0).", "seconds"},
+        {"all-data", "The \"All Data\" count (default 0).", "count"},
+        {"stray", "Send this many stray bytes ahead of each reply.", "n"},
+        {"extra", "Send this many extra bytes after each reply.", "n"},
+        {"short", "Cut each reply to this many bytes.", "n"},
+        {"faulty-requests", "Apply the reply faults to this many requests only (default all).",
+         "n"},
+        {"reply-delay", "Wait this long before replying.", "ms"},
+        {"pull-after", "Answer this many requests, then die halfway through the next reply.",
+         "n"},
+    };
+    for (const IntOption& option : numbers)
+        parser.addOption({QString::fromLatin1(option.name), QString::fromUtf8(option.help),
+                          QString::fromLatin1(option.valueName)});
+    parser.addOption({QStringLiteral("start"),
+                      QStringLiteral("Start clock \"YYYY-MM-DD HH:MM:SS\" (default: so that the "
+                                     "newest record is one interval old)."),
+                      QStringLiteral("time")});
+    parser.addOption({QStringLiteral("title"), QStringLiteral("Title, up to 8 characters."),
+                      QStringLiteral("text")});
+    parser.addOption({QStringLiteral("description"),
+                      QStringLiteral("Description, up to 24 characters."),
+                      QStringLiteral("text")});
+    parser.addOption({QStringLiteral("voltage"), QStringLiteral("Supply voltage (default 3.0)."),
+                      QStringLiteral("volts")});
+    parser.addOption({QStringLiteral("delayed"), QStringLiteral("Delayed start-up mode.")});
+    parser.addOption({QStringLiteral("wrap"), QStringLiteral("Wrap-around memory when full.")});
+    parser.addOption({QStringLiteral("stopped"), QStringLiteral("Not recording.")});
+    parser.addOption({QStringLiteral("live"),
+                      QStringLiteral("Keep taking records as time passes.")});
+    parser.addOption({QStringLiteral("silent"), QStringLiteral("Never answer.")});
+    parser.addOption({QStringLiteral("bad-checksum"),
+                      QStringLiteral("Spoil the checksum of each reply.")});
+    parser.addOption({QStringLiteral("pace"),
+                      QStringLiteral("Send replies at the pace of a 9600-baud line.")});
+    parser.process(app);
+
+    bool ok = true;
+    korvalo::sim::SimRecorderConfig config;
+    config.typeChannels = intValue(parser, QStringLiteral("channels"), 2, ok);
+    config.channelSwitches =
+        uint8_t(intValue(parser, QStringLiteral("switches"), (1 << config.typeChannels) - 1, ok));
+    config.storedWords = intValue(parser, QStringLiteral("words"), 200, ok);
+    config.capacityWords = intValue(parser, QStringLiteral("capacity"), 28160, ok);
+    config.intervalSeconds = intValue(parser, QStringLiteral("interval"), 60, ok);
+    config.startDelaySeconds = intValue(parser, QStringLiteral("delay"), 0, ok);
+    config.allData = uint16_t(intValue(parser, QStringLiteral("all-data"), 0, ok));
+    config.delayedStart = parser.isSet(QStringLiteral("delayed"));
+    config.wrap = parser.isSet(QStringLiteral("wrap"));
+    config.recording = !parser.isSet(QStringLiteral("stopped"));
+    config.live = parser.isSet(QStringLiteral("live"));
+    if (parser.isSet(QStringLiteral("title")))
+        config.title = parser.value(QStringLiteral("title"));
+    if (parser.isSet(QStringLiteral("description")))
+        config.description = parser.value(QStringLiteral("description"));
+    if (parser.isSet(QStringLiteral("voltage")))
+        config.supplyVolts = parser.value(QStringLiteral("voltage")).toDouble(&ok);
+    if (parser.isSet(QStringLiteral("start"))) {
+        config.startClock = QDateTime::fromString(parser.value(QStringLiteral("start")),
+                                                  QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!config.startClock.isValid()) {
+            std::fprintf(stderr, "korvalo-sim: --start needs \"YYYY-MM-DD HH:MM:SS\"\n");
+            ok = false;
+        }
+    }
+    if (config.typeChannels < 1 || config.typeChannels > 4) {
+        std::fprintf(stderr, "korvalo-sim: --channels must be 1 .. 4\n");
+        ok = false;
+    }
+    if (!ok)
+        return 2;
+
+    korvalo::sim::SimRecorder recorder(config);
+    korvalo::sim::SimDevice device(recorder);
+    korvalo::sim::SimFaults& faults = device.faults();
+    faults.silent = parser.isSet(QStringLiteral("silent"));
+    faults.badChecksum = parser.isSet(QStringLiteral("bad-checksum"));
+    faults.pace9600 = parser.isSet(QStringLiteral("pace"));
+    faults.strayLeadingBytes = intValue(parser, QStringLiteral("stray"), 0, ok);
+    faults.extraTrailingBytes = intValue(parser, QStringLiteral("extra"), 0, ok);
+    faults.truncateTo = intValue(parser, QStringLiteral("short"), -1, ok);
+    faults.faultyRequests = intValue(parser, QStringLiteral("faulty-requests"), -1, ok);
+    faults.replyDelay = std::chrono::milliseconds{intValue(parser, QStringLiteral("reply-delay"), 0, ok)};
+    faults.pullCableAfter = intValue(parser, QStringLiteral("pull-after"), -1, ok);
+    if (!ok)
+        return 2;
+
+    korvalo::sim::PtyServer server(device);
+    if (!server.open()) {
+        std::fprintf(stderr, "korvalo-sim: %s\n", qPrintable(server.errorString()));
+        return 1;
+    }
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::printf("%s\n", qPrintable(server.slavePath()));
+    std::fflush(stdout);
+    server.serve(g_stop);
+    return 0;
+}

@@ -1,0 +1,323 @@
+#include "QtSerialLine.h"
+
+#include "TermiosParity.h"
+
+#include <QSerialPort>
+#include <QTimer>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace korvalo {
+
+namespace {
+
+constexpr auto kWriteTimeout = std::chrono::milliseconds{500};
+constexpr auto kOpenDrainTimeout = std::chrono::milliseconds{100};
+// Unix98 pseudo-terminal slaves use character majors 136 .. 143.
+constexpr unsigned kFirstPtyMajor = 136;
+constexpr unsigned kLastPtyMajor = 143;
+// Enough rounds to empty the kernel's input queue into the port's buffer.
+constexpr int kMaxPullRounds = 64;
+
+QSerialPort::Parity toQt(Parity parity) {
+    switch (parity) {
+    case Parity::None:
+        return QSerialPort::NoParity;
+    case Parity::Even:
+        return QSerialPort::EvenParity;
+    case Parity::Odd:
+        return QSerialPort::OddParity;
+    case Parity::Mark:
+        return QSerialPort::MarkParity;
+    case Parity::Space:
+        return QSerialPort::SpaceParity;
+    }
+    return QSerialPort::NoParity;
+}
+
+QString systemText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+SerialOpenFailure diagnoseOpenFailure(const QString& path, const QSerialPort& port) {
+    SerialOpenFailure failure;
+    failure.devicePath = path;
+    const QByteArray native = path.toLocal8Bit();
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) {
+        failure.kind = errno == EACCES ? SerialOpenFailure::Kind::PermissionDenied
+                                       : SerialOpenFailure::Kind::NotFound;
+        failure.systemReason = systemText(errno);
+        return failure;
+    }
+    if (const group* owner = ::getgrgid(info.st_gid))
+        failure.owningGroup = QString::fromLocal8Bit(owner->gr_name);
+    if (::access(native.constData(), R_OK | W_OK) != 0 && errno == EACCES) {
+        failure.kind = SerialOpenFailure::Kind::PermissionDenied;
+        failure.systemReason = systemText(EACCES);
+        return failure;
+    }
+    switch (port.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        failure.kind = SerialOpenFailure::Kind::NotFound;
+        break;
+    case QSerialPort::PermissionError:
+        // Readable and writable for us, so another program holds it (a lock or exclusive open).
+        failure.kind = SerialOpenFailure::Kind::Busy;
+        break;
+    default:
+        failure.kind = SerialOpenFailure::Kind::Other;
+        break;
+    }
+    failure.systemReason = port.errorString();
+    return failure;
+}
+
+bool isPseudoTerminalDevice(const QString& path) {
+    struct stat info {};
+    if (::stat(path.toLocal8Bit().constData(), &info) != 0 || !S_ISCHR(info.st_mode))
+        return false;
+    const unsigned deviceMajor = major(info.st_rdev);
+    return deviceMajor >= kFirstPtyMajor && deviceMajor <= kLastPtyMajor;
+}
+
+} // namespace
+
+QString SerialOpenFailure::message() const {
+    if (ok())
+        return {};
+    QString text = devicePath + QStringLiteral(": ") + systemReason;
+    switch (kind) {
+    case Kind::PermissionDenied:
+        text += QStringLiteral(". To use the port, join the group that owns the device (%1) "
+                               "and log in again.")
+                    .arg(owningGroup.isEmpty() ? QStringLiteral("usually dialout")
+                                               : owningGroup);
+        break;
+    case Kind::Busy:
+        text += QStringLiteral(". The port is in use by another program.");
+        break;
+    case Kind::NotFound:
+        text += QStringLiteral(". Check that the recorder's cable or adapter is plugged in.");
+        break;
+    case Kind::None:
+    case Kind::Other:
+        break;
+    }
+    return text;
+}
+
+QtSerialLine::QtSerialLine() = default;
+
+QtSerialLine::~QtSerialLine() {
+    close();
+}
+
+SerialOpenFailure QtSerialLine::open(const QString& devicePath, const LineSettings& settings) {
+    close();
+    m_devicePath = devicePath;
+    m_failed = false;
+    m_errorsSeen = 0;
+    m_errorString.clear();
+    m_port = std::make_unique<QSerialPort>();
+    m_port->setPortName(devicePath);
+    m_port->setBaudRate(settings.baud);
+    m_port->setDataBits(QSerialPort::Data8);
+    m_port->setStopBits(QSerialPort::OneStop);
+    m_port->setFlowControl(QSerialPort::NoFlowControl);
+    m_port->setParity(toQt(settings.parity));
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        SerialOpenFailure failure = diagnoseOpenFailure(devicePath, *m_port);
+        m_errorString = failure.message();
+        m_port.reset();
+        return failure;
+    }
+    m_pseudoTerminal = isPseudoTerminalDevice(devicePath);
+    QObject::connect(m_port.get(), &QSerialPort::errorOccurred, m_port.get(),
+                     [this](QSerialPort::SerialPortError error) { onPortError(error); });
+    if (!setSettings(settings)) {
+        SerialOpenFailure failure;
+        failure.kind = SerialOpenFailure::Kind::Other;
+        failure.devicePath = devicePath;
+        failure.systemReason = m_errorString;
+        m_errorString = failure.message();
+        close();
+        return failure;
+    }
+    m_port->clear(QSerialPort::AllDirections);
+    return {};
+}
+
+void QtSerialLine::close() {
+    if (!m_port)
+        return;
+    QObject::disconnect(m_port.get(), nullptr, nullptr, nullptr);
+    if (m_port->isOpen())
+        m_port->close();
+    m_port.reset();
+}
+
+void QtSerialLine::onPortError(int error) {
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError)
+        return;
+    ++m_errorsSeen;
+    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError)
+        return;
+    // The port keeps reporting readable and failing reads; stop listening now and close as
+    // soon as control is back outside the port's own notification.
+    failAndClose(m_devicePath + QStringLiteral(": ") + m_port->errorString());
+}
+
+void QtSerialLine::failAndClose(const QString& reason) {
+    if (!m_failed) {
+        m_failed = true;
+        m_errorString = reason;
+    }
+    if (m_port && m_port->isOpen()) {
+        QSerialPort* port = m_port.get();
+        QObject::disconnect(port, &QSerialPort::errorOccurred, nullptr, nullptr);
+        QTimer::singleShot(0, port, [port] {
+            if (port->isOpen())
+                port->close();
+        });
+    }
+}
+
+bool QtSerialLine::isOpen() const {
+    return m_port && m_port->isOpen() && !m_failed;
+}
+
+bool QtSerialLine::setSettings(const LineSettings& settings) {
+    if (!isOpen())
+        return false;
+    if (!drain(kOpenDrainTimeout))
+        return false;
+    QSerialPort::DataBits dataBits = QSerialPort::Data8;
+    if (settings.dataBits == 7)
+        dataBits = QSerialPort::Data7;
+    const bool applied = m_port->setBaudRate(settings.baud) && m_port->setDataBits(dataBits)
+                         && m_port->setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop
+                                                                       : QSerialPort::OneStop)
+                         && m_port->setParity(toQt(settings.parity));
+    if (!applied) {
+        m_errorString = m_devicePath + QStringLiteral(": ") + m_port->errorString();
+        return false;
+    }
+    return applyParity(settings.parity);
+}
+
+// The port's parity setter can leave bits of the previous parity set (CMSPAR after mark, for
+// one), so the flags are read back and put right by hand when needed.
+bool QtSerialLine::applyParity(Parity parity) {
+    const int fd = m_port->handle();
+    termios tio {};
+    if (::tcgetattr(fd, &tio) != 0) {
+        m_errorString = m_devicePath + QStringLiteral(": ") + systemText(errno);
+        return false;
+    }
+    if (parityFlagsMatch(tio.c_cflag, parity))
+        return true;
+    tio.c_cflag = withParityFlags(tio.c_cflag, parity);
+    if (::tcsetattr(fd, TCSANOW, &tio) != 0 || ::tcgetattr(fd, &tio) != 0) {
+        m_errorString = m_devicePath + QStringLiteral(": ") + systemText(errno);
+        return false;
+    }
+    // A pseudo-terminal drops parity bits whatever is asked: nothing to put right there.
+    if (parityFlagsMatch(tio.c_cflag, parity) || m_pseudoTerminal)
+        return true;
+    m_errorString = m_devicePath + QStringLiteral(": the port does not take mark/space parity");
+    return false;
+}
+
+bool QtSerialLine::write(const QByteArray& bytes) {
+    if (!isOpen())
+        return false;
+    if (m_port->write(bytes) != bytes.size())
+        return false;
+    while (m_port->bytesToWrite() > 0) {
+        if (!m_port->waitForBytesWritten(int(kWriteTimeout.count())) || m_failed)
+            return false;
+    }
+    return !m_failed;
+}
+
+bool QtSerialLine::drain(std::chrono::milliseconds timeout) {
+    if (!isOpen())
+        return false;
+    while (m_port->bytesToWrite() > 0) {
+        if (!m_port->waitForBytesWritten(int(timeout.count())))
+            return false;
+    }
+    // Bytes handed to the driver may still sit in the UART; wait until they are on the wire.
+    return ::tcdrain(m_port->handle()) == 0 || m_pseudoTerminal;
+}
+
+void QtSerialLine::pullInput() {
+    if (!m_port || !m_port->isOpen() || m_failed)
+        return;
+    for (int round = 0; round < kMaxPullRounds && m_port->waitForReadyRead(0); ++round) {
+        if (m_failed)
+            break;
+    }
+    closeFailedPort();
+}
+
+// Called outside the port's notification handling, where closing it is safe.
+void QtSerialLine::closeFailedPort() {
+    if (m_failed && m_port && m_port->isOpen())
+        m_port->close();
+}
+
+void QtSerialLine::discardInput() {
+    pullInput();
+    if (m_port && m_port->isOpen()) {
+        m_port->clear(QSerialPort::Input);
+        m_port->readAll();
+    }
+}
+
+qint64 QtSerialLine::bytesAvailable() {
+    pullInput();
+    return m_port && m_port->isOpen() ? m_port->bytesAvailable() : 0;
+}
+
+QByteArray QtSerialLine::readAll() {
+    pullInput();
+    return m_port && m_port->isOpen() ? m_port->readAll() : QByteArray();
+}
+
+bool QtSerialLine::waitForData(std::chrono::milliseconds timeout) {
+    if (!isOpen())
+        return false;
+    const bool arrived = m_port->waitForReadyRead(int(timeout.count()));
+    if (m_failed) {
+        closeFailedPort();
+        return false;
+    }
+    if (!arrived) {
+        const auto error = m_port->error();
+        if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError)
+            onPortError(error);
+        closeFailedPort();
+    }
+    return arrived && !m_failed;
+}
+
+bool QtSerialLine::setModemLines(bool rts, bool dtr) {
+    if (!isOpen())
+        return false;
+    return m_port->setRequestToSend(rts) && m_port->setDataTerminalReady(dtr);
+}
+
+int QtSerialLine::handle() const {
+    return m_port && m_port->isOpen() ? int(m_port->handle()) : -1;
+}
+
+} // namespace korvalo
