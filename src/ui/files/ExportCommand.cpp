@@ -1,9 +1,77 @@
 #include "files/ExportCommand.h"
 
+#include "Dialogs.h"
+#include "files/StripExtension.h"
+#include "files/export/ExportFormat.h"
 #include "shell/frmmdi.h"
+#include "state/User.h"
+
+#include <QFileInfo>
 
 namespace korvalo {
 
-void outputsCommand(frmmdi&) {}
+namespace {
+
+QString statusText(ExportFormat format) {
+    switch (format) {
+    case ExportFormat::TextReport:
+        return QStringLiteral("Save As .TXT");
+    case ExportFormat::Document:
+        return QStringLiteral("Save As .Word");
+    case ExportFormat::Workbook:
+        return QStringLiteral("Save As .EXCEL");
+    case ExportFormat::Csv:
+        return QStringLiteral("Save As .CSV");
+    }
+    return QString();
+}
+
+struct ExportTarget {
+    QString path;
+    ExportFormat format;
+};
+
+// Shows the dialog until a name is chosen whose file may be written; nothing when cancelled.
+std::optional<ExportTarget> chooseTarget(frmmdi& main) {
+    Dialogs& ask = dialogs();
+    for (;;) {
+        const Dialogs::FileChoice choice =
+            ask.saveFile(&main, QStringLiteral("Save As..."), exportFilters(), 1);
+        if (choice.path.isEmpty())
+            return std::nullopt;
+        const auto format = exportFormatForFilterIndex(choice.filterIndex);
+        if (!format)
+            return std::nullopt;
+        const QString path = StripExtension(choice.path) + exportExtension(*format);
+        if (QFileInfo::exists(path) &&
+            !ask.question(&main, QStringLiteral("File Exists \uFF0COverwrite?"),
+                          applicationTitle()))
+            continue;
+        return ExportTarget{path, *format};
+    }
+}
+
+} // namespace
+
+void outputsCommand(frmmdi& main) {
+    const std::optional<ExportTarget> target = chooseTarget(main);
+    if (!target)
+        return;
+
+    main.setStatusPanel(1, statusText(target->format));
+    // Rows report far more often than the percentage changes; show each value once.
+    int shown = -1;
+    const ExportProgress progress = [&main, &shown](int percent) {
+        if (percent == shown)
+            return;
+        shown = percent;
+        main.setProgress(percent);
+    };
+    const bool saved = exportDataset(target->format, user(), target->path, progress);
+    if (!saved)
+        dialogs().message(&main, QStringLiteral("Save File Error"), applicationTitle());
+    main.setStatusPanel(1, QString());
+    main.clearProgress();
+}
 
 } // namespace korvalo

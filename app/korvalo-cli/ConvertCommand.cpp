@@ -1,0 +1,64 @@
+// korvalo-cli convert: a data file to another data file or to an export, chosen by the output's
+// extension, through the same readers and writers as the application's commands.
+#include "CliCommand.h"
+
+#include "files/DataFile.h"
+#include "files/export/ExportFormat.h"
+#include "state/Statistics.h"
+#include "state/User.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace korvalo::cli {
+
+namespace {
+
+int fail(const char* message, const QString& detail = QString()) {
+    std::fprintf(stderr, "%s\n", message);
+    if (!detail.isEmpty())
+        std::fprintf(stderr, "korvalo-cli convert: %s\n", qPrintable(detail));
+    return kExitFailure;
+}
+
+int runConvert(const QStringList& args) {
+    if (args.size() != 2) {
+        printUsage();
+        return kExitUsage;
+    }
+    const QString& input = args[0];
+    const QString& output = args[1];
+    const bool toDataFile = output.endsWith(QStringLiteral(".vrd"), Qt::CaseInsensitive);
+    const std::optional<ExportFormat> format = exportFormatForPath(output);
+    if (!toDataFile && !format) {
+        std::fprintf(stderr, "korvalo-cli convert: %s: the output must end in .vrd, .txt, .doc, "
+                             ".xls or .csv\n",
+                     qPrintable(output));
+        return kExitUsage;
+    }
+
+    if (!QFileInfo(input).isFile())
+        return fail("File Lose", input);
+    const DataFileReadResult read = readDataFile(input);
+    if (!read.ok())
+        return fail("File Read Error", input + QStringLiteral(": ") + dataFileErrorText(read));
+
+    // The exports show the statistics the historical window computes when it loads the data.
+    UserRecord& data = user();
+    copyIntoRecord(read.content, data);
+    ComputeStatistics();
+
+    const bool saved = toDataFile ? writeDataFile(output, viewOf(data))
+                                  : exportDataset(*format, data, output);
+    if (!saved)
+        return fail("Save File Error", output);
+    return kExitOk;
+}
+
+const CliRegistration registration(
+    {"convert", "convert IN.vrd OUT   (OUT ending in .vrd, .txt, .doc, .xls or .csv)", runConvert});
+
+} // namespace
+
+} // namespace korvalo::cli

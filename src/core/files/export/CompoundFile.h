@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace korvalo {
+
+// A compound file (the OLE2 container of office documents, version 3 with 512-byte sectors)
+// holding one stream under the root storage. The stream must be at least 4096 bytes, so that
+// it lives in ordinary sectors and no mini stream is needed; the caller pads it.
+QByteArray compoundFileWithStream(const QString& streamName, const QByteArray& stream);
+
+inline constexpr qsizetype kCompoundMiniStreamCutoff = 4096;
+
+} // namespace korvalo

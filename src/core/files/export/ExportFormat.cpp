@@ -1,0 +1,68 @@
+#include "files/export/ExportFormat.h"
+
+#include "files/export/CsvTable.h"
+#include "files/export/RtfDocument.h"
+#include "files/export/TextReport.h"
+#include "files/export/XlsWorkbook.h"
+
+#include <array>
+
+namespace korvalo {
+
+namespace {
+
+constexpr std::array kFormats{ExportFormat::TextReport, ExportFormat::Document,
+                              ExportFormat::Workbook, ExportFormat::Csv};
+
+} // namespace
+
+QString exportExtension(ExportFormat format) {
+    switch (format) {
+    case ExportFormat::TextReport:
+        return QStringLiteral(".txt");
+    case ExportFormat::Document:
+        return QStringLiteral(".doc");
+    case ExportFormat::Workbook:
+        return QStringLiteral(".xls");
+    case ExportFormat::Csv:
+        return QStringLiteral(".csv");
+    }
+    return QString();
+}
+
+QStringList exportFilters() {
+    QStringList filters;
+    for (const ExportFormat format : kFormats)
+        filters.append(QLatin1Char('*') + exportExtension(format));
+    return filters;
+}
+
+std::optional<ExportFormat> exportFormatForFilterIndex(int filterIndex) {
+    if (filterIndex < 1 || filterIndex > static_cast<int>(kFormats.size()))
+        return std::nullopt;
+    return kFormats[static_cast<size_t>(filterIndex - 1)];
+}
+
+std::optional<ExportFormat> exportFormatForPath(const QString& path) {
+    for (const ExportFormat format : kFormats)
+        if (path.endsWith(exportExtension(format), Qt::CaseInsensitive))
+            return format;
+    return std::nullopt;
+}
+
+bool exportDataset(ExportFormat format, const UserRecord& data, const QString& path,
+                   const ExportProgress& progress) {
+    switch (format) {
+    case ExportFormat::TextReport:
+        return writeTextReport(data, path);
+    case ExportFormat::Document:
+        return writeRtfDocument(data, path, progress);
+    case ExportFormat::Workbook:
+        return writeXlsWorkbook(data, path, progress);
+    case ExportFormat::Csv:
+        return writeCsvTable(data, path, progress);
+    }
+    return false;
+}
+
+} // namespace korvalo

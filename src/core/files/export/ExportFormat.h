@@ -1,0 +1,28 @@
+#pragma once
+
+#include "files/export/ExportProgress.h"
+#include "state/User.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace korvalo {
+
+// The forms "Save As" writes, in the order of its file dialog's filter entries (1-based).
+enum class ExportFormat { TextReport = 1, Document = 2, Workbook = 3, Csv = 4 };
+
+// ".txt", ".doc", ".xls", ".csv".
+QString exportExtension(ExportFormat format);
+// The name filters of the file dialog, one per form in entry order.
+QStringList exportFilters();
+std::optional<ExportFormat> exportFormatForFilterIndex(int filterIndex);
+// The form a path's extension names (case-insensitive), if any.
+std::optional<ExportFormat> exportFormatForPath(const QString& path);
+
+// Writes the dataset in a form; false when the file could not be written.
+bool exportDataset(ExportFormat format, const UserRecord& data, const QString& path,
+                   const ExportProgress& progress = {});
+
+} // namespace korvalo

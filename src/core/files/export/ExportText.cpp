@@ -1,0 +1,111 @@
+#include "files/export/ExportText.h"
+
+#include <cmath>
+
+namespace korvalo {
+
+namespace {
+
+const QString kSpaces3 = QStringLiteral("   ");
+const QString kSpaces7 = QStringLiteral("       ");
+const QString kSpaces8 = QStringLiteral("        ");
+const QString kSpaces9 = QStringLiteral("         ");
+// Full-width colon and comma, as the report has always shown them.
+const QString kWideColon = QString(QChar(0xFF1A));
+const QString kWideComma = QString(QChar(0xFF0C));
+
+QString sampleTime(const UserRecord& data, int sample) {
+    if (sample < 0 || sample >= exportSampleCount(data))
+        return QString();
+    return data.SampleTime[static_cast<size_t>(sample)];
+}
+
+} // namespace
+
+QString fixed2(double value) {
+    if (!std::isfinite(value))
+        return QString::number(value);
+    // Cents fit an integer up to 1e15; larger magnitudes have no fraction worth rounding.
+    if (std::fabs(value) >= 1e15)
+        return QString::number(value, 'f', 2);
+    // std::round takes halves away from zero; float values widened to double land on exact
+    // ties only where the decimal tie is exact too (x.125, x.375, ...).
+    const auto cents = static_cast<long long>(std::round(value * 100.0));
+    const long long magnitude = cents < 0 ? -cents : cents;
+    QString text = cents < 0 ? QStringLiteral("-") : QString();
+    text += QString::number(magnitude / 100);
+    text += QLatin1Char('.');
+    text += QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return text;
+}
+
+QString signedWidth(qint64 value) {
+    return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
+}
+
+int exportChannelCount(const UserRecord& data) {
+    return qBound<int>(0, data.ChannelCount, kUsedChannels);
+}
+
+int exportSampleCount(const UserRecord& data) {
+    const auto stored = static_cast<qint64>(
+        std::min(data.SampleTime.size(), data.SampleValue.size()));
+    return static_cast<int>(qBound<qint64>(0, qint64{data.SampleCount}, stored));
+}
+
+QString titleLine(const UserRecord& data) { return QStringLiteral("Title") + kWideColon + data.DataTitle; }
+
+QString channelsLine(const UserRecord& data) {
+    return QStringLiteral("Channels:") + signedWidth(data.ChannelCount);
+}
+
+QString lengthLine(const UserRecord& data) {
+    return QStringLiteral("Length:") + signedWidth(data.SampleCount);
+}
+
+QString startLine(const UserRecord& data) {
+    return QStringLiteral("Start Time") + kWideColon + sampleTime(data, 0);
+}
+
+QString endLine(const UserRecord& data) {
+    return QStringLiteral("End Time") + kWideColon + sampleTime(data, exportSampleCount(data) - 1);
+}
+
+QString channelLine(const UserRecord& data, int slot, MinLabel label) {
+    const ChannelRecord& info = data.ChannelInfo[static_cast<size_t>(slot)];
+    const auto stat = [&](StatRow row) {
+        return fixed2(data.ChannelStats[row][static_cast<size_t>(slot)]);
+    };
+    return QStringLiteral("Channel No.") + info.Number + QStringLiteral(",Channel Name:") +
+           info.Name + kWideComma + QStringLiteral("Unit:") + info.Unit +
+           QStringLiteral(",Max.:") + stat(StatMax) +
+           (label == MinLabel::WithDot ? QStringLiteral(",Min.:") : QStringLiteral(",Min:")) +
+           stat(StatMin) + QStringLiteral(",Average:") + stat(StatAverage);
+}
+
+QString tableHeaderLine(const UserRecord& data) {
+    QString line = QStringLiteral("Number") + kSpaces9 + QStringLiteral("Time") + kSpaces7;
+    for (int k = 0; k < exportChannelCount(data); ++k) {
+        const ChannelRecord& info = data.ChannelInfo[static_cast<size_t>(k)];
+        line += kSpaces7 + info.Name + QLatin1Char('(') + info.Unit + QLatin1Char(')');
+    }
+    return line;
+}
+
+QString tableRowLine(const UserRecord& data, int sample) {
+    QString line = signedWidth(sample + 1) + kSpaces3 + sampleTime(data, sample) + kSpaces8;
+    const auto& values = data.SampleValue[static_cast<size_t>(sample)];
+    for (int k = 0; k < exportChannelCount(data); ++k)
+        line += kSpaces7 + fixed2(values[static_cast<size_t>(k)]);
+    return line;
+}
+
+QStringList summaryLines(const UserRecord& data, MinLabel label) {
+    QStringList lines{titleLine(data), channelsLine(data), lengthLine(data), startLine(data),
+                      endLine(data)};
+    for (int k = 0; k < exportChannelCount(data); ++k)
+        lines.append(channelLine(data, k, label));
+    return lines;
+}
+
+} // namespace korvalo

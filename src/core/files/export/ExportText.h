@@ -1,0 +1,35 @@
+#pragma once
+
+#include "state/User.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace korvalo {
+
+// Number texts of the exports: "0.00" with halves rounded away from zero, and whole numbers in
+// the signed-width form (one blank before a number that is not negative: 2 -> " 2").
+QString fixed2(double value);
+QString signedWidth(qint64 value);
+
+// The extents an export may rely on: the dataset's counts clamped to the storage that exists.
+int exportChannelCount(const UserRecord& data);
+int exportSampleCount(const UserRecord& data);
+
+// The minimum's label differs between the document (",Min:") and the other forms (",Min.:").
+enum class MinLabel { WithDot, WithoutDot };
+
+// The report lines shared by the text report, the document and the workbook's summary.
+QString titleLine(const UserRecord& data);
+QString channelsLine(const UserRecord& data);
+QString lengthLine(const UserRecord& data);
+QString startLine(const UserRecord& data);
+QString endLine(const UserRecord& data);
+QString channelLine(const UserRecord& data, int slot, MinLabel label);
+QString tableHeaderLine(const UserRecord& data);
+QString tableRowLine(const UserRecord& data, int sample);
+
+// Title, channels, length, start and end lines, then one channel line per slot.
+QStringList summaryLines(const UserRecord& data, MinLabel label);
+
+} // namespace korvalo

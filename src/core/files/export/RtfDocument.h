@@ -1,0 +1,21 @@
+#pragma once
+
+#include "files/export/ExportProgress.h"
+#include "state/User.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace korvalo {
+
+// The document: the report's lines as RTF paragraphs, which word processors open as a document
+// whatever the file's extension. Progress 1 at the start, then 2 .. 100 over the rows.
+QByteArray buildRtfDocument(const UserRecord& data, const ExportProgress& progress = {});
+bool writeRtfDocument(const UserRecord& data, const QString& path,
+                      const ExportProgress& progress = {});
+
+// One text as RTF: control characters escaped, everything beyond ASCII as \uN with a
+// Windows-1252 fallback for readers without Unicode.
+QByteArray rtfText(const QString& text);
+
+} // namespace korvalo

@@ -1,0 +1,18 @@
+#include "files/export/SaveBytes.h"
+
+#include <QSaveFile>
+
+namespace korvalo {
+
+bool saveBytes(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace korvalo

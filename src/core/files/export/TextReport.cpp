@@ -1,0 +1,35 @@
+#include "files/export/TextReport.h"
+
+#include "files/export/ExportText.h"
+#include "files/export/SaveBytes.h"
+
+namespace korvalo {
+
+namespace {
+
+void appendField(QByteArray& out, const QString& text) {
+    out += '"';
+    out += text.toUtf8();
+    out += "\"\r\n";
+}
+
+} // namespace
+
+QByteArray buildTextReport(const UserRecord& data) {
+    const int samples = exportSampleCount(data);
+    QByteArray out;
+    out.reserve(1024 + samples * 80);
+    for (const QString& line : summaryLines(data, MinLabel::WithDot))
+        appendField(out, line);
+    appendField(out, QString());
+    appendField(out, tableHeaderLine(data));
+    for (int j = 0; j < samples; ++j)
+        appendField(out, tableRowLine(data, j));
+    return out;
+}
+
+bool writeTextReport(const UserRecord& data, const QString& path) {
+    return saveBytes(path, buildTextReport(data));
+}
+
+} // namespace korvalo

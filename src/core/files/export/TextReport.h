@@ -1,0 +1,14 @@
+#pragma once
+
+#include "state/User.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace korvalo {
+
+// The text report: every line a quoted field ended by CR LF, in UTF-8.
+QByteArray buildTextReport(const UserRecord& data);
+bool writeTextReport(const UserRecord& data, const QString& path);
+
+} // namespace korvalo
