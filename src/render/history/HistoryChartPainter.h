@@ -1,0 +1,50 @@
+#pragma once
+
+#include "history/ChartColours.h"
+#include "history/ChartScale.h"
+
+#include <QColor>
+#include <QSizeF>
+
+#include <array>
+
+class QPainter;
+
+namespace korvalo::history {
+
+inline QColor toQColor(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+inline QColor channelColour(int slot) { return toQColor(kChannelColours[slot & 3]); }
+
+enum class CurveDrawing {
+    // One vertical run per device pixel column and winning channel: the same pixels as the
+    // segment-by-segment drawing, at a cost that follows the canvas width.
+    Decimated,
+    // One line call per segment and channel, in sample order (reference and benchmark).
+    SegmentBySegment,
+};
+
+// What one picture of the chart needs. Sizes and points are in twips of the plot; the
+// painter's transform maps them to the device (widget, image, printer).
+struct HistoryChartPicture {
+    QSizeF plot;                 // W x H
+    const PointTable* points = nullptr; // curves; nullptr or fewer than 2 rows: grid only
+    std::array<QColor, 4> colours{channelColour(0), channelColour(1), channelColour(2),
+                                  channelColour(3)};
+    QColor background = Qt::white;
+    bool clear = true;
+    CurveDrawing drawing = CurveDrawing::Decimated;
+};
+
+// The 17 x 17 grid lines at sixteenths of the plot, in the grid colour, pen width 1.
+void drawChartGrid(QPainter& painter, QSizeF plot);
+
+// The curves of the point table, clipped to the plot, pen width 1, aliased. Points are placed
+// on device pixel centres first, in both drawing modes, so the two give the same pixels.
+// Segments that join a point to itself are skipped (they carry no line).
+void drawChartCurves(QPainter& painter, QSizeF plot, const PointTable& points,
+                     const std::array<QColor, 4>& colours, CurveDrawing drawing);
+
+// Clear (optional), grid, curves.
+void draw(QPainter& painter, const HistoryChartPicture& picture);
+
+} // namespace korvalo::history
