@@ -2,6 +2,7 @@
 #include "ScriptedDialogs.h"
 #include "history/frmdisplay.h"
 #include "shell/frmAbout.h"
+#include "shell/Toolbar.h"
 #include "shell/frmmdi.h"
 #include "state/User.h"
 
@@ -173,34 +174,29 @@ TEST_F(MainWindowTest, ToolbarHasFifteenPositionsWithTheLastTwoHidden) {
     }
 }
 
-TEST_F(MainWindowTest, ToolbarDispatchesByKey) {
-    QSignalSpy started(m_window.get(), &frmmdi::commandStarted);
+TEST(Toolbar, DispatchesByKeyNotByPosition) {
     struct Case {
         const char* key;
         std::optional<Command> runs;
     };
     const Case cases[] = {
-        {"prints", Command::PrintView}, {"identity", Command::Record},
-        {"open", Command::Open},        {"history", Command::History},
-        {"nonsense", std::nullopt},
+        {"prints", Command::PrintView}, // the preview, not Print
+        {"identity", Command::Record},  {"open", Command::Open},
+        {"about", Command::About},      {"realtime", Command::Realtime},
+        {"nonsense", std::nullopt},     {"", std::nullopt},
     };
-    for (const Case& c : cases) {
-        started.clear();
-        m_window->dispatchToolbarKey(QString::fromLatin1(c.key));
-        if (!c.runs) {
-            EXPECT_TRUE(started.isEmpty()) << c.key;
-            continue;
-        }
-        ASSERT_EQ(started.size(), 1) << c.key;
-        EXPECT_EQ(started.first().first().value<Command>(), *c.runs) << c.key;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(toolbarCommand(QString::fromLatin1(c.key)), c.runs) << c.key;
+}
 
-    // A click on the visible button goes through the same dispatch.
-    started.clear();
-    m_window->toolButton(5)->setEnabled(true);
-    m_window->toolButton(5)->trigger();
+TEST_F(MainWindowTest, ButtonClickRunsItsKeysCommand) {
+    QSignalSpy started(m_window.get(), &frmmdi::commandStarted);
+    m_window->applyCommandEvent(CommandEvent::OpenSucceeded);
+    m_window->toolButton(12)->trigger(); // "history"
     ASSERT_EQ(started.size(), 1);
-    EXPECT_EQ(started.first().first().value<Command>(), Command::PrintView);
+    EXPECT_EQ(started.first().first().value<Command>(), Command::History);
+    m_window->dispatchToolbarKey(QStringLiteral("nonsense"));
+    EXPECT_EQ(started.size(), 1);
 }
 
 TEST_F(MainWindowTest, EventsChangeMenuItemAndButtonTogether) {

@@ -9,6 +9,7 @@
 #include "link/ReadDataCommand.h"
 #include "print/PrintCommands.h"
 #include "realtime/RealtimeCommands.h"
+#include "shell/Toolbar.h"
 #include "shell/ToolbarIcons.h"
 #include "shell/frmAbout.h"
 #include "state/DateTimeText.h"
@@ -87,36 +88,6 @@ const std::vector<MenuSpec>& menuTree() {
     return tree;
 }
 
-struct ToolSpec {
-    const char* key; // nullptr for a separator
-    const char* text;
-    std::optional<Command> command;
-};
-
-// Positions 1 .. 15, left to right. Other windows enable buttons by position, so it is fixed.
-const ToolSpec kToolbar[15] = {
-    {nullptr, "", std::nullopt},
-    {"open", "Open File", Command::Open},
-    {"save", "Save File", Command::Save},
-    {"outputs", "Save As", Command::Outputs},
-    {"prints", "Print", Command::PrintView}, // the preview, not Print
-    {nullptr, "", std::nullopt},
-    {"link", "Link", Command::Link},
-    {"unlink", "Unlink", Command::Unlink},
-    {"identity", "Record Set", Command::Record},
-    {"read", "Read Data", Command::Read},
-    {nullptr, "", std::nullopt},
-    {"history", "Historical Data", Command::History},
-    {"realtime", "Real-time Data", Command::Realtime},
-    {nullptr, "", std::nullopt},
-    {"about", "About", Command::About},
-};
-constexpr int kFirstHiddenPosition = 14;
-
-// The order in which a click's key is compared with the known keys; the first match runs.
-const char* const kDispatchOrder[] = {"open",     "save", "outputs", "prints",   "link", "unlink",
-                                      "identity", "read", "history", "realtime", "about"};
-
 } // namespace
 
 frmmdi::frmmdi(const QString& appFolder, QWidget* parent)
@@ -188,8 +159,8 @@ void frmmdi::createToolbar() {
     m_toolbar->setMovable(false);
     m_toolbar->setIconSize(QSize(24, 24));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (int i = 0; i < 15; ++i) {
-        const ToolSpec& spec = kToolbar[i];
+    for (int i = 0; i < kToolbarPositions; ++i) {
+        const ToolbarButton& spec = toolbarButton(i + 1);
         QAction* action = nullptr;
         if (!spec.key) {
             action = m_toolbar->addSeparator();
@@ -205,7 +176,7 @@ void frmmdi::createToolbar() {
             connect(action, &QAction::triggered, this, [this, key] { dispatchToolbarKey(key); });
         }
         // Positions 14 and 15 exist for the dispatch but are never shown.
-        action->setVisible(i + 1 < kFirstHiddenPosition);
+        action->setVisible(i + 1 < kFirstHiddenToolbarPosition);
         m_toolButtons[i] = action;
     }
 }
@@ -252,9 +223,9 @@ void frmmdi::applyCommandEvent(CommandEvent event) {
 void frmmdi::refreshCommandStates() {
     for (auto it = m_menuItems.cbegin(); it != m_menuItems.cend(); ++it)
         it.value()->setEnabled(m_states.enabled(static_cast<Command>(it.key())));
-    for (int i = 0; i < 15; ++i) {
-        if (kToolbar[i].command)
-            m_toolButtons[i]->setEnabled(m_states.enabled(*kToolbar[i].command));
+    for (int i = 0; i < kToolbarPositions; ++i) {
+        if (const auto command = toolbarButton(i + 1).command)
+            m_toolButtons[i]->setEnabled(m_states.enabled(*command));
     }
 }
 
@@ -269,16 +240,8 @@ QAction* frmmdi::toolButton(int position) const {
 }
 
 void frmmdi::dispatchToolbarKey(const QString& key) {
-    for (const char* known : kDispatchOrder) {
-        if (key != QLatin1String(known))
-            continue;
-        for (const ToolSpec& spec : kToolbar) {
-            if (spec.key && key == QLatin1String(spec.key)) {
-                run(*spec.command);
-                return;
-            }
-        }
-    }
+    if (const auto command = toolbarCommand(key))
+        run(*command);
 }
 
 void frmmdi::setStatusPanel(int panel, const QString& text) {
