@@ -1,0 +1,60 @@
+#pragma once
+
+#include "realtime/LiveRecordFiles.h"
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace korvalo {
+
+// An append-only record of the live samples not yet in an online-record file, one line per
+// sample, flushed to the disk after each, so that a crash or a power loss costs none of them.
+class LiveJournal {
+public:
+    explicit LiveJournal(QString path) : m_path(std::move(path)) {}
+
+    static QString pathIn(const QString& folder);
+    QString path() const { return m_path; }
+
+    // Replaces the journal by one holding the header and the batches' samples, then keeps it
+    // open for appending.
+    bool restart(const OnlineRecordHeader& header, const std::vector<const OnlineBatch*>& keep);
+    bool isOpen() const { return m_file.isOpen(); }
+    bool append(const QString& time, const LiveValues& values);
+    // Closes and deletes the journal.
+    void remove();
+
+    struct Contents {
+        OnlineRecordHeader header;
+        OnlineBatch samples;
+        int droppedLines = 0; // a torn last line
+    };
+    // Reads a journal; nothing when there is none or it has no valid header.
+    static std::optional<Contents> read(const QString& path);
+
+private:
+    QString m_path;
+    QFile m_file;
+    int m_channels = 0;
+};
+
+// Whether each appended sample is synced to the disk (on by default). Tests that add tens of
+// thousands of samples switch it off.
+void setJournalSyncToDisk(bool sync);
+
+// What turning a left-over journal into online-record files did.
+struct JournalRecovery {
+    QStringList files;   // written
+    QString error;       // empty when all went well (the journal is then gone)
+    int samples = 0;
+};
+
+// At start-up: a journal left in folder becomes online-record files (at most 15000 samples
+// each, named from each file's first sample), then it is deleted. Nothing happens without one.
+std::optional<JournalRecovery> recoverLiveJournal(const QString& folder);
+
+} // namespace korvalo

@@ -1,0 +1,57 @@
+#include "realtime/LiveLimits.h"
+
+#include "link/DownloadBlocks.h"
+
+#include <QLocale>
+#include <optional>
+
+#include <charconv>
+
+namespace korvalo {
+
+std::vector<float> liveReplyValues(const QByteArray& reply, int channels) {
+    std::vector<float> values;
+    for (int i = 0; i < channels && 2 * i + 6 < reply.size(); ++i) {
+        const unsigned word = static_cast<uint8_t>(reply[2 * i + 6]) * 256u +
+                              static_cast<uint8_t>(reply[2 * i + 5]);
+        values.push_back(static_cast<float>(storedWordValue(word)));
+    }
+    return values;
+}
+
+namespace {
+// A limit box's number as a 32-bit float; nothing when the text is not a number.
+std::optional<float> limitNumber(const QString& text) {
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+} // namespace
+
+float liveStoredValue(float value) { return roundToHundredths(value); }
+
+QString shortestFloatText(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return QString::fromLatin1(text, static_cast<int>(result.ptr - text));
+}
+
+LimitCheck checkLiveLimits(const std::vector<float>& values, const QStringList& upTexts,
+                           const QStringList& downTexts, const QStringList& channelNames) {
+    LimitCheck check;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int at = static_cast<int>(i);
+        const auto up = limitNumber(upTexts.value(at));
+        const auto down = limitNumber(downTexts.value(at));
+        const bool outside = !up || !down || values[i] > *up || values[i] < *down;
+        if (outside) {
+            check.out = true;
+            check.message += channelNames.value(at) + QStringLiteral("Out Of Range    ");
+        }
+    }
+    return check;
+}
+
+} // namespace korvalo

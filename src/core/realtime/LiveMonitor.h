@@ -1,0 +1,70 @@
+#pragma once
+
+#include "realtime/LiveBuffer.h"
+#include "realtime/LiveLimits.h"
+#include "realtime/LiveSheets.h"
+#include "realtime/OnlineRecorder.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace korvalo {
+
+// The work of a poll tick once the exchange is done: limit check, live buffer, live sheet, warn
+// list, online recording and link state. Lives on the GUI thread with the window that shows it.
+class LiveMonitor {
+public:
+    // recordFolder is where online-record files and the journal go.
+    explicit LiveMonitor(const QString& recordFolder);
+
+    // Columns of both sheets for the recorder type; empties them (the buffer keeps its samples).
+    void setUpSheets(const QStringList& channelLabels, const QStringList& channelNames);
+
+    LiveBuffer& buffer() { return m_buffer; }
+    const LiveBuffer& buffer() const { return m_buffer; }
+    LiveSheetModel& sheet() { return m_sheet; }
+    LiveWarnModel& warnList() { return m_warn; }
+    OnlineRecorder& recorder() { return m_recorder; }
+    int channels() const { return static_cast<int>(m_names.size()); }
+
+    int linkFailures() const { return m_linkFailures; }
+    // "Link Ok" below two failed ticks in a row, else "Link Error".
+    QString linkStateText() const;
+
+    struct TickReport {
+        bool out = false;
+        QString warn;
+        OnlineRecorder::WriteReport files; // the online-record files this tick wrote
+        bool journalFailed = false;
+    };
+    // A tick whose poll answered: values are the channel values of the reply (unrounded).
+    TickReport pollSucceeded(const std::vector<float>& values, const QStringList& upTexts,
+                             const QStringList& downTexts, const QString& timeText,
+                             const OnlineRecordHeader& header, const QDateTime& localNow);
+    // A tick whose poll failed three times.
+    void pollFailed() { ++m_linkFailures; }
+
+    // Writes the samples polled since the last file (the window unloads, or the online-record
+    // dialog is about to empty the buffer).
+    OnlineRecorder::WriteReport writePending(const OnlineRecordHeader& header,
+                                             const QDateTime& localNow);
+    // The online-record dialog's "Ok": pending samples to a file first, then the buffer is
+    // emptied logically and the live sheet set up again.
+    OnlineRecorder::WriteReport restartLiveBuffer(const OnlineRecordHeader& header,
+                                                  const QDateTime& localNow);
+
+private:
+    LiveBuffer m_buffer;
+    LiveSheetModel m_sheet;
+    LiveWarnModel m_warn;
+    OnlineRecorder m_recorder;
+    QStringList m_labels;
+    QStringList m_names;
+    int m_linkFailures = 0;
+};
+
+} // namespace korvalo

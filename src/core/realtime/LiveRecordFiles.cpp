@@ -1,0 +1,66 @@
+#include "realtime/LiveRecordFiles.h"
+
+#include "files/DataFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace korvalo {
+
+QString onlineRecordFileName(const QDateTime& localTime) {
+    return localTime.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")) + QStringLiteral(".vrd");
+}
+
+QString onlineRecordFileNameForTime(const QString& timeText) {
+    const QDateTime time =
+        QDateTime::fromString(timeText.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return time.isValid() ? onlineRecordFileName(time) : QString();
+}
+
+namespace {
+bool canCreateFilesIn(const QString& folder) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".korvalo-probe-XXXXXX")));
+    return probe.open();
+}
+} // namespace
+
+QString onlineRecordFolder(const QString& appFolder) {
+    if (canCreateFilesIn(appFolder))
+        return appFolder;
+    const QString documents =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = QDir(documents.isEmpty() ? QDir::homePath() : documents)
+                               .filePath(QStringLiteral("Korvalo"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString freeRecordPath(const QString& folder, const QString& fileName) {
+    const QDir dir(folder);
+    QString path = dir.filePath(fileName);
+    const QString stem = fileName.endsWith(QStringLiteral(".vrd"))
+                             ? fileName.left(fileName.size() - 4)
+                             : fileName;
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(QStringLiteral("%1 (%2).vrd").arg(stem).arg(n));
+    return path;
+}
+
+bool writeOnlineRecordFile(const QString& path, const OnlineRecordHeader& header,
+                           const OnlineBatch& batch) {
+    DatasetView view;
+    view.DataTitle = header.title;
+    view.RecorderName = header.recorderName;
+    view.ChannelCount = header.channels;
+    view.ChannelInfo = header.channelInfo;
+    view.SampleCount = batch.count();
+    view.SampleTime = batch.times;
+    view.SampleValue = batch.values;
+    return writeDataFile(path, view);
+}
+
+} // namespace korvalo

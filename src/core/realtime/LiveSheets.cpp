@@ -1,0 +1,142 @@
+#include "realtime/LiveSheets.h"
+
+#include "realtime/LiveLimits.h"
+
+#include <algorithm>
+
+namespace korvalo {
+
+namespace {
+QStringList sheetHeaders(const QStringList& labels, bool warn) {
+    QStringList headers{QStringLiteral("Number"), QStringLiteral("Time")};
+    headers += labels;
+    if (warn)
+        headers << QStringLiteral("Warn");
+    return headers;
+}
+} // namespace
+
+LiveSheetModel::LiveSheetModel(LiveBuffer& buffer, QObject* parent)
+    : QAbstractTableModel(parent), m_buffer(buffer) {}
+
+void LiveSheetModel::setUp(const QStringList& channelLabels) {
+    beginResetModel();
+    m_headers = sheetHeaders(channelLabels, false);
+    m_channels = static_cast<int>(channelLabels.size());
+    m_rows = 0;
+    endResetModel();
+}
+
+void LiveSheetModel::append(const QString& time, const LiveValues& values) {
+    if (m_buffer.count() >= kLiveCapacity && rowCount() >= kLiveSheetRows) {
+        // Full: the oldest row goes as the oldest sample leaves the buffer.
+        beginRemoveRows({}, 0, 0);
+        --m_rows;
+        endRemoveRows();
+    }
+    const int row = rowCount();
+    beginInsertRows({}, row, row);
+    m_buffer.push(time, values);
+    m_rows = row + 1;
+    endInsertRows();
+}
+
+int LiveSheetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : std::min(m_rows, m_buffer.count());
+}
+
+int LiveSheetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_headers.size());
+}
+
+QString LiveSheetModel::cell(int row, int column) const {
+    if (row < 0 || row >= rowCount())
+        return {};
+    const int j = bufferIndex(row);
+    if (column == 0)
+        return QString::number(j + 1);
+    if (column == 1)
+        return m_buffer.timeAt(j);
+    if (column - 2 < m_channels && column >= 2)
+        return shortestFloatText(m_buffer.valuesAt(j)[column - 2]);
+    return {};
+}
+
+QVariant LiveSheetModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return cell(index.row(), index.column());
+}
+
+QVariant LiveSheetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return m_headers.value(section);
+}
+
+LiveWarnModel::LiveWarnModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void LiveWarnModel::setUp(const QStringList& channelLabels) {
+    beginResetModel();
+    m_headers = sheetHeaders(channelLabels, true);
+    m_channels = static_cast<int>(channelLabels.size());
+    m_rows.clear();
+    m_renumbered = false;
+    endResetModel();
+}
+
+void LiveWarnModel::append(int number, const QString& time, const LiveValues& values,
+                           const QString& warn) {
+    if (static_cast<int>(m_rows.size()) >= kLiveSheetRows) {
+        beginRemoveRows({}, 0, 0);
+        m_rows.pop_front();
+        m_renumbered = true;
+        endRemoveRows();
+    }
+    const int row = static_cast<int>(m_rows.size());
+    beginInsertRows({}, row, row);
+    m_rows.push_back({number, time, values, warn});
+    endInsertRows();
+    if (m_renumbered && row > 0) {
+        // The numbers before the new row are positions now; the view repaints what it shows.
+        emit dataChanged(index(0, 0), index(row - 1, 0));
+    }
+}
+
+int LiveWarnModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int LiveWarnModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_headers.size());
+}
+
+QString LiveWarnModel::cell(int row, int column) const {
+    if (row < 0 || row >= rowCount())
+        return {};
+    const Row& r = m_rows[row];
+    const bool newest = row == rowCount() - 1;
+    if (column == 0)
+        return QString::number(m_renumbered && !newest ? row + 1 : r.number);
+    if (column == 1)
+        return r.time;
+    if (column >= 2 && column - 2 < m_channels)
+        return shortestFloatText(r.values[column - 2]);
+    if (column == m_channels + 2)
+        return r.warn;
+    return {};
+}
+
+QVariant LiveWarnModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return cell(index.row(), index.column());
+}
+
+QVariant LiveWarnModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return m_headers.value(section);
+}
+
+} // namespace korvalo
