@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <vector>
@@ -30,7 +31,11 @@ void printUsage() {
 } // namespace korvalo::cli
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // Printing to PDF draws text, and fonts need a GUI application; no window is ever shown,
+    // so the offscreen platform serves on every machine.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("korvalo-cli"));
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

@@ -1,11 +1,65 @@
 #include "print/PrintCommands.h"
 
+#include "print/Frmprint.h"
+#include "print/PrintOperations.h"
+#include "print/frmDataView.h"
+#include "print/frmGraphView.h"
 #include "shell/frmmdi.h"
+#include "state/User.h"
+
+#include <QGuiApplication>
 
 namespace korvalo {
 
-void printViewCommand(frmmdi&) {}
+namespace {
 
-void printDataCommand(frmmdi&) {}
+// Runs the print dialog; true when it was confirmed with a copy count.
+bool askPrintSettings(frmmdi& main) {
+    Frmprint dialog(&main);
+    dialog.exec();
+    return user().PrintCopies != 0;
+}
+
+// The hourglass while the copies are printed, whatever way the command ends.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+void printViewCommand(frmmdi& main) {
+    if (!askPrintSettings(main))
+        return;
+    const ChartSource chart = chartSourceOf(main.loadHistoryWindow());
+    if (user().PrintGraph != kFalse) {
+        frmGraphView preview(chart, &main);
+        preview.exec();
+    } else {
+        frmDataView preview(chart, &main);
+        preview.exec();
+    }
+}
+
+void printDataCommand(frmmdi& main) {
+    if (!askPrintSettings(main))
+        return;
+    const ChartSource chart = chartSourceOf(main.loadHistoryWindow());
+    const BusyCursor busy;
+    const UserRecord& data = user();
+    for (int copy = 0; copy < data.PrintCopies; ++copy) {
+        if (data.PrintGraph != kFalse) {
+            print::GraphPageInput input = graphInputOf(chart());
+            PrintGraphPage(&main, input);
+        } else {
+            print::ReportInput input;
+            input.data = &data;
+            input.start = chart().start;
+            input.pagination = print::paginateReport(data.ViewCount, data.ChannelCount);
+            PrintReport(&main, input);
+        }
+    }
+}
 
 } // namespace korvalo

@@ -1,0 +1,192 @@
+#include "print/GraphPage.h"
+
+#include "history/ChartColours.h"
+#include "print/ColumnDecimation.h"
+#include "print/GraphLayout.h"
+#include "print/PrintText.h"
+#include "print/PrintUnits.h"
+
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <vector>
+
+namespace korvalo::print {
+
+namespace {
+
+const QColor kGridColour(128, 128, 128);
+// The grid's dashes in millimetres, so they look alike on a screen and on a 1200 dpi page.
+constexpr double kDashMm = 1.0;
+constexpr double kGapMm = 0.6;
+
+class GraphPainter {
+public:
+    GraphPainter(QPainter& painter, const CanvasMetrics& canvas)
+        : m_painter(painter), m_canvas(canvas), m_text(painter) {
+        const GraphStretch stretch = graphStretch(canvas.widthTwips, canvas.heightTwips);
+        m_kx = stretch.kx;
+        m_ky = stretch.ky;
+    }
+
+    QPointF at(double x, double y) const { return m_canvas.at(x, y, m_kx, m_ky); }
+    TextWriter& text() { return m_text; }
+
+    void line(double x1, double y1, double x2, double y2) {
+        m_painter.drawLine(at(x1, y1), at(x2, y2));
+    }
+    void setPen(const QColor& colour, bool dashed) {
+        QPen pen(colour, 0); // cosmetic: one device pixel or printer dot
+        if (dashed) {
+            const double dotsPerMm = kTwipsPerMm * m_canvas.dotsPerTwipX * m_kx;
+            pen.setDashPattern({std::max(1.0, kDashMm * dotsPerMm), std::max(1.0, kGapMm * dotsPerMm)});
+        }
+        m_painter.setPen(pen);
+    }
+    void setTextPen(const QColor& colour) { m_painter.setPen(colour); }
+    QPainter& painter() { return m_painter; }
+
+private:
+    QPainter& m_painter;
+    const CanvasMetrics& m_canvas;
+    TextWriter m_text;
+    double m_kx = 1;
+    double m_ky = 1;
+};
+
+void drawHeader(GraphPainter& g, const UserRecord& data, const ChartWindow& chart) {
+    g.text().setPointSize(kBodyPointSize);
+    g.text().write(g.at(kGraphHeaderX, graphRowY(1)), titleText(data));
+    g.text().write(g.at(kGraphHeaderX, graphRowY(2)), channelsText(data));
+    g.text().write(g.at(kGraphHeaderX, graphRowY(3)), lengthText(chart.viewCount));
+    g.text().write(g.at(kGraphHeaderX, graphRowY(4)), startTimeText(data, chart.start));
+    g.text().write(g.at(kGraphHeaderX, graphRowY(5)),
+                   endTimeText(data, chart.start, chart.viewCount));
+}
+
+void drawChannelBlocks(GraphPainter& g, const UserRecord& data, const ChartWindow& chart,
+                       const std::vector<int>& chosen) {
+    for (size_t n = 0; n < chosen.size(); ++n) {
+        const int slot = chosen[n];
+        const int printed = static_cast<int>(n);
+        g.text().setPointSize(kBodyPointSize);
+        g.text().write(g.at(kGraphHeaderX, graphRowY(6 + printed)), statisticsLine(data, slot));
+        g.text().setPointSize(kScalePointSize);
+        const double x = scaleColumnX(printed);
+        g.text().write(g.at(x, kScaleCaptionY), scaleCaption(data.ChannelInfo[size_t(slot)]));
+        for (int level = 0; level < kLevelCount; ++level)
+            g.text().write(g.at(x, scaleLabelY(level)), chart.scaleLabel(slot, level));
+    }
+}
+
+void drawFrameAndTicks(GraphPainter& g) {
+    g.setPen(Qt::black, false);
+    g.line(kPlotRight, kPlotBottom, kPlotLeft, kPlotBottom);
+    g.line(kPlotLeft, kPlotBottom, kPlotLeft, kPlotTop);
+    for (int level = 0; level < kLevelCount; ++level)
+        g.line(kTickLeft, levelY(level), kPlotLeft, levelY(level));
+}
+
+void drawTimeAxis(GraphPainter& g, const UserRecord& data, const ChartWindow& chart,
+                  const std::array<int, kTimeLabelCount>& positions, const QColor& textColour) {
+    g.text().setPointSize(kScalePointSize);
+    for (int k = 0; k < kTimeLabelCount; ++k) {
+        const double x = timeX(positions[size_t(k)], chart.viewCount);
+        g.setTextPen(textColour);
+        g.text().write(g.at(x - kTimeLabelShift, kTimeLabelY),
+                       sampleTimeText(data, int64_t{chart.start} + positions[size_t(k)]));
+        g.setPen(Qt::black, false);
+        g.line(x, kTimeTickBottom, x, kPlotBottom);
+    }
+    g.setPen(kGridColour, true);
+    for (int k = 1; k < kTimeLabelCount; ++k) {
+        const double x = timeX(positions[size_t(k)], chart.viewCount);
+        g.line(x, kPlotBottom, x, kPlotTop);
+    }
+    for (int level = 1; level < kLevelCount; ++level)
+        g.line(kPlotLeft, levelY(level), kPlotRight, levelY(level));
+}
+
+// The point table in layout millimetres: row t holds x and the y of every channel slot.
+// False when a slot's scale has no height.
+bool fillPointTable(std::vector<float>& table, const UserRecord& data, const ChartWindow& chart,
+                    int channels) {
+    const int columns = channels + 1;
+    table.resize(size_t(chart.viewCount) * size_t(columns));
+    for (int32_t t = 0; t < chart.viewCount; ++t) {
+        float* row = table.data() + size_t(t) * size_t(columns);
+        row[0] = static_cast<float>(timeX(t, chart.viewCount));
+        const int64_t sample = int64_t{chart.start} + t;
+        if (sample < 0 || sample >= int64_t(data.SampleValue.size()))
+            return false;
+        for (int slot = 0; slot < channels; ++slot) {
+            const std::optional<float> y =
+                curveY(data.SampleValue[size_t(sample)][size_t(slot)],
+                       chart.chartMax[size_t(slot)], chart.chartMin[size_t(slot)], slot);
+            if (!y)
+                return false;
+            row[slot + 1] = *y;
+        }
+    }
+    return true;
+}
+
+void drawCurves(GraphPainter& g, const std::vector<float>& table, int channels, int32_t count,
+                const std::vector<int>& chosen) {
+    const int columns = channels + 1;
+    QPolygonF full;
+    QPolygonF reduced;
+    full.reserve(count);
+    for (int slot : chosen) {
+        full.clear();
+        for (int32_t t = 0; t < count; ++t) {
+            const float* row = table.data() + size_t(t) * size_t(columns);
+            full.append(g.at(row[0], row[slot + 1]));
+        }
+        decimateToColumns(full, reduced);
+        g.setPen(curveColours()[size_t(slot)], false);
+        g.painter().drawPolyline(reduced);
+    }
+}
+
+} // namespace
+
+const std::array<QColor, 4>& curveColours() {
+    static const std::array<QColor, 4> colours = [] {
+        std::array<QColor, 4> result;
+        for (size_t k = 0; k < result.size(); ++k) {
+            const history::Rgb& rgb = history::kChannelColours[k];
+            result[k] = QColor(rgb.red, rgb.green, rgb.blue);
+        }
+        return result;
+    }();
+    return colours;
+}
+
+void drawGraphPage(QPainter& painter, const CanvasMetrics& canvas, const GraphPageInput& input) {
+    if (!input.data || canvas.widthTwips <= 0 || canvas.heightTwips <= 0)
+        return;
+    const UserRecord& data = *input.data;
+    const ChartWindow& chart = input.chart;
+    const int channels = std::clamp<int>(data.ChannelCount, 0, kUsedChannels);
+    const std::vector<int> chosen = printedSlots(input.printChannel, channels);
+
+    painter.save();
+    GraphPainter g(painter, canvas);
+    g.setTextPen(input.text);
+    drawHeader(g, data, chart);
+    drawChannelBlocks(g, data, chart, chosen);
+    drawFrameAndTicks(g);
+
+    const auto positions = timeLabelPositions(chart.viewCount);
+    if (positions) {
+        drawTimeAxis(g, data, chart, *positions, input.text);
+        std::vector<float> table;
+        if (fillPointTable(table, data, chart, channels))
+            drawCurves(g, table, channels, chart.viewCount, chosen);
+    }
+    painter.restore();
+}
+
+} // namespace korvalo::print

@@ -1,0 +1,49 @@
+#include "print/PrintCanvas.h"
+
+#include "print/PrintUnits.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QString>
+
+namespace korvalo::print {
+
+CanvasMetrics CanvasMetrics::of(const QPaintDevice& device) {
+    const double dpiX = device.logicalDpiX();
+    const double dpiY = device.logicalDpiY();
+    return ofTwips(device.width() * kTwipsPerInch / dpiX, device.height() * kTwipsPerInch / dpiY,
+                   dpiX, dpiY);
+}
+
+CanvasMetrics CanvasMetrics::ofTwips(double widthTwips, double heightTwips, double dpiX,
+                                     double dpiY) {
+    return {widthTwips, heightTwips, dpiX / kTwipsPerInch, dpiY / kTwipsPerInch};
+}
+
+QPointF CanvasMetrics::at(double xMm, double yMm, double kx, double ky) const {
+    return {xMm * kTwipsPerMm * kx * dotsPerTwipX, yMm * kTwipsPerMm * ky * dotsPerTwipY};
+}
+
+QFont printFont(double pointSize) {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pointSize);
+    font.setBold(false);
+    return font;
+}
+
+void TextWriter::setPointSize(double pointSize) {
+    const QFont font = printFont(pointSize);
+    m_painter.setFont(font);
+    m_ascent = QFontMetricsF(font, m_painter.device()).ascent();
+}
+
+void TextWriter::write(QPointF topLeft, const QString& text) {
+    if (!text.isEmpty())
+        m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + m_ascent), text);
+}
+
+} // namespace korvalo::print

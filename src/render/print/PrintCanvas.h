@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QFont>
+#include <QPointF>
+
+class QPaintDevice;
+class QPainter;
+class QString;
+
+namespace korvalo::print {
+
+// A canvas of the printouts (preview widget, image, printer page, PDF page): its size in twips
+// and how many device units make one twip.
+struct CanvasMetrics {
+    double widthTwips = 0;
+    double heightTwips = 0;
+    double dotsPerTwipX = 1;
+    double dotsPerTwipY = 1;
+
+    // The paint area of a device at its logical resolution (the printable area of a printer).
+    static CanvasMetrics of(const QPaintDevice& device);
+    // A canvas of a given size in twips drawn at dpi device units per inch.
+    static CanvasMetrics ofTwips(double widthTwips, double heightTwips, double dpiX, double dpiY);
+
+    // Device position of a point given in layout millimetres, stretched by kx and ky.
+    QPointF at(double xMm, double yMm, double kx = 1.0, double ky = 1.0) const;
+    double widthDots() const { return widthTwips * dotsPerTwipX; }
+};
+
+// The printouts' sans font at a point size, never bold. The family the layout was made for is
+// a Windows bitmap font; metric-compatible sans faces stand in for it where it is missing.
+QFont printFont(double pointSize);
+
+// Writes texts with their top-left corner at a point, the way the layout places them.
+class TextWriter {
+public:
+    explicit TextWriter(QPainter& painter) : m_painter(painter) {}
+    void setPointSize(double pointSize);
+    void write(QPointF topLeft, const QString& text);
+
+private:
+    QPainter& m_painter;
+    double m_ascent = 0;
+};
+
+} // namespace korvalo::print

@@ -1,0 +1,84 @@
+#include "print/PrintOperations.h"
+
+#include "Dialogs.h"
+#include "history/ChartScale.h"
+#include "history/frmdisplay.h"
+#include "print/PrinterChoice.h"
+
+#include <QLabel>
+#include <QPagedPaintDevice>
+#include <QPointer>
+
+namespace korvalo {
+
+namespace {
+
+void reportPrinterError(QWidget* parent) {
+    dialogs().message(parent, QStringLiteral("Default Printer Error"), applicationTitle());
+}
+
+} // namespace
+
+print::ChartWindow currentChartWindow(const frmdisplay* window) {
+    const UserRecord& data = user();
+    if (!window)
+        return print::wholeDatasetChart(data);
+    print::ChartWindow chart = print::chartWindowOf(data, window->start);
+    const int channels = std::clamp<int>(data.ChannelCount, 0, kUsedChannels);
+    for (int slot = 0; slot < channels; ++slot) {
+        // The chart's own label texts; its arithmetic stands in for a label that is missing.
+        const auto fallback = history::scaleLabelTexts(data.ChartMax[size_t(slot)],
+                                                       data.ChartMin[size_t(slot)], false);
+        for (int position = 0; position < history::kScaleLabelsPerChannel; ++position) {
+            const int index = history::scaleLabelIndex(slot, position);
+            const auto* label = window->findChild<QLabel*>(QStringLiteral("Label4(%1)").arg(index));
+            chart.scaleLabels[size_t(index)] = label ? label->text() : fallback[size_t(position)];
+        }
+    }
+    return chart;
+}
+
+ChartSource chartSourceOf(const frmdisplay* window) {
+    QPointer<const frmdisplay> guarded(window);
+    const bool hadWindow = window != nullptr;
+    return [guarded, hadWindow]() {
+        if (hadWindow && !guarded)
+            return print::chartWindowOf(user(), 0);
+        return currentChartWindow(guarded.data());
+    };
+}
+
+print::GraphPageInput graphInputOf(const print::ChartWindow& chart) {
+    print::GraphPageInput input;
+    input.data = &user();
+    input.chart = chart;
+    input.printChannel = user().PrintChannel;
+    return input;
+}
+
+bool PrintReport(QWidget* parent, const print::ReportInput& input) {
+    PrinterChoice& choice = printerChoice();
+    choice.setLandscape(false);
+    const bool printed = runPrintJob(choice, QStringLiteral("Report"),
+                                     [&input](QPainter& painter, QPagedPaintDevice& device) {
+                                         return print::drawReportDocument(painter, device, input);
+                                     });
+    if (!printed)
+        reportPrinterError(parent);
+    return printed;
+}
+
+bool PrintGraphPage(QWidget* parent, const print::GraphPageInput& input) {
+    const bool printed = runPrintJob(printerChoice(), QStringLiteral("Graph"),
+                                     [&input](QPainter& painter, QPagedPaintDevice& device) {
+                                         print::drawGraphPage(painter,
+                                                              print::CanvasMetrics::of(device),
+                                                              input);
+                                         return true;
+                                     });
+    if (!printed)
+        reportPrinterError(parent);
+    return printed;
+}
+
+} // namespace korvalo

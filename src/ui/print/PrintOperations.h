@@ -1,0 +1,34 @@
+#pragma once
+
+#include "print/ChartWindow.h"
+#include "print/GraphPage.h"
+#include "print/ReportPage.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace korvalo {
+
+class frmdisplay;
+
+// What the historical window shows now: its first sample `start`, ViewCount, its scales and
+// the texts of its scale labels. Without a window the chart of every sample is used.
+print::ChartWindow currentChartWindow(const frmdisplay* window);
+
+// Where the printouts read the chart from; asked afresh for every page drawn.
+using ChartSource = std::function<print::ChartWindow()>;
+ChartSource chartSourceOf(const frmdisplay* window);
+
+// The sheet report, every page, as one print job in portrait. "Default Printer Error" when the
+// job fails; false then.
+bool PrintReport(QWidget* parent, const print::ReportInput& input);
+
+// The graph page as one print job in the printer's current orientation. "Default Printer
+// Error" when the job fails; false then.
+bool PrintGraphPage(QWidget* parent, const print::GraphPageInput& input);
+
+// The graph page's input from the record and the chart.
+print::GraphPageInput graphInputOf(const print::ChartWindow& chart);
+
+} // namespace korvalo

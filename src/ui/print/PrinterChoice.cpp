@@ -1,0 +1,73 @@
+#include "print/PrinterChoice.h"
+
+#include "print/PdfOutput.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+
+namespace korvalo {
+
+namespace {
+PrinterChoice* g_replacement = nullptr;
+
+bool runPrinterJob(QPrinter& printer, const QString& title, const print::PageDrawer& draw) {
+    if (!printer.isValid())
+        return false;
+    printer.setDocName(title);
+    printer.setCopyCount(1); // every copy is a job of its own
+    printer.setFullPage(false);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    if (!draw(painter, printer)) {
+        printer.abort();
+        painter.end();
+        return false;
+    }
+    return painter.end() && printer.printerState() != QPrinter::Error &&
+           printer.printerState() != QPrinter::Aborted;
+}
+
+} // namespace
+
+PrinterChoice::PrinterChoice() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+
+PrinterChoice::~PrinterChoice() = default;
+
+PrinterChoice::SetupResult PrinterChoice::setup(QWidget* parent) {
+    QPrintDialog dialog(m_printer.get(), parent);
+    dialog.setWindowTitle(QStringLiteral("Printer Set"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    return dialog.exec() == QDialog::Accepted ? SetupResult::Accepted : SetupResult::Cancelled;
+}
+
+bool PrinterChoice::landscape() const {
+    return m_printer->pageLayout().orientation() == QPageLayout::Landscape;
+}
+
+void PrinterChoice::setLandscape(bool landscape) {
+    m_printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void PrinterChoice::setPaperA4() { m_printer->setPageSize(QPageSize(QPageSize::A4)); }
+
+PrinterChoice& printerChoice() {
+    if (g_replacement)
+        return *g_replacement;
+    static PrinterChoice desktop;
+    return desktop;
+}
+
+void setPrinterChoice(PrinterChoice* replacement) { g_replacement = replacement; }
+
+bool runPrintJob(PrinterChoice& choice, const QString& title, const print::PageDrawer& draw) {
+    QPrinter& printer = choice.printer();
+    choice.jobStarting(printer);
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return print::writePdf(printer.outputFileName(), printer.pageLayout(),
+                               printer.resolution(), title, draw);
+    return runPrinterJob(printer, title, draw);
+}
+
+} // namespace korvalo

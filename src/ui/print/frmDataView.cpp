@@ -1,0 +1,198 @@
+#include "print/frmDataView.h"
+
+#include "print/PageCanvas.h"
+#include "print/PrintUnits.h"
+#include "print/PrinterChoice.h"
+#include "shell/ToolbarIcons.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShowEvent>
+
+namespace korvalo {
+
+namespace {
+
+// Design positions in twips: left, top, width, height.
+struct TwipRect {
+    double left, top, width, height;
+};
+constexpr TwipRect kPrintButton{630, 105, 405, 405};
+constexpr TwipRect kPrevButton{1725, 105, 315, 405};
+constexpr TwipRect kNextButton{2085, 105, 315, 405};
+constexpr TwipRect kPageList{2580, 180, 1380, 315};
+constexpr TwipRect kQuitButton{4320, 105, 1005, 405};
+constexpr TwipRect kViewport{-45, 585, 9060, 7305};
+constexpr TwipRect kScrollBar{8685, 0, 330, 7260};
+constexpr double kScrollBarInset = 80; // twips between the scroll bar and the viewport's edge
+constexpr double kPageWidthTwips = 210 * print::kTwipsPerMm;
+constexpr double kPageHeightTwips = 297 * print::kTwipsPerMm;
+
+void place(QWidget& widget, const TwipRect& r) {
+    const QWidget& ref = widget;
+    widget.setGeometry(twipsToPixelsX(ref, r.left), twipsToPixelsY(ref, r.top),
+                       twipsToPixelsX(ref, r.width), twipsToPixelsY(ref, r.height));
+}
+
+QPushButton* boldButton(const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    return button;
+}
+
+} // namespace
+
+frmDataView::frmDataView(ChartSource chart, QWidget* parent)
+    : QDialog(parent), m_chart(std::move(chart)) {
+    setObjectName(QStringLiteral("frmDataView"));
+    setWindowTitle(QStringLiteral("Report Preview"));
+    setModal(true);
+
+    m_cmdPrint = new QPushButton(this);
+    m_cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    m_cmdPrint->setIcon(toolbarIcon(QStringLiteral("prints")));
+    m_cmdPrint->setIconSize(QSize(16, 15));
+    m_cmdPrint->setToolTip(QStringLiteral("Print"));
+    m_cmdPrevPage = boldButton(QStringLiteral("<"), this);
+    m_cmdPrevPage->setObjectName(QStringLiteral("cmdPrevPage"));
+    m_cmdPrevPage->setToolTip(QStringLiteral("Prev page"));
+    m_cmdNextPage = boldButton(QStringLiteral(">"), this);
+    m_cmdNextPage->setObjectName(QStringLiteral("cmdNextPage"));
+    m_cmdNextPage->setToolTip(QStringLiteral("Next page"));
+    m_txtPage = new QComboBox(this);
+    m_txtPage->setObjectName(QStringLiteral("txtPage"));
+    m_command2 = new QPushButton(QStringLiteral("Quit"), this);
+    m_command2->setObjectName(QStringLiteral("Command2"));
+    m_picture2 = new QWidget(this);
+    m_picture2->setObjectName(QStringLiteral("Picture2"));
+    m_pic = new PageCanvas(m_picture2);
+    m_pic->setObjectName(QStringLiteral("Pic"));
+    m_pic->hide();
+    m_vscroll = new QScrollBar(Qt::Vertical, m_picture2);
+    m_vscroll->setObjectName(QStringLiteral("VScroll1"));
+    m_vscroll->setRange(1, 10);
+    m_vscroll->setPageStep(1);
+    m_vscroll->setValue(1);
+
+    place(*m_cmdPrint, kPrintButton);
+    place(*m_cmdPrevPage, kPrevButton);
+    place(*m_cmdNextPage, kNextButton);
+    place(*m_txtPage, kPageList);
+    place(*m_command2, kQuitButton);
+    place(*m_picture2, kViewport);
+    place(*m_vscroll, kScrollBar);
+    resize(twipsToPixelsX(*this, kViewport.width),
+           twipsToPixelsY(*this, kViewport.top + kViewport.height));
+
+    connect(m_cmdPrint, &QPushButton::clicked, this, &frmDataView::cmdPrint_Click);
+    connect(m_cmdNextPage, &QPushButton::clicked, this, &frmDataView::cmdNextPage_Click);
+    connect(m_cmdPrevPage, &QPushButton::clicked, this, &frmDataView::cmdPrevPage_Click);
+    connect(m_txtPage, &QComboBox::activated, this, &frmDataView::txtPage_Click);
+    connect(m_vscroll, &QScrollBar::valueChanged, this, &frmDataView::VScroll1_Change);
+    connect(m_command2, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void frmDataView::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_activated) {
+        m_activated = true;
+        activate();
+    }
+}
+
+void frmDataView::activate() {
+    // Layout, done once: the viewport fills the window below its top edge.
+    m_picture2->setGeometry(0, m_picture2->y(), width(), height() - m_picture2->y());
+    const int inset = twipsToPixelsX(*this, kScrollBarInset);
+    m_vscroll->setGeometry(m_picture2->width() - m_vscroll->width() - inset, 0,
+                           m_vscroll->width(), m_picture2->height());
+
+    const UserRecord& data = user();
+    const print::ReportPagination pagination = print::paginateReport(data.ViewCount, data.ChannelCount);
+    Print_Len = pagination.Print_Len;
+    onepagerow = pagination.onepagerow;
+    Print_Pages = pagination.Print_Pages;
+
+    m_pic->setSizeTwips(kPageWidthTwips, kPageHeightTwips);
+    m_pic->move((m_picture2->width() - m_pic->width()) / 2, 0);
+    m_pageTops.assign(size_t(std::max<int>(Print_Pages, 0)), 0);
+    m_txtPage->clear();
+    for (int page = 1; page <= Print_Pages; ++page)
+        m_txtPage->addItem(QString::number(page));
+    m_vscroll->raise();
+
+    m_currentPage = 1;
+    m_txtPage->setCurrentIndex(0);
+    m_pic->setDrawer([this](QPainter& painter, const print::CanvasMetrics& canvas) {
+        const print::ReportInput input = reportInput();
+        if (m_currentPage == 1)
+            print::drawReportFirstPage(painter, canvas, input);
+        else
+            print::drawReportPage(painter, canvas, input, m_currentPage);
+    });
+    m_pic->show();
+
+    PrinterChoice& choice = printerChoice();
+    choice.setLandscape(false);
+    choice.setPaperA4();
+}
+
+print::ReportInput frmDataView::reportInput() const {
+    print::ReportInput input;
+    input.data = &user();
+    input.start = m_chart ? m_chart().start : 0;
+    input.pagination = {Print_Len, onepagerow, Print_Pages};
+    input.text = m_pic->palette().color(QPalette::Text);
+    return input;
+}
+
+void frmDataView::showPage(int page) {
+    m_currentPage = page;
+    m_txtPage->setCurrentIndex(page - 1);
+    m_pic->move(m_pic->x(), m_pageTops[size_t(page - 1)]);
+    m_pic->update();
+}
+
+void frmDataView::applyScrollRule() {
+    if (m_currentPage < 1)
+        return;
+    const int value = m_vscroll->value();
+    const int top = -(m_pic->height() - m_picture2->height()) * (value - 1) / 9;
+    m_pageTops[size_t(m_currentPage - 1)] = top;
+    m_pic->move(m_pic->x(), top);
+}
+
+void frmDataView::cmdNextPage_Click() {
+    if (m_currentPage < 1 || m_currentPage >= Print_Pages)
+        return;
+    showPage(m_currentPage + 1);
+    applyScrollRule();
+}
+
+void frmDataView::cmdPrevPage_Click() {
+    if (m_currentPage <= 1)
+        return;
+    showPage(m_currentPage - 1);
+    applyScrollRule();
+}
+
+void frmDataView::txtPage_Click(int index) {
+    if (index < 0 || index >= Print_Pages)
+        return;
+    // The chosen page keeps the vertical offset it was last shown with.
+    showPage(index + 1);
+}
+
+void frmDataView::VScroll1_Change(int) { applyScrollRule(); }
+
+void frmDataView::cmdPrint_Click() {
+    print::ReportInput input = reportInput();
+    input.text = Qt::black; // paper, whatever the screen's colours are
+    PrintReport(this, input);
+}
+
+} // namespace korvalo

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "print/PrintOperations.h"
+#include "print/ReportLayout.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <vector>
+
+class QComboBox;
+class QPushButton;
+class QScrollBar;
+
+namespace korvalo {
+
+class PageCanvas;
+
+// "Report Preview": the sheet report page by page at full A4 size, with page buttons, a page
+// list, a vertical scroll bar and a print button. The page shown is drawn whenever it is
+// shown or exposed, on one canvas, so every page of a long report can be looked at.
+class frmDataView : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmDataView(ChartSource chart, QWidget* parent = nullptr);
+
+    // Pagination of the report, set on activation.
+    int16_t Print_Len = 0;
+    int16_t onepagerow = 0;
+    int16_t Print_Pages = 0;
+
+    int currentPage() const { return m_currentPage; }
+    PageCanvas* canvas() const { return m_pic; }
+    QWidget* viewport() const { return m_picture2; }
+    QScrollBar* scrollBar() const { return m_vscroll; }
+    QComboBox* pageList() const { return m_txtPage; }
+
+    void cmdPrint_Click();     // PrintReport, one copy
+    void cmdNextPage_Click();
+    void cmdPrevPage_Click();
+    void txtPage_Click(int index); // an entry picked from the page list
+    void VScroll1_Change(int value);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void activate();
+    void showPage(int page);
+    void applyScrollRule();
+    print::ReportInput reportInput() const;
+
+    ChartSource m_chart;
+    QPushButton* m_cmdPrint = nullptr;
+    QPushButton* m_cmdPrevPage = nullptr;
+    QPushButton* m_cmdNextPage = nullptr;
+    QComboBox* m_txtPage = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QWidget* m_picture2 = nullptr;
+    PageCanvas* m_pic = nullptr;
+    QScrollBar* m_vscroll = nullptr;
+    int m_currentPage = 0;
+    std::vector<int> m_pageTops; // vertical offset each page was last shown with
+    bool m_activated = false;
+};
+
+} // namespace korvalo
