@@ -1,28 +1,101 @@
 #pragma once
 
+#include "history/ChartScale.h"
+
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QTabWidget;
+class QTableView;
+class QTreeWidget;
 
 namespace korvalo {
 
-// The historical data window: list of facts and statistics, data sheet and chart of the dataset.
+class HistoryChartCanvas;
+class HistorySheetModel;
+
+// The historical data window: list of facts and statistics (lv1), and a tab control (SSTab1)
+// with the chart ("Data Graph") and the data sheet ("Data Sheet", MSFlG1).
 class frmdisplay : public QWidget {
     Q_OBJECT
 public:
     explicit frmdisplay(QWidget* parent = nullptr);
+    ~frmdisplay() override;
 
     // Index of the first sample of the chart window; read by the display-time dialog and the
     // printouts.
     int32_t start = 0;
 
-    // Refills the window from the dataset (the window's load step).
+    // The window's load step: statistics, list, sheet, chart labels and legend, and the chart.
+    // Run when the window is created; run it again after the dataset was replaced.
     void loadFromDataset();
 
-    // Handlers the main window's commands run.
+    // Redraws the chart from the slider, ViewCount and the display settings; leaves start,
+    // ChartMax / ChartMin and the scale labels for the printouts.
+    void RedrawHistoryChart();
+
+    // Handlers the main window's commands and the chart's buttons run.
     void zoomClick(int index); // 1 zoom in, 0 zoom out
-    void displayLimitCommand();
-    void displayTimeCommand();
+    void displayLimitCommand(); // Frmwarn, then redraw
+    void displayTimeCommand();  // frmdate (redraws on Ok)
+
+    // A press on the plot at x (twips): the cursor snaps to the nearest sample.
+    void pic1MouseDown(double xTwips);
+
+    // The slider Slider1 without redrawing (the display-time dialog redraws itself).
+    void setSliderPosition(int position);
+    QSlider* slider() const { return m_slider; }
+
+    // Text of the scale label Label4(index), index 0 .. 35.
+    QString scaleLabelText(int index) const;
+    // The plot Pic1 and its size in twips (W x H), the cursor line's x in twips.
+    HistoryChartCanvas* plot() const { return m_plot; }
+    QSizeF plotSizeTwips() const;
+    double cursorX() const { return m_cursorX; }
+    // The sheet MSFlG1 as a grid with its header row.
+    const HistorySheetModel& sheet() const { return *m_sheetModel; }
+
+private:
+    void buildWindow();
+    void buildChartTab(QWidget* page);
+    void showDesignState();
+    void prepareChart();
+    void updateCursorReadout(double x0);
+    void showCursorSample(int32_t k, double x0);
+    void placeCursorLine(double xTwips);
+    int px(double twips) const;
+    QRect pxRect(double left, double top, double width, double height) const;
+
+    QTreeWidget* m_list = nullptr;        // lv1
+    QTabWidget* m_tabs = nullptr;         // SSTab1
+    QTableView* m_sheetView = nullptr;    // MSFlG1
+    HistorySheetModel* m_sheetModel = nullptr;
+    HistoryChartCanvas* m_plot = nullptr; // Pic1
+    QFrame* m_cursorLine = nullptr;       // Line2
+    QLabel* m_cursorTime = nullptr;       // Label5
+    std::array<QLabel*, history::kScaleLabelCount> m_scaleLabels{}; // Label4
+    std::array<QLabel*, 12> m_channelLabels{};                      // Label3
+    std::array<QFrame*, 4> m_legendLines{};                          // Line1
+    QLabel* m_firstTime = nullptr;        // Label1
+    QLabel* m_lastTime = nullptr;         // Label2
+    QSlider* m_slider = nullptr;          // Slider1
+    std::array<QPushButton*, 2> m_zoomButtons{}; // cmd(0) "-", cmd(1) "+"
+    QPushButton* m_limitButton = nullptr; // Cmd2 "S"
+    QPushButton* m_timeButton = nullptr;  // Cmd6 "D"
+
+    int32_t m_lastIndex = 0;
+    double m_cursorX = 0;
+    bool m_drawn = false;
+    std::vector<history::ChannelWindow> m_windows;
+    std::vector<history::ChannelScale> m_scales;
+    history::PointTable m_points;
 };
 
 } // namespace korvalo

@@ -1,0 +1,126 @@
+#include "history/Frmwarn.h"
+
+#include "Dialogs.h"
+#include "history/ValueText.h"
+#include "state/User.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace korvalo {
+
+namespace {
+
+QString indexed(const char* name, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+} // namespace
+
+bool parseLimitText(const QString& text, float& value) {
+    bool ok = false;
+    const QString trimmed = text.trimmed();
+    float parsed = QLocale::c().toFloat(trimmed, &ok);
+    if (!ok) // the operator's own decimal separator
+        parsed = QLocale().toFloat(trimmed, &ok);
+    if (!ok || !std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
+Frmwarn::Frmwarn(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Frmwarn"));
+    setWindowTitle(QStringLiteral("Display Limit Set"));
+    const UserRecord& u = user();
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    for (int k = 0; k < 4; ++k) {
+        auto* page = new QWidget;
+        auto* grid = new QGridLayout(page);
+        m_auto[k] = new QCheckBox(QStringLiteral("Auto"), page);
+        m_auto[k]->setObjectName(indexed("Check1", k));
+        auto* up = new QLabel(QStringLiteral("Up Limit"), page);
+        up->setObjectName(indexed("Label1", k));
+        auto* down = new QLabel(QStringLiteral("Down Limit"), page);
+        down->setObjectName(indexed("Label2", k));
+        for (int i : {2 * k, 2 * k + 1}) {
+            m_limits[i] = new QLineEdit(page);
+            m_limits[i]->setObjectName(indexed("Text1", i));
+        }
+        up->setBuddy(m_limits[2 * k]);
+        down->setBuddy(m_limits[2 * k + 1]);
+        grid->addWidget(m_auto[k], 0, 0, 1, 2);
+        grid->addWidget(up, 1, 0);
+        grid->addWidget(m_limits[2 * k], 1, 1);
+        grid->addWidget(down, 2, 0);
+        grid->addWidget(m_limits[2 * k + 1], 2, 1);
+        grid->setRowStretch(3, 1);
+        m_tabs->addTab(page, QString());
+    }
+
+    for (int i = 0; i < 8; ++i)
+        m_limits[i]->setText(history::fixed2Text(u.DisplayLimit[i]));
+    const int channels = qBound<int>(0, u.ChannelCount, 4);
+    for (int k = 0; k < 4; ++k) {
+        m_auto[k]->setChecked(u.LimitAuto[k] == 1);
+        if (k < channels) {
+            m_tabs->setTabText(k, u.ChannelInfo[k].Name + QLatin1Char(' ') + u.ChannelInfo[k].Unit);
+        } else {
+            m_tabs->setTabText(k, QString());
+            m_tabs->setTabEnabled(k, false);
+        }
+        applyAutoState(k);
+        connect(m_auto[k], &QCheckBox::toggled, this, [this, k] { applyAutoState(k); });
+    }
+
+    m_ok = new QPushButton(QStringLiteral("Ok"), this);
+    m_ok->setObjectName(QStringLiteral("Command1"));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("Command2"));
+    connect(m_ok, &QPushButton::clicked, this, &Frmwarn::okClick);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addLayout(buttons);
+}
+
+void Frmwarn::applyAutoState(int slot) {
+    const bool automatic = m_auto[slot]->isChecked();
+    m_limits[2 * slot]->setEnabled(!automatic);
+    m_limits[2 * slot + 1]->setEnabled(!automatic);
+}
+
+void Frmwarn::okClick() {
+    std::array<float, 8> limits{};
+    for (int i = 0; i < 8; ++i) {
+        if (!parseLimitText(m_limits[i]->text(), limits[i])) {
+            dialogs().message(this, QStringLiteral("Input Error,Please Retry"), applicationTitle());
+            return;
+        }
+    }
+    UserRecord& u = user();
+    for (int i = 0; i < 8; ++i)
+        u.DisplayLimit[i] = limits[i];
+    for (int k = 0; k < 4; ++k)
+        u.LimitAuto[k] = m_auto[k]->isChecked() ? 1 : 0;
+    accept();
+}
+
+} // namespace korvalo

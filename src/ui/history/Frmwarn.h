@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace korvalo {
+
+// "Display Limit Set": per channel slot an automatic scale or fixed up and down limits.
+// Ok stores all eight limits and the four switches, or nothing when a text is not a number.
+class Frmwarn : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frmwarn(QWidget* parent = nullptr);
+
+    QCheckBox* autoBox(int slot) const { return m_auto[slot]; }  // Check1(k)
+    QLineEdit* limitBox(int index) const { return m_limits[index]; } // Text1(i)
+    QTabWidget* tabs() const { return m_tabs; }
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+    void okClick();
+
+private:
+    void applyAutoState(int slot);
+
+    QTabWidget* m_tabs = nullptr;               // SSTab1
+    std::array<QCheckBox*, 4> m_auto{};        // Check1(k)
+    std::array<QLineEdit*, 8> m_limits{};      // Text1(2k) up, Text1(2k + 1) down
+    QPushButton* m_ok = nullptr;               // Command1
+    QPushButton* m_cancel = nullptr;           // Command2
+};
+
+// A limit text read as a number; false when it is not one (empty, letters, out of range).
+bool parseLimitText(const QString& text, float& value);
+
+} // namespace korvalo
