@@ -1,0 +1,54 @@
+// Time to export a full dataset (30001 samples x 4 channels) in each form, file written.
+#include "files/export/ExportFormat.h"
+#include "state/Statistics.h"
+#include "state/User.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace korvalo;
+
+namespace {
+
+void fillFullDataset() {
+    UserRecord& u = user();
+    if (u.SampleCount == kMaxSamples)
+        return;
+    u.DataTitle = QStringLiteral("Cold room \u6E29\u5EA6");
+    u.ChannelCount = kUsedChannels;
+    for (int k = 0; k < kUsedChannels; ++k)
+        u.ChannelInfo[k] = {QString::number(k + 1), QStringLiteral("Channel %1").arg(k + 1),
+                            QStringLiteral("\u00B0C"), {}};
+    const QDateTime first(QDate(2007, 3, 5), QTime(14, 7, 30));
+    for (int j = 0; j < kMaxSamples; ++j) {
+        u.SampleTime[j] = first.addSecs(30LL * j).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        for (int k = 0; k < kUsedChannels; ++k)
+            u.SampleValue[j][k] = 20.0f + 0.01f * static_cast<float>((j * (k + 3)) % 2000) - 5.0f * k;
+    }
+    u.SampleCount = kMaxSamples;
+    ComputeStatistics();
+}
+
+void BM_ExportFullDataset(benchmark::State& state) {
+    fillFullDataset();
+    const auto format = static_cast<ExportFormat>(state.range(0));
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("full") + exportExtension(format));
+    int last = 0;
+    for (auto _ : state) {
+        const bool saved = exportDataset(format, user(), path, [&last](int p) { last = p; });
+        benchmark::DoNotOptimize(saved);
+    }
+    state.SetLabel(exportExtension(format).toStdString() + ", " +
+                   std::to_string(QFileInfo(path).size() / 1024) + " KiB");
+}
+
+BENCHMARK(BM_ExportFullDataset)
+    ->ArgName("form")
+    ->DenseRange(1, 4)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
