@@ -1,0 +1,51 @@
+// korvalo-cli info FILE.vrd: the historical window's list of facts and statistics for a data
+// file, one "Label: value" line per row in the window's order.
+#include "CliCommand.h"
+
+#include "files/DataFile.h"
+#include "history/FactList.h"
+#include "state/Statistics.h"
+#include "state/User.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace korvalo::cli {
+
+namespace {
+
+void printLine(std::FILE* stream, const QString& line) {
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+}
+
+int runInfo(const QStringList& args) {
+    if (args.size() != 1) {
+        printUsage();
+        return kExitUsage;
+    }
+    const QString& path = args.first();
+    if (!QFileInfo::exists(path)) {
+        printLine(stderr, QStringLiteral("File Lose"));
+        return kExitFailure;
+    }
+    const DataFileReadResult read = readDataFile(path);
+    if (!read.ok()) {
+        printLine(stderr, QStringLiteral("File Read Error"));
+        printLine(stderr, path + QStringLiteral(": ") + dataFileErrorText(read));
+        return kExitFailure;
+    }
+    // The list reads the dataset and its statistics as the window would after an Open.
+    copyIntoRecord(read.content, user());
+    ComputeStatistics();
+    for (const history::FactRow& row : history::buildFactRows(user()))
+        printLine(stdout, row.label + QStringLiteral(": ") + row.value);
+    return kExitOk;
+}
+
+const CliRegistration registration({"info", "info FILE.vrd", runInfo});
+
+} // namespace
+
+} // namespace korvalo::cli
