@@ -25,6 +25,11 @@ constexpr uint16_t kGlobalsSubstream = 0x0005;
 constexpr uint16_t kSheetSubstream = 0x0010;
 constexpr uint16_t kCodePageUtf16 = 1200;
 
+// The longest sheet (the summary: report lines, a gap, the header and the rows) and the widest
+// (the data sheet: number, date, time, values) stay inside a BIFF8 sheet's 65536 x 256 cells.
+static_assert(kUsedChannels + 7 + kMaxSamples <= 65536);
+static_assert(3 + kUsedChannels <= 256);
+
 class Workbook {
 public:
     explicit Workbook(const UserRecord& data) : m_data(data) {}
