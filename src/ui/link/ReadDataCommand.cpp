@@ -1,9 +1,153 @@
 #include "link/ReadDataCommand.h"
 
+#include "Dialogs.h"
+#include "history/frmdisplay.h"
+#include "link/DeviceTable.h"
+#include "link/DownloadClock.h"
+#include "link/DownloadDataset.h"
+#include "link/DownloadRun.h"
+#include "link/LinkService.h"
+#include "link/LinkThread.h"
+#include "link/frmhistorytime.h"
+#include "realtime/frmrealtime.h"
 #include "shell/frmmdi.h"
+#include "state/User.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
 
 namespace korvalo {
 
-void readCommand(frmmdi&) {}
+namespace {
+
+const QString kWarnTitle = QStringLiteral("Warnning");
+
+// One Read Data from the status read to the filled dataset. The requests run as jobs on the
+// link thread; the poll timer stays stopped from the first step to the last on every path.
+class ReadDataRun : public QObject {
+public:
+    ReadDataRun(frmmdi& main, frmrealtime* window) : QObject(&main), m_main(main), m_window(window) {}
+
+    void start() {
+        s_running = true;
+        m_main.setStatusPanel(1, QStringLiteral("Read Data"));
+        if (m_window)
+            m_window->stopPollTimer();
+        // What the job needs from the window is read now, on the GUI thread.
+        if (m_window) {
+            m_source.title = m_window->Text6()->text();
+            for (int c = 1; c <= 4; ++c) {
+                if (m_window->Check1(c - 1) && m_window->Check1(c - 1)->isChecked())
+                    m_source.channels.push_back(c);
+            }
+        }
+        const int row = user().DeviceType;
+        m_source.recorderName = deviceTypeName(row);
+        for (int c : m_source.channels) {
+            m_source.names.push_back(deviceChannelName(row, c - 1));
+            m_source.units.push_back(deviceChannelUnit(row, c - 1));
+        }
+        linkThread(m_main).post<std::optional<RecorderStatus>>(
+            this,
+            [](LinkSession& session, LinkJobContext&) {
+                return readRecorderStatus(
+                    [&](const RequestBuilder& build) { return session.request(build); });
+            },
+            [this](std::optional<RecorderStatus> status) { statusRead(status); });
+    }
+
+    static bool running() { return s_running; }
+
+private:
+    void statusRead(const std::optional<RecorderStatus>& status) {
+        if (!status) {
+            dialogs().message(&m_main, QStringLiteral("Link Timeout!"), kWarnTitle);
+            finish(false);
+            return;
+        }
+        const int n = static_cast<int>(m_source.channels.size());
+        // Without a channel switched on there is nothing a record could hold.
+        if (status->storedWords == 0 || n == 0) {
+            dialogs().message(&m_main, QStringLiteral("No Data"), applicationTitle());
+            finish(false);
+            return;
+        }
+        m_plan = planDownload(*status, n, recorderClockNow());
+        storeSegmentDirectory(m_plan, user());
+        frmhistorytime dialog(segmentPromptText(m_plan), &m_main);
+        runSegmentDialog(dialog);
+        if (!dialog.Confirmed) {
+            finish(false);
+            return;
+        }
+        readSegments(user().SegmentFrom, user().SegmentTo);
+    }
+
+    void readSegments(int from, int to) {
+        const DownloadPlan plan = m_plan;
+        m_steps = to - from + 1;
+        m_main.setProgress(blockProgressPercent(0, m_steps));
+        linkThread(m_main).post<SegmentDownload>(
+            this,
+            [plan, from, to](LinkSession& session, LinkJobContext& context) {
+                return downloadSegments(
+                    [&](const RequestBuilder& build) { return session.request(build); }, plan,
+                    from, to, [&](int step, int) { context.progress(step); },
+                    [&] { return context.cancelled(); },
+                    [&](std::chrono::milliseconds pause) {
+                        session.packets().clock().pause(pause);
+                    });
+            },
+            [this](SegmentDownload result) { segmentsRead(result); },
+            [this](int step) { m_main.setProgress(blockProgressPercent(step, m_steps)); });
+    }
+
+    void segmentsRead(const SegmentDownload& result) {
+        if (result.outcome != SegmentDownload::Outcome::Done) {
+            if (result.outcome == SegmentDownload::Outcome::LinkTimeout)
+                dialogs().message(&m_main, QStringLiteral("Link Timeout!"), kWarnTitle);
+            finish(false);
+            return;
+        }
+        fillDatasetFromDownload(result.records, m_source, user());
+        m_main.unloadHistoryWindow();
+        m_main.loadHistoryWindow();
+        m_main.applyCommandEvent(CommandEvent::ReadDataSucceeded);
+        finish(true);
+    }
+
+    void finish(bool succeeded) {
+        m_main.clearProgress();
+        if (m_window)
+            m_window->startPollTimer();
+        m_main.setStatusPanel(1, QString());
+        s_running = false;
+        deleteLater();
+        emit readDataEvents().finished(succeeded);
+    }
+
+    static inline bool s_running = false;
+    frmmdi& m_main;
+    QPointer<frmrealtime> m_window;
+    DownloadSource m_source;
+    DownloadPlan m_plan;
+    int m_steps = 1;
+};
+
+} // namespace
+
+ReadDataEvents& readDataEvents() {
+    static ReadDataEvents events;
+    return events;
+}
+
+void readCommand(frmmdi& main) {
+    // One download at a time: a second Read Data while one runs is ignored.
+    if (ReadDataRun::running())
+        return;
+    auto* window = qobject_cast<frmrealtime*>(main.realtimeWindow());
+    (new ReadDataRun(main, window))->start();
+}
 
 } // namespace korvalo

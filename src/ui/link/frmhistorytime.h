@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace korvalo {
+
+// "Read Data Segment": the range of data segments to download. Lists the segment directory of
+// User.SegmentList; "Ok" leaves the choice in User.SegmentFrom and User.SegmentTo.
+class frmhistorytime : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmhistorytime(const QString& promptText, QWidget* parent = nullptr);
+
+    QString PromptText;
+    int16_t Confirmed = 0;
+
+    QPlainTextEdit* Text1() const { return m_prompt; }
+    QComboBox* Combo1(int index) const { return m_combos[index]; }
+    QPushButton* Command1() const { return m_ok; }
+    QPushButton* Command2() const { return m_cancel; }
+
+    void Command1Click();
+    void Command2Click();
+
+private:
+    QPlainTextEdit* m_prompt = nullptr;
+    QComboBox* m_combos[2] = {};
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+// How Read Data shows the dialog: modally by default. Tests replace it to answer the dialog.
+using SegmentDialogRunner = std::function<void(frmhistorytime& dialog)>;
+void setSegmentDialogRunner(SegmentDialogRunner runner);
+void runSegmentDialog(frmhistorytime& dialog);
+
+} // namespace korvalo
