@@ -1,0 +1,111 @@
+// korvalo-cli status against korvalo-sim on a pseudo-terminal, through the real serial port code.
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace korvalo::test {
+namespace {
+
+constexpr int kProcessWaitMs = 20000;
+
+const QString kDeviceTable = QStringLiteral(KORVALO_TEST_DATA_DIR "/linkui/device.txt");
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CliRun runCli(const QStringList& args) {
+    QProcess cli;
+    cli.start(QStringLiteral(KORVALO_CLI_PROGRAM), args);
+    CliRun run;
+    if (!cli.waitForFinished(kProcessWaitMs)) {
+        cli.kill();
+        cli.waitForFinished();
+        return run;
+    }
+    run.exitCode = cli.exitCode();
+    run.out = QString::fromUtf8(cli.readAllStandardOutput());
+    run.err = QString::fromUtf8(cli.readAllStandardError());
+    return run;
+}
+
+class CliStatus : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (m_sim.state() != QProcess::NotRunning) {
+            m_sim.terminate();
+            if (!m_sim.waitForFinished(5000))
+                m_sim.kill();
+        }
+    }
+
+    // Starts korvalo-sim and returns its terminal's path.
+    QString startSim(const QStringList& args) {
+        m_sim.start(QStringLiteral(KORVALO_SIM_PROGRAM), args);
+        if (!m_sim.waitForStarted(kProcessWaitMs))
+            return {};
+        while (!m_sim.canReadLine()) {
+            if (!m_sim.waitForReadyRead(kProcessWaitMs))
+                return {};
+        }
+        return QString::fromUtf8(m_sim.readLine()).trimmed();
+    }
+
+    QProcess m_sim;
+};
+
+TEST_F(CliStatus, PrintsOneLinePerControlInTheWindowsOrder) {
+    const QString pty = startSim({QStringLiteral("--channels"), QStringLiteral("2"),
+                                  QStringLiteral("--title"), QStringLiteral("Lab 7"),
+                                  QStringLiteral("--interval"), QStringLiteral("10"),
+                                  QStringLiteral("--all-data"), QStringLiteral("12")});
+    ASSERT_FALSE(pty.isEmpty());
+    const CliRun run = runCli({QStringLiteral("status"), QStringLiteral("--port"), pty,
+                               QStringLiteral("--type"), QStringLiteral("TH-2"),
+                               QStringLiteral("--device-table"), kDeviceTable});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList captions;
+    for (const QString& line : lines)
+        captions << line.section(QStringLiteral(": "), 0, 0);
+    EXPECT_EQ(captions, QStringList({"Title", "Name", "State", "Voltage", "Startup Time",
+                                     "Startup Type", "Stop Type", "Startup  Delay(s)",
+                                     "Record Interval(s)", "Historical Sampling", "All Data",
+                                     "Recorder Description", "Channel 1", "Up Limit",
+                                     "Down Limit", "Startup", "Channel 2", "Up Limit",
+                                     "Down Limit", "Startup"}))
+        << run.out.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Title: Lab 7")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Name: TH-2")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Record Interval(s): 00:00:10")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("All Data: 12")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Channel 2: Humidity %RH")));
+}
+
+TEST_F(CliStatus, ExitStatusTellsNoAnswerFromUsageErrors) {
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* errorPart;
+    } cases[] = {
+        {{"status", "--port", "/dev/korvalo-no-such-port", "--type", "TH-2", "--device-table",
+          kDeviceTable},
+         1, "Link Timeout!"},
+        {{"status", "--type", "TH-2", "--device-table", kDeviceTable}, 2, "usage"},
+        {{"status", "--port", "COM1", "--type", "No such type", "--device-table", kDeviceTable},
+         2, "No such type"},
+        {{"status", "--port", "COM1", "--type", "TH-2", "--colour", "red"}, 2, "--colour"},
+        {{"status", "--port"}, 2, "usage"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.errorPart))) << run.err.toStdString();
+    }
+}
+
+} // namespace
+} // namespace korvalo::test
