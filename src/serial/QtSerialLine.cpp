@@ -165,11 +165,9 @@ void QtSerialLine::close() {
 }
 
 void QtSerialLine::onPortError(int error) {
-    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError)
-        return;
-    ++m_errorsSeen;
     if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError)
         return;
+    ++m_errorsSeen;
     // The port keeps reporting readable and failing reads; stop listening now and close as
     // soon as control is back outside the port's own notification.
     failAndClose(m_devicePath + QStringLiteral(": ") + m_port->errorString());
@@ -204,33 +202,40 @@ bool QtSerialLine::setSettings(const LineSettings& settings) {
         dataBits = QSerialPort::Data7;
     const bool applied = m_port->setBaudRate(settings.baud) && m_port->setDataBits(dataBits)
                          && m_port->setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop
-                                                                       : QSerialPort::OneStop)
-                         && m_port->setParity(toQt(settings.parity));
+                                                                       : QSerialPort::OneStop);
     if (!applied) {
         m_errorString = m_devicePath + QStringLiteral(": ") + m_port->errorString();
         return false;
     }
+    // The setter's own verdict is not trusted either way (it rejects what a pseudo-terminal
+    // does with parity and may leave bits of the previous parity set): the flags are checked
+    // below.
+    m_port->setParity(toQt(settings.parity));
     return applyParity(settings.parity);
 }
 
-// The port's parity setter can leave bits of the previous parity set (CMSPAR after mark, for
-// one), so the flags are read back and put right by hand when needed.
+// Reads the parity flags back and puts them right by hand when needed. A pseudo-terminal
+// always clears PARENB (it carries no parity), so there only the other two bits are compared.
 bool QtSerialLine::applyParity(Parity parity) {
     const int fd = m_port->handle();
+    const auto matches = [&](tcflag_t cflag) {
+        if (m_pseudoTerminal)
+            return ((cflag ^ parityFlags(parity)) & (PARODD | CMSPAR)) == 0;
+        return parityFlagsMatch(cflag, parity);
+    };
     termios tio {};
     if (::tcgetattr(fd, &tio) != 0) {
         m_errorString = m_devicePath + QStringLiteral(": ") + systemText(errno);
         return false;
     }
-    if (parityFlagsMatch(tio.c_cflag, parity))
+    if (matches(tio.c_cflag))
         return true;
     tio.c_cflag = withParityFlags(tio.c_cflag, parity);
     if (::tcsetattr(fd, TCSANOW, &tio) != 0 || ::tcgetattr(fd, &tio) != 0) {
         m_errorString = m_devicePath + QStringLiteral(": ") + systemText(errno);
         return false;
     }
-    // A pseudo-terminal drops parity bits whatever is asked: nothing to put right there.
-    if (parityFlagsMatch(tio.c_cflag, parity) || m_pseudoTerminal)
+    if (matches(tio.c_cflag))
         return true;
     m_errorString = m_devicePath + QStringLiteral(": the port does not take mark/space parity");
     return false;

@@ -56,7 +56,7 @@ public:
     int handle() const;
     // True when the device is a pseudo-terminal, which carries no parity at all.
     bool isPseudoTerminal() const { return m_pseudoTerminal; }
-    // How many port errors were seen since open (a flood would show here).
+    // How many read and resource errors were seen since open (a flood would show here).
     int errorsSeen() const { return m_errorsSeen; }
 
 private:
