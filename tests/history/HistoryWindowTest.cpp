@@ -4,6 +4,7 @@
 #include "history/HistoryChartCanvas.h"
 #include "history/HistorySheetModel.h"
 
+#include <QImage>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -154,8 +155,12 @@ TEST_F(HistoryWindowTest, CursorSnapsAndReadsOut) {
     EXPECT_EQ(labelText("Label3(8)"), "23.5");
     EXPECT_EQ(time->text(), user().SampleTime[3]);
     EXPECT_EQ(time->x(), qRound(width * 3 / 10 / twipsPerPixel));
-    EXPECT_EQ(control<QWidget>(QStringLiteral("Line2"))->x(),
-              qRound(width * 3 / 10 / twipsPerPixel));
+    const int lineX = qRound(width * 3 / 10 / twipsPerPixel);
+    EXPECT_EQ(control<QWidget>(QStringLiteral("Line2"))->x(), lineX);
+    // The cursor line shows on the plot (black over the grid and curves).
+    const QImage plot = window.plot()->grab().toImage();
+    EXPECT_EQ(plot.pixel(lineX, plot.height() / 3), qRgb(0, 0, 0));
+    EXPECT_NE(plot.pixel(lineX + 2, plot.height() / 3), qRgb(0, 0, 0));
 
     // The cursor keeps its place over a redraw; the readout follows the new window.
     window.slider()->setValue(window.slider()->maximum());

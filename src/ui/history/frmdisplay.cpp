@@ -1,6 +1,7 @@
 #include "history/frmdisplay.h"
 
 #include "history/ChartGeometry.h"
+#include "history/ElidedLabel.h"
 #include "history/FactList.h"
 #include "history/Frmwarn.h"
 #include "history/HistoryChartCanvas.h"
@@ -11,6 +12,7 @@
 #include "state/Statistics.h"
 #include "state/User.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,11 +34,14 @@ QString indexed(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& name, Qt::Alignment alignment) {
-    auto* label = new QLabel(parent);
+template <typename Label = QLabel>
+Label* makeLabel(QWidget* parent, const QString& name, Qt::Alignment alignment) {
+    auto* label = new Label(parent);
     label->setObjectName(name);
     label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Labels on the plot let clicks through to it.
+    if (qobject_cast<HistoryChartCanvas*>(parent))
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 
@@ -58,6 +63,11 @@ QRect frmdisplay::pxRect(double left, double top, double width, double height) c
 }
 
 void frmdisplay::buildWindow() {
+    // The window's fixed layout (labels, the sheet's time column) is made for a small font.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
+
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lv1"));
     m_list->setGeometry(pxRect(kFactListRect.left, kFactListRect.top, kFactListRect.width,
@@ -112,6 +122,7 @@ void frmdisplay::buildChartTab(QWidget* page) {
     m_cursorLine = new QFrame(m_plot);
     m_cursorLine->setObjectName(QStringLiteral("Line2"));
     m_cursorLine->setAutoFillBackground(true);
+    m_cursorLine->setBackgroundRole(QPalette::Window); // not the plot's Base it would inherit
     QPalette cursorPalette = m_cursorLine->palette();
     cursorPalette.setColor(QPalette::Window, Qt::black);
     m_cursorLine->setPalette(cursorPalette);
@@ -134,13 +145,15 @@ void frmdisplay::buildChartTab(QWidget* page) {
             const double top = scaleLabelTop(inside ? kInnerScaleTop : kOuterScaleTop, position);
             label->setGeometry(inside ? pxRect(left, top, kScaleLabelWidth + 45, kScaleLabelHeight)
                                       : onPage(left, top, kScaleLabelWidth, kScaleLabelHeight));
+            // Keep the texts of neighbouring scales apart at the plot's edges; slot 1's labels
+            // start a little inside the plot.
+            label->setIndent(slot == 1 ? px(90) : px(45));
             m_scaleLabels[index] = label;
         }
     }
 
     for (int k = 0; k < 4; ++k) {
-        QLabel* title = makeLabel(page, indexed("Label3", k),
-                                  k == 0 || k == 3 ? Qt::AlignRight : Qt::AlignLeft);
+        ElidedLabel* title = makeLabel<ElidedLabel>(page, indexed("Label3", k), Qt::AlignLeft);
         title->setGeometry(onPage(kScaleTitleLeft[k], kScaleTitleTop, kScaleTitleWidth,
                                   kScaleTitleHeight));
         m_channelLabels[k] = title;
@@ -154,7 +167,7 @@ void frmdisplay::buildChartTab(QWidget* page) {
         line->setGeometry(onPage(kLegendLeft, kLegendLineY[k] - 15, kLegendRight - kLegendLeft, 30));
         m_legendLines[k] = line;
 
-        QLabel* legend = makeLabel(page, indexed("Label3", k + 4), Qt::AlignLeft);
+        ElidedLabel* legend = makeLabel<ElidedLabel>(page, indexed("Label3", k + 4), Qt::AlignLeft);
         legend->setGeometry(onPage(kLegendLeft, kLegendTextTop[k], kLegendTextWidth,
                                    kLegendTextHeight));
         m_channelLabels[k + 4] = legend;
@@ -267,8 +280,8 @@ void frmdisplay::prepareChart() {
             m_channelLabels[label]->setVisible(shown);
         if (shown) {
             const QString name = u.ChannelInfo[k].Name + QLatin1Char(' ') + u.ChannelInfo[k].Unit;
-            m_channelLabels[k]->setText(name);
-            m_channelLabels[k + 4]->setText(name);
+            static_cast<ElidedLabel*>(m_channelLabels[k])->setFullText(name);
+            static_cast<ElidedLabel*>(m_channelLabels[k + 4])->setFullText(name);
         }
     }
     placeCursorLine(0);

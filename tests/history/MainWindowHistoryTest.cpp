@@ -1,0 +1,91 @@
+#include "HistoryDataset.h"
+#include "ScriptedDialogs.h"
+
+#include "history/Frmwarn.h"
+#include "history/frmdisplay.h"
+#include "shell/frmmdi.h"
+#include "state/User.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace korvalo;
+
+namespace {
+
+// A cold-store recording: two temperatures with a defrost cycle, humidity, a door probe.
+float coldStore(int j, int k) {
+    const double hours = j / 60.0;
+    const double defrost = std::fmod(hours, 6.0) < 0.4 ? 4.0 : 0.0;
+    const double noise = ((j * 7919 + k * 104729) % 101) / 101.0 - 0.5;
+    switch (k) {
+    case 0: return static_cast<float>(4.0 + 0.8 * std::sin(hours / 3.8) + defrost + 0.2 * noise);
+    case 1: return static_cast<float>(72 + 6 * std::sin(hours / 5.1 + 1) - 2 * defrost + noise);
+    case 2: return static_cast<float>(5.0 + 0.6 * std::sin(hours / 3.8 + 0.4) + 0.7 * defrost + 0.2 * noise);
+    default: return static_cast<float>(11 + 2.5 * std::sin(hours / 2.0) + 0.5 * noise);
+    }
+}
+
+class MainWindowHistoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetUser();
+        QFile::copy(QStringLiteral(KORVALO_APP_DIR "/device.txt"),
+                    QDir(m_folder.path()).filePath(QStringLiteral("device.txt")));
+        m_main = std::make_unique<frmmdi>(m_folder.path());
+        m_main->show();
+    }
+
+    QTemporaryDir m_folder;
+    test::ScriptedDialogs m_dialogs;
+    std::unique_ptr<frmmdi> m_main;
+};
+
+TEST_F(MainWindowHistoryTest, MenuCommandsReachTheWindowAndLoadItFirst) {
+    test::fillDataset(1440, 4, 60, coldStore);
+    m_main->unloadHistoryWindow();
+    ASSERT_EQ(m_main->historyWindow(), nullptr);
+
+    m_main->run(Command::ZoomIn); // loads the window (view = N), then zooms
+    frmdisplay* window = m_main->historyWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(user().ViewCount, 1152);
+    m_main->run(Command::ZoomOut);
+    EXPECT_EQ(user().ViewCount, 1440);
+
+    m_main->unloadHistoryWindow();
+    bool reached = false;
+    QTimer::singleShot(0, [&reached] {
+        if (auto* dialog = qobject_cast<Frmwarn*>(QApplication::activeModalWidget())) {
+            reached = true;
+            dialog->cancelButton()->click();
+        }
+    });
+    m_main->run(Command::Limit);
+    EXPECT_TRUE(reached);
+    ASSERT_NE(m_main->historyWindow(), nullptr);
+    EXPECT_EQ(m_main->historyWindow()->findChild<QTreeWidget*>("lv1")->topLevelItemCount(), 31);
+
+    // A picture of the window as the operator sees it, when asked for.
+    const QString folder = qEnvironmentVariable("KORVALO_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        m_main->historyWindow()->pic1MouseDown(5200);
+        m_main->grab().save(QDir(folder).filePath(QStringLiteral("history-window.png")));
+        m_main->historyWindow()->findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
+        m_main->grab().save(QDir(folder).filePath(QStringLiteral("history-sheet.png")));
+    }
+}
+
+} // namespace
