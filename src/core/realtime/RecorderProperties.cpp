@@ -104,7 +104,9 @@ PropertyWriteResult writeProperties(LinkSession& session, const PropertyWrite& w
         return result;
     for (int i = 0; i < write.limitTexts.size(); ++i) {
         const auto channel = static_cast<uint8_t>(i + 1);
-        const auto& [up, down] = write.limitTexts[i];
+        // Named references, not a structured binding: clang 14 cannot capture bindings.
+        const QString& up = write.limitTexts[i].first;
+        const QString& down = write.limitTexts[i].second;
         // The texts are checked before anything is sent; a rejected one fails every try alike.
         QByteArray probe;
         const ChannelLimitsFrame check = BuildWriteChannelLimits(probe, channel, up, down);
