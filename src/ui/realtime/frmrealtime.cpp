@@ -127,17 +127,20 @@ void frmrealtime::buildUpperHalf() {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(buildStatusFrame(), 0, 0);
     grid->addWidget(buildPatternFrame(), 0, 1, 2, 1);
-    grid->addWidget(buildDescriptionFrame(), 0, 2);
     grid->addWidget(buildChannelTabs(), 1, 0);
 
+    // The description and the button that writes everything share the right column.
+    auto* rightColumn = new QVBoxLayout;
+    rightColumn->addWidget(buildDescriptionFrame(), 1);
     m_propertiesSet = new QPushButton(QStringLiteral("Properties Set"), upper);
     m_propertiesSet->setObjectName(QStringLiteral("Command4"));
-    m_propertiesSet->setMinimumHeight(32);
+    m_propertiesSet->setMinimumSize(140, 32);
     connect(m_propertiesSet, &QPushButton::clicked, this, &frmrealtime::Command4Click);
-    auto* buttonColumn = new QVBoxLayout;
-    buttonColumn->addStretch(1);
-    buttonColumn->addWidget(m_propertiesSet);
-    grid->addLayout(buttonColumn, 1, 2);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(m_propertiesSet);
+    rightColumn->addLayout(buttonRow);
+    grid->addLayout(rightColumn, 0, 2, 2, 1);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(2, 3);
@@ -204,7 +207,6 @@ QGroupBox* frmrealtime::buildDescriptionFrame() {
     auto* layout = new QVBoxLayout(frame);
     m_description = new QPlainTextEdit(frame);
     m_description->setObjectName(QStringLiteral("Text15"));
-    m_description->setMaximumHeight(110);
     layout->addWidget(m_description);
     return frame;
 }
