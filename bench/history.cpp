@@ -1,0 +1,134 @@
+// The historical window with a full dataset (30001 samples x 4 channels): its load step, and
+// one chart redraw, decimated against the segment-by-segment drawing on the same canvas.
+#include "history/ChartScale.h"
+#include "history/HistoryChartPainter.h"
+#include "history/frmdisplay.h"
+#include "history/HistoryChartCanvas.h"
+#include "state/User.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+using namespace korvalo;
+using namespace korvalo::history;
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+const QSize kPlotPixels(513, 510); // the plot at 96 dpi
+
+void fillFullDataset() {
+    UserRecord& u = user();
+    u.ChannelCount = 4;
+    u.DataTitle = QStringLiteral("Cold store");
+    u.RecorderName = QStringLiteral("TH-4");
+    for (int k = 0; k < 4; ++k)
+        u.ChannelInfo[k] = {QString::number(k + 1), QStringLiteral("Channel %1").arg(k + 1),
+                            QStringLiteral("C"), QString()};
+    for (int j = 0; j < kMaxSamples; ++j) {
+        u.SampleTime[j] = QStringLiteral("2007-03-05 %1:%2:00")
+                              .arg(j / 60 % 24, 2, 10, QLatin1Char('0'))
+                              .arg(j % 60, 2, 10, QLatin1Char('0'));
+        for (int k = 0; k < 4; ++k) {
+            const double noise = ((j * 7919 + k * 104729) % 997) / 997.0;
+            u.SampleValue[j][k] = static_cast<float>(20 + 6 * std::sin(j / (300.0 + 70 * k)) + noise);
+        }
+    }
+    u.SampleCount = kMaxSamples;
+    u.ViewCount = kMaxSamples;
+    for (int k = 0; k < 4; ++k) {
+        u.LimitAuto[k] = 1;
+        u.DisplayLimit[2 * k] = 120;
+        u.DisplayLimit[2 * k + 1] = -40;
+    }
+}
+
+// Scales and point table of the whole dataset, then the picture on an image of the plot.
+void redraw(QImage& image, PointTable& table, CurveDrawing drawing) {
+    const UserRecord& u = user();
+    std::vector<ChannelWindow> windows;
+    std::vector<ChannelScale> scales;
+    for (int c = 0; c < 4; ++c) {
+        windows.push_back(datasetWindow(u, c, 0, u.ViewCount));
+        scales.push_back(channelScaleFor(u, c, windows.back()));
+    }
+    const QSizeF plot(kPlotPixels.width() * kTwipsPerPixel, kPlotPixels.height() * kTwipsPerPixel);
+    buildPointTable(table, windows, scales, plot.width(), plot.height());
+    QPainter painter(&image);
+    painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
+    HistoryChartPicture picture;
+    picture.plot = plot;
+    picture.points = &table;
+    picture.drawing = drawing;
+    draw(painter, picture);
+}
+
+void BM_WindowLoadStep(benchmark::State& state) {
+    fillFullDataset();
+    frmdisplay window;
+    window.resize(window.minimumSize());
+    for (auto _ : state) {
+        window.loadFromDataset();
+        benchmark::DoNotOptimize(window.start);
+    }
+    state.counters["samples"] = kMaxSamples;
+}
+BENCHMARK(BM_WindowLoadStep)->Unit(benchmark::kMillisecond);
+
+// One redraw as the slider moves: scales, point table and the decimated picture; afterwards the
+// same data drawn one line call per segment, and the ratio of the two.
+void BM_ChartRedraw(benchmark::State& state) {
+    fillFullDataset();
+    QImage image(kPlotPixels, QImage::Format_RGB32);
+    PointTable table;
+    for (auto _ : state) {
+        redraw(image, table, CurveDrawing::Decimated);
+        benchmark::ClobberMemory();
+    }
+    using Clock = std::chrono::steady_clock;
+    auto timeOf = [&](CurveDrawing drawing) {
+        constexpr int kRounds = 5;
+        const auto begin = Clock::now();
+        for (int i = 0; i < kRounds; ++i)
+            redraw(image, table, drawing);
+        return std::chrono::duration<double, std::milli>(Clock::now() - begin).count() / kRounds;
+    };
+    const double decimated = timeOf(CurveDrawing::Decimated);
+    const double naive = timeOf(CurveDrawing::SegmentBySegment);
+    state.counters["decimated_ms"] = decimated;
+    state.counters["per_segment_ms"] = naive;
+    state.counters["per_segment_over_decimated"] = naive / decimated;
+}
+BENCHMARK(BM_ChartRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_ChartRedrawPerSegment(benchmark::State& state) {
+    fillFullDataset();
+    QImage image(kPlotPixels, QImage::Format_RGB32);
+    PointTable table;
+    for (auto _ : state) {
+        redraw(image, table, CurveDrawing::SegmentBySegment);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ChartRedrawPerSegment)->Unit(benchmark::kMillisecond);
+
+// The window's own redraw (labels, ChartMax / ChartMin, point table) and the plot's paint.
+void BM_WindowRedrawAndPaint(benchmark::State& state) {
+    fillFullDataset();
+    frmdisplay window;
+    window.resize(window.minimumSize());
+    QImage image(window.plot()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        window.RedrawHistoryChart();
+        window.plot()->render(&image);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WindowRedrawAndPaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
