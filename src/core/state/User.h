@@ -64,6 +64,8 @@ struct UserRecord {
     int16_t PortChoice = 0;
 
     // --- Packet exchange and frames -----------------------------------------------------
+    // The exchange itself keeps its buffers and trace in the link thread's PacketSession
+    // (link/PacketExchange.h); these fields are only a GUI-side mirror of them.
     QByteArray SendBuf;
     QByteArray RecvBuf;
     int16_t PortBusy = kFalse;
