@@ -18,8 +18,9 @@ namespace {
 constexpr double kTwipsPerPixel = 15.0; // 96 dpi
 
 // The chart of samples 0 .. count - 1 drawn on an image of the plot, in one mode.
+// With a margin, the plot sits that many pixels inside a larger image.
 QImage drawChart(int count, int channels, CurveDrawing drawing, QSize pixels,
-                 const std::vector<ChannelScale>* fixedScales = nullptr) {
+                 const std::vector<ChannelScale>* fixedScales = nullptr, int margin = 0) {
     const UserRecord& u = user();
     std::vector<ChannelWindow> windows;
     std::vector<ChannelScale> scales;
@@ -31,8 +32,10 @@ QImage drawChart(int count, int channels, CurveDrawing drawing, QSize pixels,
     PointTable table;
     buildPointTable(table, windows, scales, plot.width(), plot.height());
 
-    QImage image(pixels, QImage::Format_RGB32);
+    QImage image(pixels + QSize(2 * margin, 2 * margin), QImage::Format_RGB32);
+    image.fill(Qt::black);
     QPainter painter(&image);
+    painter.translate(margin, margin);
     painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
     HistoryChartPicture picture;
     picture.plot = plot;
@@ -102,10 +105,20 @@ TEST_F(ChartDrawingTest, CurvesOutsideTheScaleAreClippedAlike) {
     });
     const std::vector<ChannelScale> scales{channelScale({}, false, 25, 15),
                                            channelScale({}, false, 15, 25)}; // inverted
+    constexpr int kMargin = 10;
     const QImage full =
-        drawChart(5000, 2, CurveDrawing::SegmentBySegment, {200, 150}, &scales);
-    const QImage decimated = drawChart(5000, 2, CurveDrawing::Decimated, {200, 150}, &scales);
+        drawChart(5000, 2, CurveDrawing::SegmentBySegment, {200, 150}, &scales, kMargin);
+    const QImage decimated =
+        drawChart(5000, 2, CurveDrawing::Decimated, {200, 150}, &scales, kMargin);
     EXPECT_EQ(differingPixels(full, decimated), 0);
+    // Nothing is drawn beside the plot.
+    int outside = 0;
+    for (int y = 0; y < decimated.height(); ++y)
+        for (int x = 0; x < decimated.width(); ++x) {
+            const bool inPlot = x >= kMargin && x < kMargin + 200 && y >= kMargin && y < kMargin + 150;
+            outside += !inPlot && decimated.pixel(x, y) != qRgb(0, 0, 0);
+        }
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(ChartDrawingTest, GridAndCurveColours) {

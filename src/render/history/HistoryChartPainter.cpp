@@ -195,6 +195,8 @@ void drawChartGrid(QPainter& painter, QSizeF plot) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(curvePen(toQColor(kGridColour)));
+    // The last lines fall on the plot's far edges, outside it, as on the window's canvas.
+    painter.setClipRect(QRectF(QPointF(0, 0), plot), Qt::IntersectClip);
     const double w = plot.width(), h = plot.height();
     for (int i = 0; i <= kGridDivisions; ++i) {
         const double x = i * w / kGridDivisions;

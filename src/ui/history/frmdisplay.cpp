@@ -221,6 +221,7 @@ void frmdisplay::showDesignState() {
     m_list->clear();
     m_sheetModel->clear();
     m_drawn = false;
+    start = 0;
     m_plot->setPicture(nullptr);
     for (QLabel* label : m_scaleLabels) {
         label->clear();
