@@ -1,7 +1,9 @@
 #include "shell/frmmdi.h"
 #include "shell/ToolbarIcons.h"
+#include "realtime/OnlineRecordRecovery.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -11,5 +13,7 @@ int main(int argc, char* argv[]) {
 
     korvalo::frmmdi window;
     window.show();
+    // Samples an interrupted online recording left in its journal become files first.
+    QTimer::singleShot(0, &window, [&window] { korvalo::recoverOnlineRecords(window); });
     return app.exec();
 }

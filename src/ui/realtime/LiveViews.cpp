@@ -1,18 +1,402 @@
 #include "realtime/LiveViews.h"
 
+#include "history/ChartGeometry.h"
+#include "history/HistoryChartCanvas.h"
+#include "history/HistoryChartPainter.h"
+#include "link/LinkThread.h"
+#include "link/Packet.h"
+#include "realtime/LiveRecordFiles.h"
 #include "realtime/frmrealtime.h"
+#include "shell/frmmdi.h"
+#include "state/DateTimeText.h"
+#include "state/User.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <functional>
 
 namespace korvalo {
 
-// The live views come with the real-time polling; until then the lower half stays empty.
-LiveViews::LiveViews(frmrealtime& window, QWidget* host) : m_window(window), m_host(host) {}
+namespace {
 
-LiveViews::~LiveViews() = default;
+constexpr double kCanvasLeft = 630;
+constexpr double kCanvasTop = 765;
+constexpr double kCanvasWidth = 7695;
+constexpr double kCanvasHeight = 7620;
+constexpr double kPageWidth = 10000;
+constexpr double kPageHeight = 9200;
+constexpr double kLabelHeight = 255;
+constexpr double kScaleLabelWidth = 585;
+constexpr double kReadoutWidth = 3255;
+constexpr double kTimeColumnWidth = 2000;
+constexpr double kWarnColumnWidth = 4000;
+constexpr double kScaleTops = 7365; // first to last scale label
+const char* const kScaleTexts[9] = {"120.00", "100", "80", "60", "40", "20", "0", "-20", "-40"};
+constexpr double kTitleLeft[4] = {135, 8325, 1125, 7335};
+constexpr double kReadoutTop[4] = {7185, 6990, 6780, 6570};
 
-void LiveViews::load() {}
+QString indexed(const char* name, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
 
-void LiveViews::PrepareLiveViews(int) {}
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text = {}) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
 
-void LiveViews::PollTick() {}
+QTableView* makeSheet(QWidget* parent, const QString& name, QAbstractItemModel* model) {
+    auto* view = new QTableView(parent);
+    view->setObjectName(name);
+    view->setModel(model);
+    view->verticalHeader()->hide();
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+    return view;
+}
+
+} // namespace
+
+// The "Data Graph" page: children placed in twips; a press beside the canvas is reported.
+class LiveGraphPage : public QWidget {
+public:
+    explicit LiveGraphPage(QWidget* parent) : QWidget(parent) {}
+
+    std::function<void(double xTwips)> pressed;
+
+    double twipsPerPixel() const { return history::kTwipsPerInch / logicalDpiX(); }
+    int px(double twips) const { return qRound(twips / twipsPerPixel()); }
+    void place(QWidget* child, double left, double top, double width, double height) const {
+        child->setGeometry(px(left), px(top), px(width), px(height));
+    }
+    QSize sizeHint() const override { return QSize(px(kPageWidth), px(kPageHeight)); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (pressed)
+            pressed(event->position().x() * twipsPerPixel());
+        QWidget::mousePressEvent(event);
+    }
+};
+
+LiveViews::LiveViews(frmrealtime& window, QWidget* host) : QObject(host), m_window(window) {
+    m_monitor = std::make_unique<LiveMonitor>(onlineRecordFolder(window.mainWindow().appFolder()));
+    buildViews(host);
+}
+
+LiveViews::~LiveViews() {
+    // Unlink and Exit: what was polled since the last file goes to a file of its own.
+    const auto report = m_monitor->writePending(recordHeader(), QDateTime::currentDateTime());
+    for (const QString& path : report.written)
+        m_window.mainWindow().setStatusPanel(
+            1, QStringLiteral("Online record saved to %1").arg(QDir::toNativeSeparators(path)));
+    for (const QString& path : report.failed)
+        m_window.mainWindow().setStatusPanel(
+            1, QStringLiteral("Online record could not be written to %1; its samples stay in %2")
+                   .arg(QDir::toNativeSeparators(path),
+                        QDir::toNativeSeparators(LiveJournal::pathIn(m_monitor->recorder().folder()))));
+}
+
+void LiveViews::buildViews(QWidget* host) {
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tabs = new QTabWidget(host);
+    m_tabs->setObjectName(QStringLiteral("SSTab3"));
+    layout->addWidget(m_tabs);
+
+    auto* page = new LiveGraphPage(m_tabs);
+    m_graph = page;
+    page->setObjectName(QStringLiteral("DataGraphPage"));
+    page->pressed = [this](double x) { tabPagePress(x); };
+    page->setMinimumSize(page->sizeHint());
+
+    m_canvas = new HistoryChartCanvas(page);
+    m_canvas->setObjectName(QStringLiteral("Pic1"));
+    page->place(m_canvas, kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight);
+    connect(m_canvas, &HistoryChartCanvas::pressed, this, &LiveViews::chartPress);
+
+    for (int i = 0; i < 4; ++i) {
+        for (int m = 0; m < 9; ++m) {
+            const bool inside = i >= 2;
+            QWidget* parent = inside ? static_cast<QWidget*>(m_canvas) : page;
+            QLabel* label = makeLabel(parent, indexed("Label4", 9 * i + m),
+                                      QString::fromLatin1(kScaleTexts[m]));
+            const double left = i == 0 ? 45 : i == 1 ? 8280 : i == 2 ? 0 : 7065;
+            const double top = (inside ? 0 : kCanvasTop) + kScaleTops * m / 8.0;
+            page->place(label, left, top, kScaleLabelWidth, kLabelHeight);
+            label->setAlignment((i == 1 || i == 2 ? Qt::AlignLeft : Qt::AlignRight) |
+                                Qt::AlignTop);
+            m_scaleLabels[9 * i + m] = label;
+        }
+        m_label3[i] = makeLabel(page, indexed("Label3", i));
+        page->place(m_label3[i], kTitleLeft[i], 540, 1100, 240);
+        m_legendLines[i] = new QFrame(page);
+        m_legendLines[i]->setObjectName(indexed("Line1", i));
+        m_legendLines[i]->setAutoFillBackground(true);
+        QPalette palette = m_legendLines[i]->palette();
+        palette.setColor(QPalette::Window, history::channelColour(i));
+        m_legendLines[i]->setPalette(palette);
+        m_legendLines[i]->setGeometry(page->px(8865), page->px(1380 + 885 * i) - 1,
+                                      page->px(9255 - 8865), 3);
+        m_label3[i + 4] = makeLabel(page, indexed("Label3", i + 4));
+        page->place(m_label3[i + 4], 8865, 1470 + 885 * i, 1300, kLabelHeight);
+        m_label3[i + 8] = makeLabel(page, indexed("Label3", i + 8));
+        page->place(m_label3[i + 8], 8865, 1740 + 885 * i, 1300, kLabelHeight);
+    }
+    auto* caption = makeLabel(page, QStringLiteral("Label9"), QStringLiteral("Real-time"));
+    page->place(caption, 8850, 990, 1100, kLabelHeight);
+
+    m_cursorLine = new QFrame(m_canvas);
+    m_cursorLine->setObjectName(QStringLiteral("Line2"));
+    m_cursorLine->setFrameShape(QFrame::VLine);
+    m_cursorLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_cursorLine->setGeometry(0, 0, 1, page->px(kCanvasHeight));
+    QPalette linePalette = m_cursorLine->palette();
+    linePalette.setColor(QPalette::WindowText, Qt::black);
+    m_cursorLine->setPalette(linePalette);
+    m_cursorTime = makeLabel(m_canvas, QStringLiteral("Label5"));
+    page->place(m_cursorTime, 30, 7395, kReadoutWidth, kLabelHeight);
+    for (int i = 0; i < 4; ++i) {
+        m_cursorValues[i] = makeLabel(m_canvas, indexed("Label7", i));
+        page->place(m_cursorValues[i], 30, kReadoutTop[i], kReadoutWidth, kLabelHeight);
+    }
+
+    m_firstTime = makeLabel(page, QStringLiteral("Label1(0)"));
+    page->place(m_firstTime, 240, 8460, 2300, kLabelHeight);
+    m_lastTime = makeLabel(page, QStringLiteral("Label2(0)"));
+    page->place(m_lastTime, 7290, 8460, 2300, kLabelHeight);
+
+    m_slider = new QSlider(Qt::Horizontal, page);
+    m_slider->setObjectName(QStringLiteral("Slider1"));
+    m_slider->setRange(0, kLiveSliderMax);
+    m_slider->setSingleStep(1);
+    m_slider->setPageStep(5);
+    page->place(m_slider, 345, 8700, 8175, 375);
+    connect(m_slider, &QSlider::valueChanged, this, [this] { RedrawLiveChart(); });
+
+    const char* zoomTexts[2] = {"-", "+"};
+    const double zoomTops[2] = {6495, 7200};
+    for (int index = 0; index < 2; ++index) {
+        m_zoom[index] = new QPushButton(QString::fromLatin1(zoomTexts[index]), page);
+        m_zoom[index]->setObjectName(indexed("cmd", index));
+        page->place(m_zoom[index], 9120, zoomTops[index], 390, 390);
+        connect(m_zoom[index], &QPushButton::clicked, this, [this, index] { zoomClick(index); });
+    }
+    m_tabs->addTab(page, QStringLiteral("Data Graph"));
+
+    m_sheet = makeSheet(m_tabs, QStringLiteral("MSFlG1"), &m_monitor->sheet());
+    m_tabs->addTab(m_sheet, QStringLiteral("Data Sheet"));
+    m_warn = makeSheet(m_tabs, QStringLiteral("MSFlG2"), &m_monitor->warnList());
+    m_tabs->addTab(m_warn, QStringLiteral("Warn List"));
+}
+
+void LiveViews::load() {
+    UserRecord& u = user();
+    u.OnlineRefresh = kTrue;
+    u.OnlineRecord = kTrue;
+    u.RecordInterval = 5;
+    LiveViewCount = kLiveViewCountAfterLoad;
+    m_slider->setValue(kLiveSliderMax);
+    placeCursorLine(0);
+}
+
+void LiveViews::PrepareLiveViews(int channels) {
+    m_channels = channels;
+    QStringList labels;
+    QStringList names;
+    for (int i = 0; i < channels; ++i) {
+        labels << m_window.channelLabel(i);
+        names << m_window.channelName(i);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const bool shown = i < channels;
+        for (int m = 0; m < 9; ++m)
+            m_scaleLabels[9 * i + m]->setVisible(shown);
+        m_legendLines[i]->setVisible(shown);
+        for (int k : {i, i + 4, i + 8})
+            m_label3[k]->setVisible(shown);
+        if (shown) {
+            m_label3[i]->setText(labels[i]);
+            m_label3[i + 4]->setText(labels[i]);
+        }
+    }
+    placeCursorLine(0);
+    m_monitor->setUpSheets(labels, names);
+    const double twips = m_graph->twipsPerPixel();
+    m_sheet->setColumnWidth(1, qRound(kTimeColumnWidth / twips));
+    m_warn->setColumnWidth(1, qRound(kTimeColumnWidth / twips));
+    m_warn->setColumnWidth(channels + 2, qRound(kWarnColumnWidth / twips));
+    m_cursorTime->clear();
+    for (QLabel* label : m_cursorValues)
+        label->clear();
+    m_lastHeader = recordHeader();
+}
+
+void LiveViews::PollTick() {
+    const int n = m_window.channelCount();
+    const QString countText = m_window.channelCountText();
+    // The limit boxes as they are now, read on this thread.
+    QStringList up;
+    QStringList down;
+    for (int i = 0; i < n; ++i) {
+        up << m_window.Text1(2 * i)->text();
+        down << m_window.Text1(2 * i + 1)->text();
+    }
+    m_window.link().postIfIdle<std::optional<QByteArray>>(
+        this,
+        [countText](LinkSession& session, LinkJobContext&) {
+            return session.request(
+                [countText](QByteArray& sendBuf) { return BuildReadLiveValues(sendBuf, countText); },
+                kPollRetryPause);
+        },
+        [this, up, down](std::optional<QByteArray> reply) { pollAnswered(reply, up, down); });
+}
+
+void LiveViews::pollAnswered(const std::optional<QByteArray>& reply, const QStringList& up,
+                             const QStringList& down) {
+    frmmdi& main = m_window.mainWindow();
+    if (!reply) {
+        m_monitor->pollFailed();
+        main.setStatusPanel(2, m_monitor->linkStateText());
+        emit pollTickDone(false);
+        return;
+    }
+    const QString time = dateTimeText(QDateTime::currentDateTime());
+    const std::vector<float> values = liveReplyValues(*reply, m_channels);
+    m_lastHeader = recordHeader();
+    const auto report = m_monitor->pollSucceeded(values, up, down, time, m_lastHeader,
+                                                 QDateTime::currentDateTime());
+    const LiveValues stored = m_monitor->buffer().valuesAt(m_monitor->buffer().count() - 1);
+    reportFiles(report.files, time, stored);
+    if (report.journalFailed)
+        main.setStatusPanel(1, QStringLiteral("The online-record journal %1 cannot be written")
+                                   .arg(QDir::toNativeSeparators(LiveJournal::pathIn(
+                                       m_monitor->recorder().folder()))));
+    if (LiveViewCount == 0)
+        LiveViewCount = kLiveViewCountAfterLoad;
+    RedrawLiveChart();
+    UpdateLiveCursor();
+    main.setStatusPanel(2, m_monitor->linkStateText());
+    emit pollTickDone(true);
+}
+
+void LiveViews::reportFiles(const OnlineRecorder::WriteReport& report, const QString& time,
+                            const LiveValues& values) {
+    frmmdi& main = m_window.mainWindow();
+    for (const QString& path : report.written)
+        main.setStatusPanel(
+            1, QStringLiteral("Online record saved to %1").arg(QDir::toNativeSeparators(path)));
+    for (const QString& path : report.failed) {
+        const QString text = QStringLiteral("Online record not written to %1; kept for the next try")
+                                 .arg(QDir::toNativeSeparators(path));
+        main.setStatusPanel(1, text);
+        m_monitor->warnList().append(LenValues2(), time, values, text);
+    }
+}
+
+void LiveViews::restartLiveBuffer() {
+    const auto report = m_monitor->restartLiveBuffer(recordHeader(), QDateTime::currentDateTime());
+    reportFiles(report, dateTimeText(QDateTime::currentDateTime()), LiveValues{});
+    m_sheet->setColumnWidth(1, qRound(kTimeColumnWidth / m_graph->twipsPerPixel()));
+}
+
+OnlineRecordHeader LiveViews::recordHeader() const {
+    OnlineRecordHeader header;
+    header.title = m_window.Text6() ? m_window.Text6()->text() : m_lastHeader.title;
+    header.recorderName = m_window.typeName();
+    header.channels = m_channels;
+    for (int i = 0; i < m_channels; ++i) {
+        const QString name = m_window.channelName(i);
+        const QString label = m_window.channelLabel(i);
+        header.channelInfo[i].Number = QString::number(i + 1);
+        header.channelInfo[i].Name = name;
+        header.channelInfo[i].Unit = label.mid(name.size() + 1);
+    }
+    return header;
+}
+
+double LiveViews::canvasWidthTwips() const { return m_canvas->sizeInTwips().width(); }
+
+void LiveViews::RedrawLiveChart() {
+    const LiveBuffer& buffer = m_monitor->buffer();
+    const LiveWindow window = liveWindow(buffer.count(), LiveViewCount, m_slider->value());
+    LiveViewStart = window.start;
+    LiveViewEnd = window.end;
+    const QSizeF plot = m_canvas->sizeInTwips();
+    buildLivePointTable(m_points, buffer, window, m_channels, plot.width(), plot.height());
+    m_canvas->setPicture(&m_points);
+    m_firstTime->setText(buffer.timeAt(window.start));
+    m_lastTime->setText(buffer.timeAt(window.end));
+}
+
+void LiveViews::UpdateLiveCursor() {
+    const LiveBuffer& buffer = m_monitor->buffer();
+    const int k = liveCursorIndex(m_cursorX, canvasWidthTwips(), LiveViewCount);
+    const LiveValues& newest = buffer.valuesAt(buffer.count() - 1);
+    for (int i = 0; i < m_channels; ++i)
+        m_label3[i + 8]->setText(shortestFloatText(newest[i]));
+    showReadout(k);
+}
+
+void LiveViews::zoomClick(int index) {
+    const auto next = liveZoom(LiveViewCount, index);
+    if (!next)
+        return;
+    LiveViewCount = *next;
+    RedrawLiveChart();
+}
+
+void LiveViews::chartPress(double xTwips) {
+    const double width = canvasWidthTwips();
+    const int k = liveCursorIndex(xTwips, width, LiveViewCount);
+    placeCursorLine(liveCursorX(k, width, LiveViewCount));
+    showReadout(k);
+}
+
+void LiveViews::tabPagePress(double xTwips) {
+    const double width = canvasWidthTwips();
+    const auto k = liveTabPageCursor(xTwips, kCanvasLeft, width, LiveViewCount);
+    if (!k)
+        return;
+    placeCursorLine(liveCursorX(*k, width, LiveViewCount));
+    showReadout(*k);
+}
+
+void LiveViews::placeCursorLine(double xTwips) {
+    m_cursorX = xTwips;
+    const double twips = m_canvas->twipsPerPixel();
+    m_cursorLine->move(qMin(qRound(xTwips / twips), m_canvas->width() - 1), 0);
+}
+
+void LiveViews::showReadout(int k) {
+    const LiveBuffer& buffer = m_monitor->buffer();
+    const int sample = LiveViewStart + k;
+    const double twips = m_canvas->twipsPerPixel();
+    const int left = qRound(liveReadoutLeft(m_cursorX, canvasWidthTwips()) / twips);
+    m_cursorTime->setText(buffer.timeAt(sample));
+    m_cursorTime->move(left, m_cursorTime->y());
+    for (int i = 0; i < 4; ++i) {
+        QLabel* label = m_cursorValues[i];
+        if (i >= m_channels || sample >= buffer.count()) {
+            label->clear();
+        } else {
+            label->setText(m_window.channelLabel(i) + QLatin1Char(' ') +
+                           shortestFloatText(buffer.valuesAt(sample)[i]));
+        }
+        label->move(left, label->y());
+    }
+}
 
 } // namespace korvalo

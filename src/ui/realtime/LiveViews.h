@@ -1,32 +1,113 @@
 #pragma once
 
-#include <QObject>
+#include "history/ChartScale.h"
+#include "realtime/LiveChart.h"
+#include "realtime/LiveMonitor.h"
 
+#include <QByteArray>
+#include <QObject>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QTabWidget;
+class QTableView;
 class QWidget;
 
 namespace korvalo {
 
 class frmrealtime;
+class HistoryChartCanvas;
+class LiveGraphPage;
 
-// The lower half of the real-time window: live chart, live data sheet and warn list, the poll
-// tick and the online recording. Built into the window's live panel host.
+// The lower half of the real-time window: the tab control SSTab3 with the live chart, the live
+// data sheet MSFlG1 and the warn list MSFlG2; the poll tick and the online recording.
 class LiveViews : public QObject {
     Q_OBJECT
 public:
     LiveViews(frmrealtime& window, QWidget* host);
-    ~LiveViews() override;
+    ~LiveViews() override; // writes the samples polled since the last online-record file
 
-    // Part of the window's load, before the recorder's information is read: real-time options,
-    // live buffers, slider.
+    // Part of the window's load, before the recorder's information is read.
     void load();
     // The last step of ReadRecorderInfo, for the channels of the chosen type.
     void PrepareLiveViews(int channels);
-    // The poll timer's tick.
+    // The poll timer's tick: posts the poll unless a job holds the link.
     void PollTick();
 
+    // --- What other windows read and set ------------------------------------------------------
+    int LenValues2() const { return m_monitor->buffer().count(); }
+    int RecordLen() const { return m_monitor->recorder().recordLen(); }
+    LiveMonitor& monitor() { return *m_monitor; }
+    // The online-record dialog's "Ok": pending samples to their file, then an empty buffer.
+    void restartLiveBuffer();
+
+    // --- The chart -------------------------------------------------------------------------
+    int LiveViewCount = kLiveViewCountAfterLoad;
+    int LiveViewStart = 0;
+    int LiveViewEnd = 0;
+    void RedrawLiveChart();
+    void UpdateLiveCursor();
+    void zoomClick(int index);
+    void chartPress(double xTwips);
+    // A press on the tab page at x twips from the page's left edge.
+    void tabPagePress(double xTwips);
+
+    QTabWidget* SSTab3() const { return m_tabs; }
+    QTableView* MSFlG1() const { return m_sheet; }
+    QTableView* MSFlG2() const { return m_warn; }
+    QSlider* Slider1() const { return m_slider; }
+    HistoryChartCanvas* Pic1() const { return m_canvas; }
+    QLabel* Label1() const { return m_firstTime; }
+    QLabel* Label2() const { return m_lastTime; }
+    QLabel* Label3(int index) const { return m_label3[index]; }
+    QLabel* Label5() const { return m_cursorTime; }
+    QLabel* Label7(int index) const { return m_cursorValues[index]; }
+    double cursorLineX() const { return m_cursorX; } // Line2 x1, twips in Pic1
+
+signals:
+    // A poll tick has been dealt with (answered or failed); for tests and benchmarks.
+    void pollTickDone(bool answered);
+
 private:
+    void buildViews(QWidget* host);
+    void pollAnswered(const std::optional<QByteArray>& reply, const QStringList& up,
+                      const QStringList& down);
+    void reportFiles(const OnlineRecorder::WriteReport& report, const QString& time,
+                     const LiveValues& values);
+    OnlineRecordHeader recordHeader() const;
+    void placeCursorLine(double xTwips);
+    void showReadout(int k);
+    double canvasWidthTwips() const;
+
     frmrealtime& m_window;
-    QWidget* m_host;
+    std::unique_ptr<LiveMonitor> m_monitor;
+    OnlineRecordHeader m_lastHeader;
+    history::PointTable m_points;
+    int m_channels = 0;
+    double m_cursorX = 0;
+
+    QTabWidget* m_tabs = nullptr;
+    LiveGraphPage* m_graph = nullptr;
+    HistoryChartCanvas* m_canvas = nullptr;
+    QFrame* m_cursorLine = nullptr;
+    QLabel* m_cursorTime = nullptr;
+    std::array<QLabel*, 4> m_cursorValues{};
+    std::array<QLabel*, 36> m_scaleLabels{};
+    std::array<QLabel*, 12> m_label3{};
+    std::array<QFrame*, 4> m_legendLines{};
+    QLabel* m_firstTime = nullptr;
+    QLabel* m_lastTime = nullptr;
+    QSlider* m_slider = nullptr;
+    std::array<QPushButton*, 2> m_zoom{};
+    QTableView* m_sheet = nullptr;
+    QTableView* m_warn = nullptr;
 };
 
 } // namespace korvalo

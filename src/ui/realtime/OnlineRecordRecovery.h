@@ -1,0 +1,11 @@
+#pragma once
+
+namespace korvalo {
+
+class frmmdi;
+
+// At start-up: turns the journal an interrupted online recording left behind into
+// online-record files and tells the operator where they went.
+void recoverOnlineRecords(frmmdi& main);
+
+} // namespace korvalo
