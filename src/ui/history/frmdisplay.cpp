@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace korvalo {
 
@@ -101,7 +102,9 @@ void frmdisplay::buildWindow() {
     m_sheetView->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_sheetView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sheetView->setWordWrap(false);
-    m_sheetView->setGeometry(QRect(QPoint(0, 0), m_tabs->size()).adjusted(4, 4, -8, -px(345) - 8));
+    auto* sheetLayout = new QVBoxLayout(sheetPage);
+    sheetLayout->setContentsMargins(px(60), px(60), px(60), px(60));
+    sheetLayout->addWidget(m_sheetView);
 
     const QRect area = m_tabs->geometry().united(m_list->geometry());
     setMinimumSize(area.right() + px(135), area.bottom() + px(135));
