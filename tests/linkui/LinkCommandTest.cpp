@@ -88,6 +88,10 @@ TEST_P(FailedLink, ShowsLinkTimeoutAndLeavesTheCommandsUnlinked) {
     for (const QString& part : c.messageParts)
         EXPECT_TRUE(shown.text.contains(part)) << shown.text.toStdString();
     EXPECT_EQ(user().PortChoice, c.portChoiceAfter);
+    for (int n = 1; n <= 8; ++n) {
+        if (m_ports.port(simPath(n)))
+            EXPECT_EQ(m_ports.openLines(simPath(n)), 0) << "port left open: COM" << n;
+    }
     EXPECT_EQ(realtime(), nullptr);
     expectLinkedCommands(*m_main, false);
 }
@@ -129,7 +133,7 @@ TEST_F(Link, UnlinkKeepsThePortAndARelinkMovesToTheNewChoice) {
     m_main->run(Command::Unlink);
     EXPECT_EQ(realtime(), nullptr);
     expectLinkedCommands(*m_main, false);
-    EXPECT_EQ(m_ports.opens(simPath(1)), 1);
+    EXPECT_EQ(m_ports.openLines(simPath(1)), 1); // Unlink leaves the port open
 
     const qsizetype com1Requests = m_ports.device(simPath(1)).requests().size();
     ASSERT_TRUE(link(1, 0));
@@ -137,6 +141,8 @@ TEST_F(Link, UnlinkKeepsThePortAndARelinkMovesToTheNewChoice) {
     EXPECT_NE(realtime(), nullptr);
     expectLinkedCommands(*m_main, true);
     EXPECT_EQ(m_ports.device(simPath(1)).requests().size(), com1Requests);
+    EXPECT_EQ(m_ports.openLines(simPath(1)), 0);
+    EXPECT_EQ(m_ports.openLines(simPath(2)), 1);
 }
 
 TEST_F(Link, ASecondLinkWhileTheSearchRunsIsIgnored) {
@@ -167,6 +173,8 @@ TEST_F(Link, ClosingTheMainWindowWhileLinkedEndsTheLink) {
     ASSERT_NE(linkedWindow(), nullptr);
     m_main->close();
     EXPECT_FALSE(linkThread(*m_main).busy());
+    EXPECT_EQ(m_ports.openLines(simPath(1)), 0);
+    EXPECT_EQ(m_ports.port(simPath(1))->modemLinesOff, 1);
 }
 
 } // namespace

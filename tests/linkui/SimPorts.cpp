@@ -2,6 +2,45 @@
 
 namespace korvalo::test {
 
+namespace {
+
+// A simulated line that tells its port when it closes and whether RTS and DTR went off first.
+class TrackedLine final : public SerialLine {
+public:
+    TrackedLine(SimPorts::Port& port, sim::SimDevice& device, LinkClock& clock)
+        : m_port(port), m_line(device, clock) {
+        ++m_port.openLines;
+    }
+    ~TrackedLine() override {
+        if (m_rts == false && m_dtr == false)
+            ++m_port.modemLinesOff;
+        --m_port.openLines;
+    }
+    bool isOpen() const override { return m_line.isOpen(); }
+    bool setSettings(const LineSettings& s) override { return m_line.setSettings(s); }
+    bool write(const QByteArray& bytes) override { return m_line.write(bytes); }
+    bool drain(std::chrono::milliseconds t) override { return m_line.drain(t); }
+    void discardInput() override { m_line.discardInput(); }
+    qint64 bytesAvailable() override { return m_line.bytesAvailable(); }
+    QByteArray readAll() override { return m_line.readAll(); }
+    bool waitForData(std::chrono::milliseconds t) override { return m_line.waitForData(t); }
+    bool failed() const override { return m_line.failed(); }
+    QString errorString() const override { return m_line.errorString(); }
+    bool setModemLines(bool rts, bool dtr) override {
+        m_rts = rts;
+        m_dtr = dtr;
+        return true;
+    }
+
+private:
+    SimPorts::Port& m_port;
+    sim::SimLine m_line;
+    bool m_rts = true;
+    bool m_dtr = true;
+};
+
+} // namespace
+
 sim::SimDevice& SimPorts::add(const QString& devicePath, const sim::SimRecorderConfig& config) {
     auto port = std::make_shared<Port>();
     port->recorder = std::make_unique<sim::SimRecorder>(config);
@@ -38,7 +77,7 @@ LinkSession::LineFactory SimPorts::factory() {
             return nullptr;
         }
         ++p->opens;
-        return std::make_unique<sim::SimLine>(*p->device, m_clock);
+        return std::make_unique<TrackedLine>(*p, *p->device, m_clock);
     };
 }
 

@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+#include <atomic>
 #include <memory>
 
 namespace korvalo::test {
@@ -21,6 +22,8 @@ public:
         std::unique_ptr<sim::SimRecorder> recorder;
         std::unique_ptr<sim::SimDevice> device;
         int opens = 0;
+        std::atomic<int> openLines{0};    // lines of this port not yet closed
+        std::atomic<int> modemLinesOff{0}; // closes that switched RTS and DTR off first
     };
 
     // A recorder on devicePath.
@@ -32,6 +35,7 @@ public:
     sim::SimRecorder& recorder(const QString& devicePath) { return *port(devicePath)->recorder; }
     sim::SimDevice& device(const QString& devicePath) { return *port(devicePath)->device; }
     int opens(const QString& devicePath);
+    int openLines(const QString& devicePath) { return port(devicePath)->openLines; }
 
     LinkSession::LineFactory factory();
     sim::VirtualClock& clock() { return m_clock; }

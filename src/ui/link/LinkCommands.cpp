@@ -83,8 +83,10 @@ void linkCommand(frmmdi& main) {
         [guard, paths](int portChoice) {
             // The search shows which port it tries; PortChoice follows it.
             user().PortChoice = static_cast<int16_t>(portChoice);
-            if (guard)
-                guard->setStatusPanel(1, QStringLiteral("Link %1").arg(portText(portChoice, paths.value(portChoice))));
+            if (guard) {
+                const QString port = portText(portChoice, paths.value(portChoice));
+                guard->setStatusPanel(1, QStringLiteral("Linking %1 ...").arg(port));
+            }
         });
 }
 

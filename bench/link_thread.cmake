@@ -1,0 +1,1 @@
+target_link_libraries(bench_link_thread PRIVATE korvalo_simmodel)
