@@ -1,0 +1,191 @@
+#include "LinkFixture.h"
+
+#include "files/DataFile.h"
+#include "history/HistoryChartCanvas.h"
+#include "realtime/LiveJournal.h"
+#include "realtime/LiveViews.h"
+#include "realtime/OnlineRecordRecovery.h"
+#include "realtime/frmrealtime.h"
+#include "realtime/frmrecord.h"
+#include "state/User.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QTimer>
+
+namespace korvalo::test {
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+class LivePoll : public LinkFixture {
+protected:
+    void SetUp() override {
+        LinkFixture::SetUp();
+        setJournalSyncToDisk(false);
+        m_device = &m_ports.add(simPath(1));
+        m_window = linkedWindow(0, 0);
+        ASSERT_NE(m_window, nullptr);
+        // The test drives the ticks itself.
+        m_window->stopPollTimer();
+        m_live = m_window->liveViews();
+        ASSERT_NE(m_live, nullptr);
+    }
+    void TearDown() override {
+        setRecordDialogRunner({});
+        LinkFixture::TearDown();
+    }
+
+    bool tick() {
+        QSignalSpy spy(m_live, &LiveViews::pollTickDone);
+        m_live->PollTick();
+        EXPECT_TRUE(spy.wait(kWaitMs));
+        return !spy.isEmpty() && spy.first().first().toBool();
+    }
+    QStringList recordFiles() const {
+        return QDir(m_appDir.path()).entryList({QStringLiteral("*.vrd")}, QDir::Files, QDir::Name);
+    }
+    void answerRecordDialog(const QTime& interval, bool refresh, bool record) {
+        setRecordDialogRunner([=](frmrecord& dialog) {
+            dialog.DTP1()->setTime(interval);
+            dialog.Check1(1)->setChecked(refresh);
+            dialog.Check1(2)->setChecked(record);
+            dialog.Command1Click();
+        });
+        m_main->run(Command::Record);
+    }
+
+    sim::SimDevice* m_device = nullptr;
+    frmrealtime* m_window = nullptr;
+    LiveViews* m_live = nullptr;
+};
+
+TEST_F(LivePoll, TickAddsASampleRowAndRedrawsTheChart) {
+    ASSERT_TRUE(tick());
+    ASSERT_TRUE(tick());
+    EXPECT_EQ(m_live->LenValues2(), 2);
+    EXPECT_EQ(m_live->RecordLen(), 2);
+    const auto* sheet = m_live->MSFlG1()->model();
+    ASSERT_EQ(sheet->rowCount(), 2);
+    EXPECT_EQ(sheet->index(1, 0).data().toString(), "2");
+    const QString time = sheet->index(1, 1).data().toString();
+    EXPECT_TRUE(QDateTime::fromString(time, "yyyy-MM-dd HH:mm:ss").isValid()) << time.toStdString();
+    EXPECT_EQ(sheet->headerData(2, Qt::Horizontal).toString(), m_window->channelLabel(0));
+    EXPECT_EQ(m_main->statusPanel(2), "Link Ok");
+    EXPECT_EQ(m_live->LiveViewStart, 0);
+    EXPECT_EQ(m_live->LiveViewEnd, 127);
+    EXPECT_EQ(m_live->Label1()->text(), sheet->index(0, 1).data().toString());
+    EXPECT_TRUE(m_live->Label2()->text().isEmpty()); // sample 127 does not exist yet
+    // Legend values show the newest sample.
+    EXPECT_EQ(m_live->Label3(8)->text(), sheet->index(1, 2).data().toString());
+}
+
+TEST_F(LivePoll, TwoFailedTicksInARowShowLinkError) {
+    ASSERT_TRUE(tick());
+    m_device->faults().silent = true;
+    EXPECT_FALSE(tick());
+    EXPECT_EQ(m_main->statusPanel(2), "Link Ok");
+    EXPECT_FALSE(tick());
+    EXPECT_EQ(m_main->statusPanel(2), "Link Error");
+    EXPECT_EQ(m_live->LenValues2(), 1); // a failed poll adds nothing
+    m_device->faults().silent = false;
+    EXPECT_TRUE(tick());
+    EXPECT_EQ(m_main->statusPanel(2), "Link Ok");
+}
+
+TEST_F(LivePoll, UnlinkWritesThePendingSamplesToAFile) {
+    m_window->Text6()->setText(QStringLiteral("Cellar"));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(tick());
+    m_main->run(Command::Unlink);
+    const QStringList files = recordFiles();
+    ASSERT_EQ(files.size(), 1);
+    const auto file = readDataFile(QDir(m_appDir.path()).filePath(files[0]));
+    ASSERT_TRUE(file.ok());
+    EXPECT_EQ(file.content.SampleCount, 3);
+    EXPECT_EQ(file.content.DataTitle, "Cellar");
+    EXPECT_EQ(file.content.RecorderName, "TH-2");
+    EXPECT_EQ(file.content.ChannelCount, 2);
+    EXPECT_EQ(file.content.ChannelInfo[1].Unit, "%RH");
+    EXPECT_FALSE(QFile::exists(LiveJournal::pathIn(m_appDir.path())));
+}
+
+TEST_F(LivePoll, CablePulledDuringPollingLosesNothingRecorded) {
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(tick());
+    m_device->faults().pullCableAfter = 0;
+    EXPECT_FALSE(tick());
+    EXPECT_FALSE(tick());
+    EXPECT_EQ(m_main->statusPanel(2), "Link Error");
+    // The samples wait in the journal until the window goes.
+    EXPECT_TRUE(QFile::exists(LiveJournal::pathIn(m_appDir.path())));
+    m_main->run(Command::Unlink);
+    ASSERT_EQ(recordFiles().size(), 1);
+    EXPECT_EQ(readDataFile(QDir(m_appDir.path()).filePath(recordFiles()[0])).content.SampleCount, 2);
+}
+
+TEST_F(LivePoll, RecordDialogOkSavesPendingSamplesAndRestartsTheBuffer) {
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(tick());
+    answerRecordDialog(QTime(0, 0, 7), true, false);
+    ASSERT_EQ(recordFiles().size(), 1);
+    EXPECT_EQ(m_live->LenValues2(), 0);
+    EXPECT_EQ(m_live->RecordLen(), 0);
+    EXPECT_EQ(m_live->MSFlG1()->model()->rowCount(), 0);
+    EXPECT_TRUE(m_window->pollTimerActive());
+    EXPECT_EQ(m_window->pollTimer()->interval(), 7000);
+    EXPECT_EQ(user().RecordInterval, 7);
+    EXPECT_EQ(user().OnlineRecord, kFalse);
+    m_window->stopPollTimer();
+    ASSERT_TRUE(tick());
+    EXPECT_EQ(m_live->MSFlG1()->model()->index(0, 0).data().toString(), "1");
+}
+
+TEST_F(LivePoll, RecordDialogIntervalsAndStop) {
+    answerRecordDialog(QTime(23, 59, 59), false, true);
+    EXPECT_EQ(m_window->pollTimer()->interval(), 86399000);
+    EXPECT_TRUE(m_window->pollTimerActive());
+    answerRecordDialog(QTime(0, 0, 5), false, false);
+    EXPECT_FALSE(m_window->pollTimerActive());
+    EXPECT_TRUE(recordFiles().isEmpty()); // nothing was polled, nothing written
+}
+
+TEST_F(LivePoll, ZoomAndCursorReadout) {
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(tick());
+    const double width = m_live->Pic1()->sizeInTwips().width();
+    m_live->chartPress(width); // far right: sample 127, blank readout past the data
+    EXPECT_EQ(m_live->Label7(0)->text(), "");
+    // Flipped: the readout ends left of the line.
+    const double twips = m_live->Pic1()->twipsPerPixel();
+    EXPECT_NEAR(m_live->Label5()->x() * twips, m_live->cursorLineX() - 1417.5, twips);
+    m_live->chartPress(0);
+    EXPECT_TRUE(m_live->Label7(0)->text().startsWith(m_window->channelLabel(0) + " "));
+    EXPECT_EQ(m_live->Label5()->text(), m_live->MSFlG1()->model()->index(0, 1).data().toString());
+    m_live->zoomClick(1);
+    EXPECT_EQ(m_live->LiveViewCount, 102);
+    EXPECT_EQ(m_live->LiveViewEnd, 101);
+}
+
+TEST_F(LivePoll, JournalLeftBehindIsSavedAtStartAndTheOperatorTold) {
+    {
+        OnlineRecordHeader header;
+        header.title = QStringLiteral("Crash");
+        header.channels = 1;
+        LiveJournal journal(LiveJournal::pathIn(m_appDir.path()));
+        ASSERT_TRUE(journal.restart(header, {}));
+        ASSERT_TRUE(journal.append(QStringLiteral("2006-11-08 14:05:09"), LiveValues{1.0f}));
+    }
+    recoverOnlineRecords(*m_main);
+    ASSERT_TRUE(recordFiles().contains("2006-11-08 14-05-09.vrd"));
+    ASSERT_EQ(m_dialogs.messages().size(), 1);
+    EXPECT_TRUE(m_dialogs.messages()[0].contains("2006-11-08 14-05-09.vrd"));
+}
+
+} // namespace
+} // namespace korvalo::test
