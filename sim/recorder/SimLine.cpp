@@ -11,7 +11,6 @@ void SimLine::close() {
 }
 
 void SimLine::pullCable() {
-    m_failsAt = m_clock.now();
     m_failed = true;
 }
 

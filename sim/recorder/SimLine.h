@@ -4,6 +4,7 @@
 #include "link/SerialLine.h"
 #include "recorder/SimDevice.h"
 
+#include <atomic>
 #include <deque>
 
 namespace korvalo::sim {
@@ -19,7 +20,7 @@ public:
     // The port side: a fresh line is open.
     void open() { m_open = true; }
     void close();
-    // The cable goes now: the line fails at once.
+    // The cable goes now: the line fails at once. Safe to call from another thread.
     void pullCable();
     // Bytes that arrive now, as if left over from an earlier conversation.
     void injectInput(const QByteArray& bytes);
@@ -53,7 +54,7 @@ private:
     bool m_open = true;
     std::deque<Arrival> m_pending; // in arrival order
     QByteArray m_arrived;
-    mutable bool m_failed = false;
+    mutable std::atomic<bool> m_failed{false};
     std::optional<LinkClock::time_point> m_failsAt;
     LinkClock::time_point m_lastReplyByteAt{};
 };
