@@ -1,0 +1,128 @@
+// korvalo-cli download: Read Data without the dialog, into a data file.
+#include "CliCommand.h"
+#include "RecorderCliLink.h"
+
+#include "files/DataFile.h"
+#include "link/DeviceTable.h"
+#include "link/DownloadClock.h"
+#include "link/DownloadDataset.h"
+#include "link/DownloadRun.h"
+#include "realtime/RecorderInfo.h"
+
+#include <cstdio>
+
+namespace korvalo::cli {
+
+namespace {
+
+int fail(const QString& text) {
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    return kExitFailure;
+}
+
+int runDownload(const QStringList& args) {
+    QString error;
+    const auto options = parseNamedOptions(
+        args, {"--port", "--type", "--device-table", "--from", "--to", "-o", "--output"}, error);
+    const auto usage = [](const QString& text) {
+        std::fprintf(stderr, "korvalo-cli download: %s\n", qPrintable(text));
+        printUsage();
+        return kExitUsage;
+    };
+    if (!options)
+        return usage(error);
+    const auto value = [&](const char* name) {
+        const auto it = options->find(QString::fromLatin1(name));
+        return it == options->end() ? QString() : it->second;
+    };
+    const QString output = value("-o").isEmpty() ? value("--output") : value("-o");
+    if (output.isEmpty())
+        return usage(QStringLiteral("-o OUT.vrd is required"));
+    bool fromOk = true;
+    bool toOk = true;
+    const bool hasFrom = options->count(QStringLiteral("--from")) > 0;
+    const bool hasTo = options->count(QStringLiteral("--to")) > 0;
+    const int from = hasFrom ? value("--from").toInt(&fromOk) : 0;
+    const int to = hasTo ? value("--to").toInt(&toOk) : -1;
+    if (!fromOk || !toOk || from < 0 || (hasTo && to < 0))
+        return usage(QStringLiteral("--from and --to take segment positions from 0"));
+
+    int exitCode = kExitOk;
+    auto linked = linkRecorder(QStringLiteral("download"), value("--port"), value("--type"),
+                               value("--device-table"), exitCode);
+    if (!linked)
+        return exitCode;
+    LinkSession& session = *linked->session;
+    const DownloadRequest request = [&](const RequestBuilder& build) {
+        return session.request(build);
+    };
+
+    const auto status = readRecorderStatus(request);
+    if (!status)
+        return fail(QStringLiteral("Link Timeout!"));
+    DownloadSource source;
+    for (int c = 1; c <= 4; ++c) {
+        if (status->channelSwitches & (1 << (c - 1)))
+            source.channels.push_back(c);
+    }
+    if (status->storedWords == 0 || source.channels.empty())
+        return fail(QStringLiteral("No Data"));
+    const DownloadPlan plan =
+        planDownload(*status, static_cast<int>(source.channels.size()), recorderClockNow());
+    const int last = hasTo ? to : plan.segmentCount() - 1;
+    if (from > last || last >= plan.segmentCount())
+        return fail(QStringLiteral("segments %1 .. %2 are outside 0 .. %3")
+                        .arg(from)
+                        .arg(last)
+                        .arg(plan.segmentCount() - 1));
+
+    // The title, as the real-time window's title box would show it.
+    const auto textReply = session.request([](QByteArray& buf) { return BuildReadTextBlock(buf); });
+    if (textReply)
+        source.title = decodeTextBlockReply(*textReply).title;
+    source.recorderName = deviceTypeName(linked->typeRow);
+    for (int c : source.channels) {
+        source.names.push_back(deviceChannelName(linked->typeRow, c - 1));
+        source.units.push_back(deviceChannelUnit(linked->typeRow, c - 1));
+    }
+
+    std::fprintf(stderr, "%s\n", qPrintable(segmentPromptText(plan)));
+    const SegmentDownload result = downloadSegments(
+        request, plan, from, last,
+        [](int step, int steps) {
+            std::fprintf(stderr, "\rblock %d of %d  %d%%", step + 1, steps,
+                         blockProgressPercent(step, steps));
+            std::fflush(stderr);
+        },
+        {}, [&](std::chrono::milliseconds pause) { session.packets().clock().pause(pause); });
+    std::fprintf(stderr, "\n");
+    session.close();
+    if (result.outcome != SegmentDownload::Outcome::Done)
+        return fail(QStringLiteral("Link Timeout!"));
+
+    std::vector<ChannelRecord> info;
+    for (size_t j = 0; j < source.channels.size(); ++j)
+        info.push_back({QString::number(source.channels[j]), source.names[j], source.units[j], {}});
+    DatasetView view;
+    view.DataTitle = source.title;
+    view.RecorderName = source.recorderName;
+    view.ChannelCount = static_cast<int>(info.size());
+    view.ChannelInfo = info;
+    view.SampleCount = result.records.count();
+    view.SampleTime = result.records.times;
+    view.SampleValue = result.records.values;
+    if (!writeDataFile(output, view))
+        return fail(QStringLiteral("%1 could not be written").arg(output));
+    std::fprintf(stderr, "%d records written to %s\n", view.SampleCount, qPrintable(output));
+    return kExitOk;
+}
+
+const CliRegistration registration(
+    {"download",
+     "download --port DEVICE|COM1..COM8 --type NAME [--device-table FILE] [--from S --to T] "
+     "-o OUT.vrd",
+     runDownload});
+
+} // namespace
+
+} // namespace korvalo::cli

@@ -1,0 +1,117 @@
+// korvalo-cli live: polls the recorder as the real-time window does and prints the rows of the
+// live sheet, each followed by the warn text when a channel is out of its limits.
+#include "CliCommand.h"
+#include "RecorderCliLink.h"
+
+#include "link/DeviceTable.h"
+#include "link/Packet.h"
+#include "realtime/LiveBuffer.h"
+#include "realtime/LiveLimits.h"
+#include "realtime/RecorderInfo.h"
+#include "state/DateTimeText.h"
+
+#include <QThread>
+
+#include <chrono>
+#include <cstdio>
+
+namespace korvalo::cli {
+
+namespace {
+
+constexpr int kDefaultCount = 10;
+constexpr int kDefaultIntervalSeconds = 5;
+constexpr int kLongestIntervalSeconds = 86399;
+
+int runLive(const QStringList& args) {
+    QString error;
+    const auto options = parseNamedOptions(
+        args, {"--port", "--type", "--device-table", "--count", "--interval"}, error);
+    const auto usage = [](const QString& text) {
+        std::fprintf(stderr, "korvalo-cli live: %s\n", qPrintable(text));
+        printUsage();
+        return kExitUsage;
+    };
+    if (!options)
+        return usage(error);
+    const auto value = [&](const char* name, const QString& fallback = {}) {
+        const auto it = options->find(QString::fromLatin1(name));
+        return it == options->end() ? fallback : it->second;
+    };
+    bool countOk = false;
+    bool intervalOk = false;
+    const int count = value("--count", QString::number(kDefaultCount)).toInt(&countOk);
+    const double interval =
+        value("--interval", QString::number(kDefaultIntervalSeconds)).toDouble(&intervalOk);
+    if (!countOk || count < 1 || !intervalOk || interval < 0 || interval > kLongestIntervalSeconds)
+        return usage(QStringLiteral("--count takes a number from 1, --interval seconds up to 86399"));
+
+    int exitCode = kExitOk;
+    auto linked = linkRecorder(QStringLiteral("live"), value("--port"), value("--type"),
+                               value("--device-table"), exitCode);
+    if (!linked)
+        return exitCode;
+    LinkSession& session = *linked->session;
+    const int n = linked->channels;
+
+    // The limit boxes as the window fills them from the recorder.
+    QStringList up;
+    QStringList down;
+    QStringList names;
+    QStringList header{QStringLiteral("Number"), QStringLiteral("Time")};
+    for (int i = 0; i < n; ++i) {
+        const auto reply = session.request(
+            [i](QByteArray& buf) { return BuildReadChannelLimits(buf, static_cast<uint8_t>(i + 1)); });
+        const LimitView limits = reply ? decodeLimitReply(*reply) : LimitView{};
+        up << limits.up;
+        down << limits.down;
+        names << deviceChannelName(linked->typeRow, i);
+        header << deviceChannelLabel(linked->typeRow, i);
+    }
+    std::printf("%s\n", qPrintable(header.join(QLatin1Char('\t'))));
+    std::fflush(stdout);
+
+    const QString countText = linked->countText;
+    int failures = 0;
+    int number = 0;
+    for (int poll = 0; poll < count; ++poll) {
+        if (poll > 0)
+            QThread::msleep(static_cast<unsigned long>(interval * 1000));
+        const auto reply = session.request(
+            [countText](QByteArray& buf) { return BuildReadLiveValues(buf, countText); },
+            kPollRetryPause);
+        if (!reply) {
+            ++failures;
+            if (failures >= 2)
+                std::fprintf(stderr, "Link Error\n");
+            if (session.lineFailed()) {
+                std::fprintf(stderr, "Link Error: %s\n", qPrintable(session.line()->errorString()));
+                return kExitFailure;
+            }
+            continue;
+        }
+        failures = 0;
+        const std::vector<float> values = liveReplyValues(*reply, n);
+        const LimitCheck check = checkLiveLimits(values, up, down, names);
+        number = qMin(number + 1, kLiveCapacity);
+        QStringList row{QString::number(number), dateTimeText(QDateTime::currentDateTime())};
+        for (float v : values)
+            row << shortestFloatText(liveStoredValue(v));
+        if (check.out)
+            row << check.message;
+        std::printf("%s\n", qPrintable(row.join(QLatin1Char('\t'))));
+        std::fflush(stdout);
+    }
+    session.close();
+    return failures >= 2 ? kExitFailure : kExitOk;
+}
+
+const CliRegistration registration(
+    {"live",
+     "live --port DEVICE|COM1..COM8 --type NAME [--device-table FILE] [--count K] "
+     "[--interval SECONDS]",
+     runLive});
+
+} // namespace
+
+} // namespace korvalo::cli

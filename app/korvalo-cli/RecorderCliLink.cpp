@@ -1,0 +1,108 @@
+#include "RecorderCliLink.h"
+
+#include "CliCommand.h"
+#include "QtSerialLine.h"
+#include "link/DeviceTable.h"
+#include "link/LinkSearch.h"
+#include "link/Packet.h"
+#include "link/PortMap.h"
+#include "state/User.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace korvalo::cli {
+
+namespace {
+std::unique_ptr<SerialLine> openPort(const QString& devicePath, LineOpenError& error) {
+    auto line = std::make_unique<QtSerialLine>();
+    const SerialOpenFailure failure = line->open(devicePath);
+    if (failure.ok())
+        return line;
+    error.message = failure.message();
+    error.permissionDenied = failure.kind == SerialOpenFailure::Kind::PermissionDenied;
+    return nullptr;
+}
+} // namespace
+
+std::optional<std::map<QString, QString>> parseNamedOptions(const QStringList& args,
+                                                            const QStringList& known,
+                                                            QString& error) {
+    std::map<QString, QString> options;
+    for (int i = 0; i < args.size(); ++i) {
+        QString name = args[i];
+        QString value;
+        const qsizetype eq = name.indexOf(QLatin1Char('='));
+        if (name.startsWith(QLatin1String("--")) && eq > 0) {
+            value = name.mid(eq + 1);
+            name = name.left(eq);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            error = QStringLiteral("%1 needs a value").arg(name);
+            return std::nullopt;
+        }
+        if (!known.contains(name)) {
+            error = QStringLiteral("unknown option %1").arg(name);
+            return std::nullopt;
+        }
+        options[name] = value;
+    }
+    return options;
+}
+
+std::optional<LinkedRecorder> linkRecorder(const QString& command, const QString& port,
+                                           const QString& type, const QString& deviceTableArg,
+                                           int& exitCode) {
+    const QString deviceTable =
+        deviceTableArg.isEmpty()
+            ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("device.txt"))
+            : deviceTableArg;
+    const auto usage = [&](const QString& text) {
+        std::fprintf(stderr, "korvalo-cli %s: %s\n", qPrintable(command), qPrintable(text));
+        printUsage();
+        exitCode = kExitUsage;
+        return std::nullopt;
+    };
+    if (port.isEmpty() || type.isEmpty())
+        return usage(QStringLiteral("--port and --type are required"));
+    if (!QFileInfo::exists(deviceTable))
+        return usage(QStringLiteral("no recorder type table at %1").arg(deviceTable));
+    LoadDeviceTableFile(deviceTable);
+    const UserRecord& u = user();
+    LinkedRecorder linked;
+    for (int r = 0; r < u.DeviceTypeCount && r < kDeviceRows; ++r) {
+        if (u.DeviceTable[0][r] == type)
+            linked.typeRow = r; // the last matching row wins, as in the port dialog
+    }
+    if (linked.typeRow < 0)
+        return usage(QStringLiteral("no recorder type \"%1\" in %2").arg(type, deviceTable));
+    linked.countText = u.DeviceTable[2][linked.typeRow];
+    linked.channels = qBound(0, deviceChannelCount(linked.typeRow), 4);
+
+    const PortMap ports = PortMap::load(QCoreApplication::applicationDirPath());
+    const QString devicePath = ports.resolve(port);
+    static const QRegularExpression comName(QStringLiteral("^COM([1-8])$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto match = comName.match(port);
+    const int portChoice = match.hasMatch() ? match.captured(1).toInt() - 1 : 0;
+
+    linked.session = std::make_unique<LinkSession>(openPort);
+    const QString countText = linked.countText;
+    const RequestBuilder probe = [countText](QByteArray& buf) {
+        return BuildReadLiveValues(buf, countText);
+    };
+    const LinkOutcome outcome = searchPorts(*linked.session, {{portChoice, devicePath}}, probe);
+    if (!outcome.answered) {
+        std::fprintf(stderr, "%s\n", qPrintable(linkTimeoutMessage(outcome.openFailures)));
+        exitCode = kExitFailure;
+        return std::nullopt;
+    }
+    return linked;
+}
+
+} // namespace korvalo::cli
