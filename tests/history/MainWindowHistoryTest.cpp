@@ -53,6 +53,17 @@ protected:
     std::unique_ptr<frmmdi> m_main;
 };
 
+TEST_F(MainWindowHistoryTest, StartsWithTheEmptyWindow) {
+    frmdisplay* window = m_main->historyWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->findChild<QTreeWidget*>("lv1")->topLevelItemCount(), 0);
+    EXPECT_EQ(window->findChild<QLabel*>("Label1")->text(), "");
+    EXPECT_FALSE(window->findChild<QLabel*>("Label4(0)")->isVisible());
+    const QString folder = qEnvironmentVariable("KORVALO_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        m_main->grab().save(QDir(folder).filePath(QStringLiteral("history-startup.png")));
+}
+
 TEST_F(MainWindowHistoryTest, MenuCommandsReachTheWindowAndLoadItFirst) {
     test::fillDataset(1440, 4, 60, coldStore);
     m_main->unloadHistoryWindow();

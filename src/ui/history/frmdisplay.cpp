@@ -226,6 +226,7 @@ void frmdisplay::showDesignState() {
     m_drawn = false;
     start = 0;
     m_plot->setPicture(nullptr);
+    m_cursorLine->hide(); // no cursor over an empty plot
     for (QLabel* label : m_scaleLabels) {
         label->clear();
         label->hide();
@@ -338,6 +339,7 @@ void frmdisplay::RedrawHistoryChart() {
     buildPointTable(m_points, m_windows, m_scales, plot.width(), plot.height());
     m_drawn = true;
     m_plot->setPicture(&m_points);
+    m_cursorLine->show();
     updateCursorReadout(m_cursorX);
 }
 
