@@ -111,8 +111,11 @@ int runStatus(const QStringList& args) {
     };
     const LinkOutcome outcome = searchPorts(session, {{portChoice, devicePath}}, probe);
     if (!outcome.answered) {
-        QList<PortOpenFailure> failures = outcome.openFailures;
-        std::fprintf(stderr, "%s\n", qPrintable(linkTimeoutMessage(failures)));
+        // The operator named the port: the system's reason says which device it was.
+        QString message = QStringLiteral("Link Timeout!");
+        for (const PortOpenFailure& failure : outcome.openFailures)
+            message += QLatin1Char('\n') + failure.error.message;
+        std::fprintf(stderr, "%s\n", qPrintable(message));
         return kExitFailure;
     }
 

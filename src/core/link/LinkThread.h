@@ -57,6 +57,8 @@ public:
 
     // True from the moment a job is posted until the result of the last one is delivered.
     bool busy() const { return m_pending > 0; }
+    // False after shutdown(): posts are dropped from then on.
+    bool running() const { return !m_stopped; }
 
     // Waits for the jobs already posted (long ones are asked to stop), then closes the port
     // (RTS and DTR off) and ends the thread. Later posts are dropped. Blocks the caller.

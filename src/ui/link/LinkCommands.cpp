@@ -34,8 +34,9 @@ void completeLink(frmmdi& main) {
 
 void linkCommand(frmmdi& main) {
     LinkService& service = linkService(main);
-    // A second Link while a search runs would interleave with it: ignored.
-    if (service.linking())
+    // A second Link while a search runs would interleave with it: ignored. After shut-down
+    // there is no port to link on.
+    if (service.linking() || !service.thread().running())
         return;
     service.setLinking(true);
     choosePort(main);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -149,9 +150,20 @@ void frmrealtime::buildUpperHalf() {
     m_liveHost->setObjectName(QStringLiteral("LivePanelHost"));
     m_liveHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
+    // Both halves scroll together when the main window is smaller than the live chart needs.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("RealtimeContent"));
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->addWidget(upper, 0);
+    contentLayout->addWidget(m_liveHost, 1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("RealtimeScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(upper, 0);
-    layout->addWidget(m_liveHost, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
 }
 
 QGroupBox* frmrealtime::buildStatusFrame() {
