@@ -2,7 +2,6 @@
 
 #include "link/PortMap.h"
 
-
 namespace korvalo {
 
 namespace {

@@ -4,7 +4,6 @@
 #include "link/Packet.h"
 #include "realtime/NumberText.h"
 
-
 namespace korvalo {
 
 namespace {
