@@ -136,9 +136,13 @@ TEST_F(PrintCommandTest, PrintMakesOneJobPerCopyOfTheWholeReport) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the hourglass is gone";
 }
 
-TEST_F(PrintCommandTest, PrintOfTheGraphUsesTheChartWindow) {
-    m_main->loadHistoryWindow()->start = 60;
+TEST_F(PrintCommandTest, PrintOfTheGraphUsesTheChartWindowAndItsLabels) {
+    frmdisplay* chart = m_main->loadHistoryWindow();
+    chart->loadFromDataset();
+    chart->start = 60;
     user().ViewCount = 45;
+    const QString topLabel = chart->scaleLabelText(9); // Label4(9): top of slot 1
+    ASSERT_FALSE(topLabel.isEmpty());
     ModalScript script({confirm(true, QStringLiteral("2"))});
     printDataCommand(*m_main);
     ASSERT_EQ(m_printer.jobsStarted(), 2);
@@ -150,6 +154,9 @@ TEST_F(PrintCommandTest, PrintOfTheGraphUsesTheChartWindow) {
     const auto length = pdf.row(1, 26.5);
     ASSERT_EQ(length.size(), 2u);
     EXPECT_EQ(length[1].text, QStringLiteral("45"));
+    const auto top = pdf.row(1, 265.0 - 23.75 * 8 - 4.0);
+    ASSERT_FALSE(top.empty());
+    EXPECT_EQ(top[0].text, topLabel) << "slot 0 is not printed, slot 1 takes the first column";
 }
 
 TEST(PrintCommandErrors, EachFailingCopyIsReportedAndTheApplicationGoesOn) {

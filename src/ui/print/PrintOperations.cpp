@@ -5,7 +5,6 @@
 #include "history/frmdisplay.h"
 #include "print/PrinterChoice.h"
 
-#include <QLabel>
 #include <QPagedPaintDevice>
 #include <QPointer>
 
@@ -26,13 +25,9 @@ print::ChartWindow currentChartWindow(const frmdisplay* window) {
     print::ChartWindow chart = print::chartWindowOf(data, window->start);
     const int channels = std::clamp<int>(data.ChannelCount, 0, kUsedChannels);
     for (int slot = 0; slot < channels; ++slot) {
-        // The chart's own label texts; its arithmetic stands in for a label that is missing.
-        const auto fallback = history::scaleLabelTexts(data.ChartMax[size_t(slot)],
-                                                       data.ChartMin[size_t(slot)], false);
         for (int position = 0; position < history::kScaleLabelsPerChannel; ++position) {
             const int index = history::scaleLabelIndex(slot, position);
-            const auto* label = window->findChild<QLabel*>(QStringLiteral("Label4(%1)").arg(index));
-            chart.scaleLabels[size_t(index)] = label ? label->text() : fallback[size_t(position)];
+            chart.scaleLabels[size_t(index)] = window->scaleLabelText(index);
         }
     }
     return chart;
