@@ -178,6 +178,31 @@ TEST_F(RealtimeInfo, ControlsAreNamedForTheOtherWindowsAndTests) {
         EXPECT_NE(w->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
 }
 
+TEST_F(RealtimeInfo, StatusByteOfTheRecorderDecidesStateAndStartupType) {
+    const struct {
+        bool recording;
+        int modeByte; // as the simulated recorder reports it (it keeps bit 3 while recording)
+        const char* state;
+        const char* startupType;
+    } cases[] = {{true, 0x4E, "Recording", "Delay Start up"}, {false, 0x44, "Stop", "Stop!"}};
+    int com = 1;
+    for (const auto& c : cases) {
+        sim::SimRecorderConfig config;
+        config.recording = c.recording;
+        config.delayedStart = true;
+        config.wrap = true;
+        m_ports.add(simPath(com), config);
+        ASSERT_EQ(m_ports.recorder(simPath(com)).modeFlags(), c.modeByte);
+        frmrealtime* w = linkedWindow(com - 1, 0);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->Text2()->text(), QLatin1String(c.state));
+        EXPECT_EQ(w->Combo2()->currentText(), QLatin1String(c.startupType));
+        EXPECT_EQ(w->Combo3()->currentText(), kWrapWhenFull);
+        m_main->run(Command::Unlink);
+        ++com;
+    }
+}
+
 TEST_F(RealtimeInfo, DelayedWrappingRecorderShowsItsPattern) {
     sim::SimRecorderConfig config;
     config.delayedStart = true;
