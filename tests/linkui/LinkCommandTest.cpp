@@ -5,7 +5,12 @@
 #include "realtime/frmrealtime.h"
 #include "state/User.h"
 
+#include "link/frmport.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
 
 namespace korvalo::test {
 namespace {
@@ -157,6 +162,21 @@ TEST_F(Link, ASecondLinkWhileTheSearchRunsIsIgnored) {
     EXPECT_EQ(m_dialogs.messages().size(), 1);
     for (int n = 1; n <= 8; ++n)
         EXPECT_EQ(m_ports.opens(simPath(n)), 1) << n;
+}
+
+TEST_F(Link, OkInTheRealPortDialogLinksOnCom1WithTheChosenType) {
+    m_ports.add(simPath(1), recorderWith(4));
+    setPortChooser({}); // the "Select Port" dialog itself
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<frmport*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->typeBox()->setCurrentText(QStringLiteral("T-4"));
+        dialog->okClick();
+    });
+    m_main->run(Command::Link);
+    ASSERT_TRUE(waitLinkFinished());
+    EXPECT_EQ(user().PortChoice, 0);
+    EXPECT_EQ(user().DeviceType, 1);
 }
 
 TEST_F(Link, CancelledPortDialogTouchesNothing) {
