@@ -115,6 +115,15 @@ TEST_F(PrintDialogTest, PrinterSetChangesTheOrientationThatLasts) {
     EXPECT_TRUE(printerChoice().landscape());
 }
 
+TEST_F(PrintDialogTest, AFailingPrinterSetupIsReportedAndTheDialogStays) {
+    m_printer.setupFails = true;
+    button("Cmd3")->click();
+    EXPECT_EQ(m_dialogs.messages(), QStringList{"Default Printer Error"});
+    EXPECT_TRUE(m_dialog->isVisible());
+    button("Cmd1")->click();
+    EXPECT_EQ(user().PrintCopies, 1);
+}
+
 TEST(PrintDialogNoData, EveryChannelBoxIsDisabledWithoutADataset) {
     resetUser();
     test::ScriptedDialogs dialogs;

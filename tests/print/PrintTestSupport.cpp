@@ -58,6 +58,8 @@ PdfPrinter::~PdfPrinter() { setPrinterChoice(nullptr); }
 
 PrinterChoice::SetupResult PdfPrinter::setup(QWidget*) {
     ++setupCalls;
+    if (setupFails)
+        return SetupResult::Failed;
     setLandscape(setupChoosesLandscape);
     return SetupResult::Accepted;
 }

@@ -31,6 +31,7 @@ public:
 
     // What "Printer Set" does here: switch to this orientation.
     bool setupChoosesLandscape = false;
+    bool setupFails = false;
     int setupCalls = 0;
 
 private:

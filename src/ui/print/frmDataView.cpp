@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
 
@@ -29,6 +30,14 @@ constexpr TwipRect kScrollBar{8685, 0, 330, 7260};
 constexpr double kScrollBarInset = 80; // twips between the scroll bar and the viewport's edge
 constexpr double kPageWidthTwips = 210 * print::kTwipsPerMm;
 constexpr double kPageHeightTwips = 297 * print::kTwipsPerMm;
+
+// Wide enough to show a portrait page's width beside the scroll bar, as far as the screen allows.
+QSize initialSize(const QWidget& window) {
+    const QRect screen = window.screen() ? window.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int width = twipsToPixelsX(window, kPageWidthTwips + kScrollBar.width + 2 * kScrollBarInset + 240);
+    const int height = twipsToPixelsY(window, kViewport.top + kPageHeightTwips);
+    return {std::min(width, screen.width() * 9 / 10), std::min(height, screen.height() * 9 / 10)};
+}
 
 void place(QWidget& widget, const TwipRect& r) {
     const QWidget& ref = widget;
@@ -85,8 +94,7 @@ frmDataView::frmDataView(ChartSource chart, QWidget* parent)
     place(*m_command2, kQuitButton);
     place(*m_picture2, kViewport);
     place(*m_vscroll, kScrollBar);
-    resize(twipsToPixelsX(*this, kViewport.width),
-           twipsToPixelsY(*this, kViewport.top + kViewport.height));
+    resize(initialSize(*this));
 
     connect(m_cmdPrint, &QPushButton::clicked, this, &frmDataView::cmdPrint_Click);
     connect(m_cmdNextPage, &QPushButton::clicked, this, &frmDataView::cmdNextPage_Click);

@@ -6,6 +6,7 @@
 #include "shell/ToolbarIcons.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
 
@@ -26,6 +27,14 @@ constexpr double kLongSideTwips = 297 * print::kTwipsPerMm;
 constexpr double kShortSideTwips = 210 * print::kTwipsPerMm;
 // A portrait page opens scrolled to the middle of its width.
 constexpr int kPortraitStartColumn = 5;
+
+// Wide enough to show a portrait page's width beside the scroll bar, as far as the screen allows.
+QSize initialSize(const QWidget& window) {
+    const QRect screen = window.screen() ? window.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int width = twipsToPixelsX(window, kShortSideTwips + kVerticalBar.width + 2 * kScrollBarInset + 240);
+    const int height = twipsToPixelsY(window, kViewport.top + kLongSideTwips);
+    return {std::min(width, screen.width() * 9 / 10), std::min(height, screen.height() * 9 / 10)};
+}
 
 void place(QWidget& widget, const TwipRect& r) {
     widget.setGeometry(twipsToPixelsX(widget, r.left), twipsToPixelsY(widget, r.top),
@@ -68,8 +77,7 @@ frmGraphView::frmGraphView(ChartSource chart, QWidget* parent)
     place(*m_picture2, kViewport);
     place(*m_hscroll, kHorizontalBar);
     place(*m_vscroll, kVerticalBar);
-    resize(twipsToPixelsX(*this, kViewport.width),
-           twipsToPixelsY(*this, kViewport.top + kViewport.height));
+    resize(initialSize(*this));
 
     connect(m_cmdPrint, &QPushButton::clicked, this, &frmGraphView::cmdPrint_Click);
     connect(m_command2, &QPushButton::clicked, this, &QDialog::close);
