@@ -98,6 +98,8 @@ struct TimeLabelCase {
     std::array<int, 5> positions;
 };
 
+void PrintTo(const TimeLabelCase& c, std::ostream* os) { *os << "V = " << c.viewCount; }
+
 class GraphTimeLabelTest : public GraphPrintTest,
                            public ::testing::WithParamInterface<TimeLabelCase> {};
 
@@ -118,7 +120,8 @@ TEST_P(GraphTimeLabelTest, LabelsFallOnTheRoundedPositions) {
 
 INSTANTIATE_TEST_SUITE_P(ViewCounts, GraphTimeLabelTest,
                          ::testing::Values(TimeLabelCase{5, {0, 1, 2, 3, 4}},
-                                           TimeLabelCase{11, {0, 2, 5, 8, 10}}));
+                                           TimeLabelCase{11, {0, 2, 5, 8, 10}}),
+                         [](const auto& info) { return "V" + std::to_string(info.param.viewCount); });
 
 TEST_F(GraphPrintTest, LandscapeStretchesTheLayoutButNotTheText) {
     test::loadPrintDataset(1, 5);

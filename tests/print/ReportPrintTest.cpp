@@ -44,6 +44,10 @@ struct PageCountCase {
     int lastPageRows;
 };
 
+void PrintTo(const PageCountCase& c, std::ostream* os) {
+    *os << c.channels << " channels, " << c.samples << " samples";
+}
+
 class ReportPageCountTest : public ReportPrintTest,
                             public ::testing::WithParamInterface<PageCountCase> {};
 
@@ -68,7 +72,11 @@ INSTANTIATE_TEST_SUITE_P(Samples, ReportPageCountTest,
                                            PageCountCase{4, 47, 1, 1, 47},
                                            PageCountCase{4, 48, 2, 48, 1},
                                            PageCountCase{4, 104, 2, 48, 57},
-                                           PageCountCase{4, 105, 3, 105, 1}));
+                                           PageCountCase{4, 105, 3, 105, 1}),
+                         [](const auto& info) {
+                             return "C" + std::to_string(info.param.channels) + "_N" +
+                                    std::to_string(info.param.samples);
+                         });
 
 TEST_F(ReportPrintTest, FirstPageTextsLieAtTheirMillimetrePositions) {
     test::loadPrintDataset(4, 105);
