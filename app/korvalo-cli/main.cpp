@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace korvalo::cli {
@@ -32,10 +33,13 @@ void printUsage() {
 
 int main(int argc, char* argv[]) {
     // Printing to PDF draws text, and fonts need a GUI application; no window is ever shown,
-    // so the offscreen platform serves on every machine.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // so the offscreen platform serves on every machine. The other subcommands need neither.
+    const bool drawsText = argc > 1 && qstrcmp(argv[1], "print") == 0;
+    if (drawsText && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app =
+        drawsText ? std::make_unique<QGuiApplication>(argc, argv)
+                  : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("korvalo-cli"));
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
