@@ -55,8 +55,10 @@ void PrinterChoice::setPaperA4() { m_printer->setPageSize(QPageSize(QPageSize::A
 PrinterChoice& printerChoice() {
     if (g_replacement)
         return *g_replacement;
-    static PrinterChoice desktop;
-    return desktop;
+    // Kept until the process ends and never destroyed: a printer torn down after the
+    // application object has gone can take the print plugin with it.
+    static PrinterChoice* const desktop = new PrinterChoice;
+    return *desktop;
 }
 
 void setPrinterChoice(PrinterChoice* replacement) { g_replacement = replacement; }
