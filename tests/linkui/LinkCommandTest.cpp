@@ -94,8 +94,9 @@ TEST_P(FailedLink, ShowsLinkTimeoutAndLeavesTheCommandsUnlinked) {
         EXPECT_TRUE(shown.text.contains(part)) << shown.text.toStdString();
     EXPECT_EQ(user().PortChoice, c.portChoiceAfter);
     for (int n = 1; n <= 8; ++n) {
-        if (m_ports.port(simPath(n)))
+        if (m_ports.port(simPath(n))) {
             EXPECT_EQ(m_ports.openLines(simPath(n)), 0) << "port left open: COM" << n;
+        }
     }
     EXPECT_EQ(realtime(), nullptr);
     expectLinkedCommands(*m_main, false);

@@ -227,8 +227,9 @@ TEST_F(RealtimeInfo, PulledCableEndsTheReadingSilentlyAndKeepsWhatWasRead) {
     frmrealtime* w = realtime();
     ASSERT_NE(w, nullptr);
     bool complete = true;
-    if (w->recorderJobRunning())
+    if (w->recorderJobRunning()) {
         ASSERT_TRUE(waitInfoRead(*w, &complete));
+    }
     EXPECT_FALSE(complete);
     EXPECT_FALSE(w->Text3()->text().isEmpty()); // from the status reply
     EXPECT_TRUE(w->Text6()->text().isEmpty());  // the text block never came
