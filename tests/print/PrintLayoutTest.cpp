@@ -8,6 +8,8 @@
 #include "print/ReportLayout.h"
 #include "state/User.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -202,6 +204,42 @@ TEST(ColumnDecimation, KeepsEachColumnsEndsAndExtremes) {
     }
     for (qsizetype i = 1; i < reduced.size(); ++i)
         ASSERT_LE(reduced[i - 1].x(), reduced[i].x()) << "points keep their order";
+}
+
+TEST(ColumnDecimation, DrawsThePictureOfTheFullCurve) {
+    // A noisy 30001-sample curve across a preview-sized plot, drawn with a one-pixel pen.
+    QRandomGenerator random(11);
+    QPolygonF points;
+    double y = 300;
+    for (int i = 0; i < 30001; ++i) {
+        y = std::clamp(y + random.bounded(9.0) - 4.5, 20.0, 580.0);
+        points.append(QPointF(20 + 640.0 * i / 30000, y));
+    }
+    QPolygonF reduced;
+    decimateToColumns(points, reduced);
+    EXPECT_LT(reduced.size(), 4 * 642);
+
+    const auto render = [](const QPolygonF& poly) {
+        QImage image(700, 600, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::red, 0));
+        painter.drawPolyline(poly);
+        return image;
+    };
+    const QImage full = render(points);
+    const QImage fast = render(reduced);
+    int inked = 0;
+    int differing = 0;
+    for (int py = 0; py < full.height(); ++py)
+        for (int px = 0; px < full.width(); ++px) {
+            const bool a = full.pixel(px, py) != qRgb(255, 255, 255);
+            const bool b = fast.pixel(px, py) != qRgb(255, 255, 255);
+            inked += a;
+            differing += a != b;
+        }
+    ASSERT_GT(inked, 10000);
+    EXPECT_LT(differing, inked / 100) << differing << " of " << inked << " pixels differ";
 }
 
 } // namespace
