@@ -29,10 +29,11 @@ void LiveSheetModel::setUp(const QStringList& channelLabels) {
 
 void LiveSheetModel::append(const QString& time, const LiveValues& values) {
     if (m_buffer.count() >= kLiveCapacity && rowCount() >= kLiveSheetRows) {
-        // Full: the oldest row goes as the oldest sample leaves the buffer.
-        beginRemoveRows({}, 0, 0);
-        --m_rows;
-        endRemoveRows();
+        // Full: every row now shows the next sample, so the row count stays and the views
+        // only repaint what they show (no row removal that views handle row by row).
+        m_buffer.push(time, values);
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
     }
     const int row = rowCount();
     beginInsertRows({}, row, row);
@@ -88,19 +89,17 @@ void LiveWarnModel::setUp(const QStringList& channelLabels) {
 void LiveWarnModel::append(int number, const QString& time, const LiveValues& values,
                            const QString& warn) {
     if (static_cast<int>(m_rows.size()) >= kLiveSheetRows) {
-        beginRemoveRows({}, 0, 0);
+        // Full: the oldest row goes, the others move up and are numbered by position.
         m_rows.pop_front();
+        m_rows.push_back({number, time, values, warn});
         m_renumbered = true;
-        endRemoveRows();
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
     }
     const int row = static_cast<int>(m_rows.size());
     beginInsertRows({}, row, row);
     m_rows.push_back({number, time, values, warn});
     endInsertRows();
-    if (m_renumbered && row > 0) {
-        // The numbers before the new row are positions now; the view repaints what it shows.
-        emit dataChanged(index(0, 0), index(row - 1, 0));
-    }
 }
 
 int LiveWarnModel::rowCount(const QModelIndex& parent) const {
