@@ -33,7 +33,7 @@ constexpr double kCanvasLeft = 630;
 constexpr double kCanvasTop = 765;
 constexpr double kCanvasWidth = 7695;
 constexpr double kCanvasHeight = 7620;
-constexpr double kPageWidth = 10000;
+constexpr double kPageWidth = 11400;
 constexpr double kPageHeight = 9200;
 constexpr double kLabelHeight = 255;
 constexpr double kScaleLabelWidth = 585;
@@ -65,6 +65,12 @@ QTableView* makeSheet(QWidget* parent, const QString& name, QAbstractItemModel* 
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
     return view;
+}
+
+// The time column: 2000 twips, or wider when the font needs it to show a whole time stamp.
+int timeColumnPixels(const QTableView& view, double twipsPerPixel) {
+    const int text = view.fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 12;
+    return qMax(qRound(kTimeColumnWidth / twipsPerPixel), text);
 }
 
 } // namespace
@@ -141,7 +147,7 @@ void LiveViews::buildViews(QWidget* host) {
             m_scaleLabels[9 * i + m] = label;
         }
         m_label3[i] = makeLabel(page, indexed("Label3", i));
-        page->place(m_label3[i], kTitleLeft[i], 540, 1100, 240);
+        page->place(m_label3[i], kTitleLeft[i], 540, 1900, 240);
         m_legendLines[i] = new QFrame(page);
         m_legendLines[i]->setObjectName(indexed("Line1", i));
         m_legendLines[i]->setAutoFillBackground(true);
@@ -151,9 +157,9 @@ void LiveViews::buildViews(QWidget* host) {
         m_legendLines[i]->setGeometry(page->px(8865), page->px(1380 + 885 * i) - 1,
                                       page->px(9255 - 8865), 3);
         m_label3[i + 4] = makeLabel(page, indexed("Label3", i + 4));
-        page->place(m_label3[i + 4], 8865, 1470 + 885 * i, 1300, kLabelHeight);
+        page->place(m_label3[i + 4], 8865, 1470 + 885 * i, 2400, kLabelHeight);
         m_label3[i + 8] = makeLabel(page, indexed("Label3", i + 8));
-        page->place(m_label3[i + 8], 8865, 1740 + 885 * i, 1300, kLabelHeight);
+        page->place(m_label3[i + 8], 8865, 1740 + 885 * i, 2400, kLabelHeight);
     }
     auto* caption = makeLabel(page, QStringLiteral("Label9"), QStringLiteral("Real-time"));
     page->place(caption, 8850, 990, 1100, kLabelHeight);
@@ -235,8 +241,8 @@ void LiveViews::PrepareLiveViews(int channels) {
     placeCursorLine(0);
     m_monitor->setUpSheets(labels, names);
     const double twips = m_graph->twipsPerPixel();
-    m_sheet->setColumnWidth(1, qRound(kTimeColumnWidth / twips));
-    m_warn->setColumnWidth(1, qRound(kTimeColumnWidth / twips));
+    m_sheet->setColumnWidth(1, timeColumnPixels(*m_sheet, twips));
+    m_warn->setColumnWidth(1, timeColumnPixels(*m_warn, twips));
     m_warn->setColumnWidth(channels + 2, qRound(kWarnColumnWidth / twips));
     m_cursorTime->clear();
     for (QLabel* label : m_cursorValues)
@@ -309,7 +315,7 @@ void LiveViews::reportFiles(const OnlineRecorder::WriteReport& report, const QSt
 void LiveViews::restartLiveBuffer() {
     const auto report = m_monitor->restartLiveBuffer(recordHeader(), QDateTime::currentDateTime());
     reportFiles(report, dateTimeText(QDateTime::currentDateTime()), LiveValues{});
-    m_sheet->setColumnWidth(1, qRound(kTimeColumnWidth / m_graph->twipsPerPixel()));
+    m_sheet->setColumnWidth(1, timeColumnPixels(*m_sheet, m_graph->twipsPerPixel()));
 }
 
 OnlineRecordHeader LiveViews::recordHeader() const {
