@@ -1,5 +1,7 @@
 #include "realtime/OnlineRecorder.h"
 
+#include <algorithm>
+
 namespace korvalo {
 
 OnlineRecorder::OnlineRecorder(QString folder)
@@ -19,12 +21,21 @@ bool OnlineRecorder::add(const OnlineRecordHeader& header, const QString& time,
     m_current.times.push_back(time);
     m_current.values.push_back(values);
     if (!m_journal.isOpen()) {
+        // A journal that cannot be created is tried again now and then, not on every sample:
+        // each try rewrites every sample still without its file.
+        if (m_journalFailures > 0 && m_journalFailures++ % kJournalRetryEvery != 0)
+            return false;
         std::vector<const OnlineBatch*> keep;
         for (const OnlineBatch& batch : m_waiting)
             keep.push_back(&batch);
         keep.push_back(&m_current);
         // The restart writes the new sample too.
-        return m_journal.restart(header, keep);
+        if (m_journal.restart(header, keep)) {
+            m_journalFailures = 0;
+            return true;
+        }
+        m_journalFailures = std::max(m_journalFailures, 1);
+        return false;
     }
     return m_journal.append(time, values);
 }
@@ -51,6 +62,7 @@ OnlineRecorder::WriteReport OnlineRecorder::writeFiles(const OnlineRecordHeader&
     m_waiting = std::move(stillWaiting);
     if (m_waiting.empty()) {
         m_journal.remove();
+        m_journalFailures = 0;
     } else {
         std::vector<const OnlineBatch*> keep;
         for (const OnlineBatch& batch : m_waiting)

@@ -13,6 +13,8 @@ namespace korvalo {
 
 // Polls per online-record file.
 inline constexpr int kOnlineRecordBatch = 15000;
+// Samples between two tries to create a journal that could not be created.
+inline constexpr int kJournalRetryEvery = 100;
 
 // Collects the polled samples into online-record files so that each sample lands in exactly
 // one file: the samples since the last file form the current batch, mirrored in the journal;
@@ -45,6 +47,7 @@ private:
     LiveJournal m_journal;
     OnlineBatch m_current;
     std::vector<OnlineBatch> m_waiting;
+    int m_journalFailures = 0; // samples since the journal could last not be created
 };
 
 } // namespace korvalo
