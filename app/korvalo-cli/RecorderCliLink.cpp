@@ -1,7 +1,7 @@
 #include "RecorderCliLink.h"
 
 #include "CliCommand.h"
-#include "QtSerialLine.h"
+#include "RealLineFactory.h"
 #include "link/DeviceTable.h"
 #include "link/LinkSearch.h"
 #include "link/Packet.h"
@@ -16,18 +16,6 @@
 #include <cstdio>
 
 namespace korvalo::cli {
-
-namespace {
-std::unique_ptr<SerialLine> openPort(const QString& devicePath, LineOpenError& error) {
-    auto line = std::make_unique<QtSerialLine>();
-    const SerialOpenFailure failure = line->open(devicePath);
-    if (failure.ok())
-        return line;
-    error.message = failure.message();
-    error.permissionDenied = failure.kind == SerialOpenFailure::Kind::PermissionDenied;
-    return nullptr;
-}
-} // namespace
 
 std::optional<std::map<QString, QString>> parseNamedOptions(const QStringList& args,
                                                             const QStringList& known,
@@ -91,7 +79,7 @@ std::optional<LinkedRecorder> linkRecorder(const QString& command, const QString
     const auto match = comName.match(port);
     const int portChoice = match.hasMatch() ? match.captured(1).toInt() - 1 : 0;
 
-    linked.session = std::make_unique<LinkSession>(openPort);
+    linked.session = std::make_unique<LinkSession>(realLineFactory());
     const QString countText = linked.countText;
     const RequestBuilder probe = [countText](QByteArray& buf) {
         return BuildReadLiveValues(buf, countText);

@@ -1,19 +1,9 @@
 #include "link/LinkService.h"
 
-#include "QtSerialLine.h"
+#include "RealLineFactory.h"
 
 namespace korvalo {
 
-LinkSession::LineFactory defaultLineFactory() {
-    return [](const QString& devicePath, LineOpenError& error) -> std::unique_ptr<SerialLine> {
-        auto line = std::make_unique<QtSerialLine>();
-        const SerialOpenFailure failure = line->open(devicePath);
-        if (failure.ok())
-            return line;
-        error.message = failure.message();
-        error.permissionDenied = failure.kind == SerialOpenFailure::Kind::PermissionDenied;
-        return nullptr;
-    };
-}
+LinkSession::LineFactory defaultLineFactory() { return realLineFactory(); }
 
 } // namespace korvalo

@@ -42,14 +42,14 @@ struct MenuEntry {
     std::optional<Command> command;
 };
 
-struct MenuSpec {
+struct MenuDefinition {
     const char* name;
     const char* caption;
     std::vector<MenuEntry> items;
 };
 
-const std::vector<MenuSpec>& menuTree() {
-    static const std::vector<MenuSpec> tree = {
+const std::vector<MenuDefinition>& menuTree() {
+    static const std::vector<MenuDefinition> tree = {
         {"file",
          "File(&F)",
          {{"open", "Open(&O)...", "Ctrl+O", Command::Open},
@@ -133,10 +133,10 @@ frmmdi::frmmdi(const QString& appFolder, QWidget* parent)
 frmmdi::~frmmdi() = default;
 
 void frmmdi::createMenus() {
-    for (const MenuSpec& spec : menuTree()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(spec.caption));
-        menu->setObjectName(QString::fromLatin1(spec.name));
-        for (const MenuEntry& entry : spec.items) {
+    for (const MenuDefinition& menuDefinition : menuTree()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(menuDefinition.caption));
+        menu->setObjectName(QString::fromLatin1(menuDefinition.name));
+        for (const MenuEntry& entry : menuDefinition.items) {
             if (!entry.command) {
                 QAction* separator = menu->addSeparator();
                 separator->setObjectName(QString::fromLatin1(entry.name));
@@ -160,14 +160,14 @@ void frmmdi::createToolbar() {
     m_toolbar->setIconSize(QSize(24, 24));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     for (int i = 0; i < kToolbarPositions; ++i) {
-        const ToolbarButton& spec = toolbarButton(i + 1);
+        const ToolbarButton& button = toolbarButton(i + 1);
         QAction* action = nullptr;
-        if (!spec.key) {
+        if (!button.key) {
             action = m_toolbar->addSeparator();
             action->setObjectName(QStringLiteral("Tool1_separator%1").arg(i + 1));
         } else {
-            const QString key = QString::fromLatin1(spec.key);
-            const QString text = QString::fromLatin1(spec.text);
+            const QString key = QString::fromLatin1(button.key);
+            const QString text = QString::fromLatin1(button.text);
             action = m_toolbar->addAction(toolbarIcon(key), text);
             action->setObjectName(QStringLiteral("Tool1_") + key);
             action->setData(key);
