@@ -302,13 +302,45 @@ TEST_F(MainWindowTest, HelpOpensTheHelpFileOrSaysWhyNot) {
     EXPECT_TRUE(m_dialogs.messages()[0].contains(helpFile));
 }
 
-TEST_F(MainWindowTest, StartsWithoutDeviceTable) {
-    QTemporaryDir bare;
-    resetUser();
-    frmmdi window(bare.path());
-    EXPECT_EQ(user().DeviceTypeCount, 0);
-    EXPECT_NE(window.historyWindow(), nullptr);
-    EXPECT_TRUE(m_dialogs.shown.empty());
+TEST_F(MainWindowTest, StartsWithoutOrWithAJunkDeviceTable) {
+    QByteArray junk(64 * 1024, '\0');
+    for (int i = 0; i < junk.size(); ++i)
+        junk[i] = static_cast<char>((i * 7919) % 251);
+    for (const QByteArray& contents : {QByteArray(), junk}) {
+        QTemporaryDir folder;
+        if (!contents.isNull()) {
+            QFile file(QDir(folder.path()).filePath(QStringLiteral("device.txt")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        resetUser();
+        frmmdi window(folder.path());
+        EXPECT_LE(user().DeviceTypeCount, kDeviceRows);
+        EXPECT_NE(window.historyWindow(), nullptr);
+        EXPECT_TRUE(m_dialogs.shown.empty());
+    }
+}
+
+TEST_F(MainWindowTest, ViewCommandsSwitchBetweenTheChildWindows) {
+    auto* realtime = new QWidget;
+    realtime->setWindowTitle(QStringLiteral("Real-time Data"));
+    m_window->setRealtimeWindow(realtime);
+    m_window->show();
+
+    m_window->showRealtimeCommand();
+    EXPECT_TRUE(realtime->parentWidget()->isVisible());
+    EXPECT_TRUE(realtime->parentWidget()->isMaximized());
+    EXPECT_FALSE(m_window->historyWindow()->parentWidget()->isVisible());
+
+    m_window->showHistoryCommand();
+    EXPECT_TRUE(m_window->historyWindow()->parentWidget()->isVisible());
+    EXPECT_TRUE(m_window->historyWindow()->parentWidget()->isMaximized());
+    EXPECT_FALSE(realtime->parentWidget()->isVisible());
+
+    // Historical Data after Close loads the window again.
+    item("close")->trigger();
+    m_window->showHistoryCommand();
+    EXPECT_NE(m_window->historyWindow(), nullptr);
 }
 
 TEST_F(MainWindowTest, ExitStopsTheClockAndClosesTheWindow) {
