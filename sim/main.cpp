@@ -56,6 +56,8 @@ int main(int argc, char* argv[]) {
         {"interval", "Record interval in seconds (default 60).", "seconds"},
         {"delay", "Start-up delay in seconds (default 0).", "seconds"},
         {"all-data", "The \"All Data\" count (default 0).", "count"},
+        {"mode-byte", "Report this status mode byte as it is, 0 .. 255, until the properties are "
+                      "written.", "byte"},
         {"stray", "Send this many stray bytes ahead of each reply.", "n"},
         {"extra", "Send this many extra bytes after each reply.", "n"},
         {"short", "Cut each reply to this many bytes.", "n"},
@@ -105,6 +107,12 @@ int main(int argc, char* argv[]) {
     config.wrap = parser.isSet(QStringLiteral("wrap"));
     config.recording = !parser.isSet(QStringLiteral("stopped"));
     config.live = parser.isSet(QStringLiteral("live"));
+    config.statusModeByte = intValue(parser, QStringLiteral("mode-byte"), -1, ok);
+    if (parser.isSet(QStringLiteral("mode-byte"))
+        && (config.statusModeByte < 0 || config.statusModeByte > 255)) {
+        std::fprintf(stderr, "korvalo-sim: --mode-byte must be 0 .. 255\n");
+        ok = false;
+    }
     if (parser.isSet(QStringLiteral("title")))
         config.title = parser.value(QStringLiteral("title"));
     if (parser.isSet(QStringLiteral("description")))

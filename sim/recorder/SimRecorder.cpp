@@ -62,6 +62,7 @@ SimRecorder::SimRecorder(const SimRecorderConfig& config, const QDateTime& now)
       m_delay(std::clamp(config.startDelaySeconds, 0, 65535)),
       m_flags(uint8_t((config.delayedStart ? kDelayedFlag : 0) | (config.wrap ? kWrapFlag : 0)
                       | (config.recording ? kStartFlag : 0))),
+      m_modeOverride(config.statusModeByte >= 0 ? config.statusModeByte & 0xFF : -1),
       m_recording(config.recording),
       m_live(config.live),
       m_allData(config.allData),
@@ -105,6 +106,8 @@ QDateTime SimRecorder::recordingOrigin() const {
 }
 
 uint8_t SimRecorder::modeFlags() const {
+    if (m_modeOverride >= 0)
+        return uint8_t(m_modeOverride);
     return uint8_t((m_flags & ~kRecordingFlag) | (m_recording ? kRecordingFlag : 0));
 }
 
@@ -251,6 +254,7 @@ QByteArray SimRecorder::limitsReply(int channel) const {
 void SimRecorder::applyProperties(const QByteArray& frame) {
     const uint8_t mode = uint8_t(frame[2]);
     m_flags = mode & ~kRecordingFlag;
+    m_modeOverride = -1;
     m_switches = uint8_t(frame[3]) & 0x0F;
     const QDate date{2000 + int(uint8_t(frame[4])), int(uint8_t(frame[5])), int(uint8_t(frame[6]))};
     const QTime time{int(uint8_t(frame[7])), int(uint8_t(frame[8])), int(uint8_t(frame[9]))};
@@ -282,6 +286,7 @@ QByteArray SimRecorder::answer(const QByteArray& frame) {
     case RecorderCommand::Start:
         m_startClock = m_now;
         m_flags |= kStartFlag;
+        m_modeOverride = -1;
         eraseMemory();
         m_recording = true;
         return ack;

@@ -27,6 +27,9 @@ struct SimRecorderConfig {
     QString title = QStringLiteral("KorvaloS");
     QString description = QStringLiteral("Simulated recorder");
     double supplyVolts = 3.0;
+    // Reported as status byte 3 exactly, whatever the other fields say, until a write of the
+    // properties or a start request sets the mode (-1: derived from the fields above).
+    int statusModeByte = -1;
 };
 
 // A recorder model built from the request frames, the replies and their lengths: memory of value
@@ -90,6 +93,7 @@ private:
     QDateTime m_startClock;
     int m_delay;
     uint8_t m_flags; // bits as written, the recording bit kept separately
+    int m_modeOverride; // status byte 3 as configured, -1 once the mode is the model's own
     bool m_recording;
     bool m_live;
     uint16_t m_allData;

@@ -181,23 +181,31 @@ TEST_F(RealtimeInfo, ControlsAreNamedForTheOtherWindowsAndTests) {
 TEST_F(RealtimeInfo, StatusByteOfTheRecorderDecidesStateAndStartupType) {
     const struct {
         bool recording;
-        int modeByte; // as the simulated recorder reports it (it keeps bit 3 while recording)
+        int forcedModeByte; // -1: the byte the simulated recorder derives (it keeps bit 3)
+        int modeByte;       // status byte 3 as it goes over the line
         const char* state;
         const char* startupType;
-    } cases[] = {{true, 0x4E, "Recording", "Delay Start up"}, {false, 0x44, "Stop", "Stop!"}};
-    int com = 1;
+        const char* stopType;
+    } cases[] = {
+        {true, -1, 0x4E, "Recording", "Delay Start up", "When buffer is full,Wrap buffer!"},
+        {false, -1, 0x44, "Stop", "Stop!", "When buffer is full,Wrap buffer!"},
+        {true, 0x46, 0x46, "Recording", "Delay Start up", "When buffer is full,Wrap buffer!"},
+        {false, 0x04, 0x04, "Stop", "Stop!", "When buffer is full,Stop record"},
+    };
+    int com = 1; // one fixed port per case: COM1 .. COM4
     for (const auto& c : cases) {
         sim::SimRecorderConfig config;
         config.recording = c.recording;
         config.delayedStart = true;
         config.wrap = true;
+        config.statusModeByte = c.forcedModeByte;
         m_ports.add(simPath(com), config);
-        ASSERT_EQ(m_ports.recorder(simPath(com)).modeFlags(), c.modeByte);
+        ASSERT_EQ(m_ports.recorder(simPath(com)).statusReply().at(3), char(c.modeByte));
         frmrealtime* w = linkedWindow(com - 1, 0);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->Text2()->text(), QLatin1String(c.state));
-        EXPECT_EQ(w->Combo2()->currentText(), QLatin1String(c.startupType));
-        EXPECT_EQ(w->Combo3()->currentText(), kWrapWhenFull);
+        EXPECT_EQ(w->Text2()->text(), QLatin1String(c.state)) << c.modeByte;
+        EXPECT_EQ(w->Combo2()->currentText(), QLatin1String(c.startupType)) << c.modeByte;
+        EXPECT_EQ(w->Combo3()->currentText(), QLatin1String(c.stopType)) << c.modeByte;
         m_main->run(Command::Unlink);
         ++com;
     }
