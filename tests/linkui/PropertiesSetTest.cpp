@@ -259,6 +259,35 @@ TEST_F(PropertiesSet, LimitTextThatIsNotANumberFailsAfterItsThreeMessages) {
     EXPECT_TRUE(m_window->pollTimerActive());
 }
 
+// A limit outside what a write and a read bring back unchanged is refused like a non-number.
+TEST_F(PropertiesSet, LimitOutsideTheReadableRangeIsRefusedLikeANonNumber) {
+    const struct {
+        int box;
+        const char* text;
+        const char* message;
+        QList<int> sent; // after the confirmation
+    } cases[] = {
+        {0, "200", "Channel No.1Up Limit Error", {9, 5}},
+        {1, "-128.5", "Channel No.1Down Limit Error", {9, 5}},
+        {2, "128.01", "Channel No.2Up Limit Error", {9, 5, 11}},
+        {3, "-128", "Channel No.2Down Limit Error", {9, 5, 11}},
+    };
+    const char* good[] = {"10", "-10", "20", "-20"};
+    for (const auto& c : cases) {
+        for (int k = 0; k < 4; ++k)
+            m_window->Text1(k)->setText(QLatin1String(good[k]));
+        m_window->Text1(c.box)->setText(QLatin1String(c.text));
+        m_dialogs.shown.clear();
+        m_requestsBefore = device().requests().size();
+        EXPECT_FALSE(confirmAndSet()) << c.text;
+        const QString message = QLatin1String(c.message);
+        EXPECT_EQ(m_dialogs.messages(), QStringList({message, message, message, kFailed}))
+            << c.text;
+        EXPECT_EQ(newRequests(), c.sent) << c.text;
+        EXPECT_TRUE(m_window->pollTimerActive()) << c.text;
+    }
+}
+
 TEST_F(PropertiesSet, DownLimitIsCheckedAfterTheUpLimit) {
     m_window->Text1(1)->setText(QStringLiteral("cold"));
     EXPECT_FALSE(confirmAndSet());
