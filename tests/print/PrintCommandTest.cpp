@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -44,10 +45,16 @@ public:
 private:
     void poll() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_last || m_steps.empty())
+        if (!modal || modal == m_last)
             return;
         m_last = modal;
         seen << modal->objectName();
+        if (m_steps.empty()) {
+            // A window nobody answers would wait forever; close it and fail instead.
+            ADD_FAILURE() << "unanswered window " << modal->objectName().toStdString();
+            modal->close();
+            return;
+        }
         Step step = std::move(m_steps.front());
         m_steps.pop_front();
         step(*modal);
@@ -55,7 +62,8 @@ private:
 
     std::deque<Step> m_steps;
     QTimer m_timer;
-    QWidget* m_last = nullptr;
+    // Guarded: a later window may be built where a closed one was.
+    QPointer<QWidget> m_last;
 };
 
 ModalScript::Step confirm(bool graph, const QString& copies) {

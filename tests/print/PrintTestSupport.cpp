@@ -46,13 +46,7 @@ void loadPrintDataset(int channels, int samples) {
     }
 }
 
-PdfPrinter::PdfPrinter(Fault fault) : m_fault(fault) {
-    if (fault == Fault::NoPrinter) {
-        printer().setOutputFormat(QPrinter::NativeFormat);
-        printer().setPrinterName(QStringLiteral("korvalo-test-no-such-printer"));
-    }
-    setPrinterChoice(this);
-}
+PdfPrinter::PdfPrinter(Fault fault) : m_fault(fault) { setPrinterChoice(this); }
 
 PdfPrinter::~PdfPrinter() { setPrinterChoice(nullptr); }
 
@@ -76,6 +70,11 @@ void PdfPrinter::jobStarting(QPrinter& printer) {
         printer.setOutputFileName(QDir(m_folder.path()).filePath(QStringLiteral("missing/folder/job.pdf")));
         break;
     case Fault::NoPrinter:
+        // What Qt offers where no printer is installed: PDF output without a file. Asking the
+        // host's print system for a printer that does not exist would make the test depend on
+        // that system (and wait on it).
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString());
         break;
     }
 }
