@@ -32,13 +32,22 @@ int runStatus(const QStringList& args) {
         return exitCode;
 
     LinkSession& session = *linked->session;
-    const RecorderInfoView view = decodeRecorderInfo(readRecorderInfo(session, linked->countText));
+    const RecorderInfoReplies replies = readRecorderInfo(session, linked->countText);
+    const RecorderInfoView view = decodeRecorderInfo(replies);
     QStringList labels;
     for (int i = 0; i < linked->channels; ++i)
         labels << deviceChannelLabel(linked->typeRow, i);
     for (const QString& line : recorderInfoLines(view, deviceTypeName(linked->typeRow), labels))
         std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
     session.close();
+    // Empty values are not the recorder's answer: a read cut short is a failure.
+    if (!replies.complete()) {
+        std::fprintf(stderr,
+                     "korvalo-cli status: the recorder stopped answering; the empty values "
+                     "were not read\n");
+        return kExitFailure;
+    }
     return kExitOk;
 }
 

@@ -85,6 +85,21 @@ TEST_F(CliStatus, PrintsOneLinePerControlInTheWindowsOrder) {
     EXPECT_TRUE(lines.contains(QStringLiteral("Channel 2: Humidity %RH")));
 }
 
+TEST_F(CliStatus, RecorderThatStopsAnsweringPartwayIsAFailure) {
+    // The probe, the status and the text block are answered; the cable goes during the voltage.
+    const QString pty = startSim({QStringLiteral("--pull-after"), QStringLiteral("3"),
+                                  QStringLiteral("--title"), QStringLiteral("Lab 7")});
+    ASSERT_FALSE(pty.isEmpty());
+    const CliRun run = runCli({QStringLiteral("status"), QStringLiteral("--port"), pty,
+                               QStringLiteral("--type"), QStringLiteral("TH-2"),
+                               QStringLiteral("--device-table"), kDeviceTable});
+    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QLatin1String("stopped answering"))) << run.err.toStdString();
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Title: Lab 7"))) << run.out.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Voltage: "))) << run.out.toStdString();
+}
+
 TEST_F(CliStatus, ExitStatusTellsNoAnswerFromUsageErrors) {
     const struct {
         QStringList args;
