@@ -299,3 +299,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace korvalo::test
+
+namespace korvalo::test {
+namespace {
+
+// A block is tried three times: two silent tries still give the block, three end the download.
+TEST_F(ReadData, BlockRetriesStopAtTheThirdFailedTry) {
+    const struct {
+        int silentTries;
+        bool succeeds;
+    } cases[] = {{2, true}, {3, false}};
+    ASSERT_NE(linkTo(recorderWith(200)), nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.silentTries);
+        m_dialogs.shown.clear();
+        user().SampleCount = 7;
+        const bool succeeded = readData([&](frmhistorytime& dialog) {
+            m_device->faults().silent = true;
+            m_device->faults().faultyRequests = c.silentTries;
+            dialog.Command1Click();
+        });
+        EXPECT_EQ(succeeded, c.succeeds);
+        EXPECT_EQ(user().SampleCount, c.succeeds ? 100 : 7);
+        if (c.succeeds) {
+            EXPECT_TRUE(m_dialogs.shown.empty());
+        } else {
+            ASSERT_EQ(m_dialogs.shown.size(), 1u);
+            EXPECT_EQ(m_dialogs.shown[0].text, "Link Timeout!");
+            EXPECT_EQ(m_dialogs.shown[0].title, "Warnning");
+        }
+        m_device->faults() = sim::SimFaults{};
+    }
+}
+
+} // namespace
+} // namespace korvalo::test

@@ -187,5 +187,67 @@ TEST_F(LivePoll, JournalLeftBehindIsSavedAtStartAndTheOperatorTold) {
     EXPECT_TRUE(m_dialogs.messages()[0].contains("2006-11-08 14-05-09.vrd"));
 }
 
+// The limit boxes as the operator left them decide the warn rows of the next tick.
+TEST_F(LivePoll, LimitBoxesDecideTheWarnRows) {
+    const QString outText = m_window->channelName(0) + QStringLiteral("Out Of Range    ");
+    const struct {
+        const char* up0;
+        const char* down0;
+        bool warned;
+    } cases[] = {
+        {"100", "-40", false}, // the simulated values lie well inside
+        {"10", "-40", true},   // above the up limit
+        {"100", "90", true},   // below the down limit
+        {"high", "-40", true}, // not a number
+    };
+    m_window->Text1(2)->setText(QStringLiteral("100"));
+    m_window->Text1(3)->setText(QStringLiteral("-40"));
+    int rows = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.up0);
+        m_window->Text1(0)->setText(QString::fromLatin1(c.up0));
+        m_window->Text1(1)->setText(QString::fromLatin1(c.down0));
+        ASSERT_TRUE(tick());
+        const auto* warn = m_live->MSFlG2()->model();
+        rows += c.warned ? 1 : 0;
+        ASSERT_EQ(warn->rowCount(), rows);
+        if (c.warned) {
+            const int last = rows - 1;
+            EXPECT_EQ(warn->index(last, 0).data().toString(), QString::number(m_live->LenValues2()));
+            EXPECT_EQ(warn->index(last, warn->columnCount() - 1).data().toString(), outText);
+        }
+    }
+}
+
+// A file that cannot be written is named on the status bar and in the warn list, and its
+// samples go into the next file that can be written.
+TEST_F(LivePoll, UnwritableFileIsReportedAndKeptForTheNextTry) {
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(tick());
+    const QString folder = m_appDir.path();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    {
+        QFile blocker(folder); // a plain file where the folder was: nothing can be created
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    answerRecordDialog(QTime(0, 0, 5), true, true);
+    EXPECT_TRUE(m_main->statusPanel(1).contains(QStringLiteral("not written"))) <<
+        m_main->statusPanel(1).toStdString();
+    const auto* warn = m_live->MSFlG2()->model();
+    ASSERT_EQ(warn->rowCount(), 1);
+    EXPECT_EQ(warn->index(0, warn->columnCount() - 1).data().toString(), m_main->statusPanel(1));
+
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    m_window->stopPollTimer();
+    ASSERT_TRUE(tick());
+    m_main->run(Command::Unlink);
+    int samples = 0;
+    for (const QString& name : recordFiles())
+        samples += readDataFile(QDir(folder).filePath(name)).content.SampleCount;
+    EXPECT_EQ(samples, 4);
+    EXPECT_FALSE(QFile::exists(LiveJournal::pathIn(folder)));
+}
+
 } // namespace
 } // namespace korvalo::test
