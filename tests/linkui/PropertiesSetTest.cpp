@@ -95,6 +95,11 @@ TEST(PropertyBlock, ValuesThatDoNotConvertAreRefused) {
         {"all data 65535", inputs(kStartUp, 0, 10, QStringLiteral("65535")), true},
         {"all data 65536", inputs(kStartUp, 0, 10, QStringLiteral("65536")), false},
         {"all data -1", inputs(kStartUp, 0, 10, QStringLiteral("-1")), false},
+        {"all data -0.5 rounds to 0", inputs(kStartUp, 0, 10, QStringLiteral("-0.5")), true},
+        {"all data 65535.5 rounds to 65536", inputs(kStartUp, 0, 10, QStringLiteral("65535.5")),
+         false},
+        {"all data 1e30", inputs(kStartUp, 0, 10, QStringLiteral("1e30")), false},
+        {"all data -1e30", inputs(kStartUp, 0, 10, QStringLiteral("-1e30")), false},
         {"all data text", inputs(kStartUp, 0, 10, QStringLiteral("many")), false},
         {"all data empty", inputs(kStartUp, 0, 10, QString()), false},
     };

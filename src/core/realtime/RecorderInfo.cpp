@@ -99,7 +99,7 @@ RecorderInfoReplies readRecorderInfo(LinkSession& session, const QString& channe
                                      std::chrono::milliseconds pause) {
     RecorderInfoReplies replies;
     const auto count = parseDecimalNumber(channelCountText);
-    replies.channels = count ? std::clamp(static_cast<int>(roundHalfEven(*count)), 0, 4) : 0;
+    replies.channels = count ? static_cast<int>(roundHalfEven(std::clamp(*count, 0.0, 4.0))) : 0;
     if (!(replies.status = session.request(BuildReadStatus, pause)))
         return replies;
     if (!(replies.textBlock = session.request(BuildReadTextBlock, pause)))

@@ -72,7 +72,8 @@ std::optional<PropertyBuild> buildPropertyBlock(const PropertyInputs& in,
     b[10] = static_cast<uint8_t>(r & 255);
     b[11] = static_cast<uint8_t>(r / 256);
     const auto allData = parseDecimalNumber(in.allData);
-    if (!allData)
+    // Far outside the range, the rounding would not fit its integer.
+    if (!allData || *allData < -1.0 || *allData > 65536.0)
         return std::nullopt;
     const int64_t a = roundHalfEven(*allData);
     if (a < 0 || a > 65535)
