@@ -124,6 +124,22 @@ TEST(ValueText, PlainNumberIsShortestFloatText) {
     EXPECT_EQ(plainNumberText(-0.25f), "-0.25");
 }
 
+// A download stores every value rounded to two decimals; the cursor readout must show such a
+// value as those digits, never the float's binary tail (3.29, not 3.2899999).
+TEST(ValueText, PlainNumberOfTwoDecimalValuesHasNoTail) {
+    for (int hundredths = -12800; hundredths <= 12800; ++hundredths) {
+        const float value = static_cast<float>(hundredths / 100.0);
+        QString expected = fixed2Text(hundredths / 100.0);
+        while (expected.endsWith(QLatin1Char('0')))
+            expected.chop(1);
+        if (expected.endsWith(QLatin1Char('.')))
+            expected.chop(1);
+        if (expected == QLatin1String("-0"))
+            expected = QStringLiteral("0");
+        ASSERT_EQ(plainNumberText(value), expected) << hundredths;
+    }
+}
+
 TEST(ValueText, RoundHalfEven) {
     EXPECT_EQ(roundHalfEven(102.4), 102);
     EXPECT_EQ(roundHalfEven(127.5), 128);

@@ -3,10 +3,13 @@
 #include "history/ChartGeometry.h"
 #include "history/HistoryChartCanvas.h"
 #include "history/HistorySheetModel.h"
+#include "history/frmdate.h"
 
 #include <QImage>
 #include <QTabWidget>
 #include <QTableView>
+
+#include <limits>
 
 using namespace korvalo;
 using korvalo::test::HistoryWindowTest;
@@ -122,6 +125,64 @@ TEST_F(HistoryWindowTest, ZoomAndSliderMoveTheWindow) {
 
     window.slider()->setValue(15000);
     EXPECT_EQ(window.start, 15000);
+}
+
+TEST_F(HistoryWindowTest, ChartFollowsTheThumbWhileDragged) {
+    frmdisplay& window = load(1000, 2);
+    user().ViewCount = 100;
+    window.RedrawHistoryChart();
+    QSlider* slider = window.slider();
+    slider->setSliderDown(true); // the operator holds the thumb
+    slider->setSliderPosition(500);
+    EXPECT_EQ(window.start, 500);
+    EXPECT_EQ(labelText("Label1"), user().SampleTime[500]);
+    slider->setSliderPosition(slider->maximum());
+    EXPECT_EQ(window.start, 900);
+    slider->setSliderDown(false);
+    EXPECT_EQ(window.start, 900);
+}
+
+// Files may hold any float and any text; the window shows them without crashing.
+TEST_F(HistoryWindowTest, OddButReadableDatasetsLoadAndRedraw) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float big = std::numeric_limits<float>::max();
+    struct Case {
+        const char* name;
+        int count;
+        int channels;
+        std::function<float(int, int)> value;
+        bool badTimes;
+    };
+    const Case cases[] = {
+        {"no channels", 50, 0, {}, false},
+        {"not a number", 50, 2, [=](int j, int k) { return j == 7 || k == 1 ? nan : 20.0f; }, false},
+        {"infinities", 50, 2, [=](int j, int) { return j % 2 ? inf : -inf; }, false},
+        {"largest floats", 50, 4, [=](int j, int k) { return (j + k) % 2 ? big : -big; }, false},
+        {"time texts that are no times", 50, 1, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetUser();
+        test::startupDisplaySettings();
+        test::fillDataset(c.count, c.channels, 60, c.value);
+        if (c.badTimes)
+            for (int j = 0; j < c.count; ++j)
+                user().SampleTime[j] = j % 2 ? QString() : QStringLiteral("x\"\"");
+        m_window = std::make_unique<frmdisplay>();
+        frmdisplay& window = *m_window;
+        window.resize(window.minimumSize());
+        window.show();
+        EXPECT_EQ(window.findChild<QTreeWidget*>("lv1")->topLevelItemCount(), 7 + 6 * c.channels);
+        window.zoomClick(1);
+        window.slider()->setValue(window.slider()->maximum());
+        window.pic1MouseDown(window.plotSizeTwips().width());
+        window.plot()->grab();
+        frmdate dialog(window);
+        dialog.okClick();
+        EXPECT_GE(user().ViewCount, 2);
+        EXPECT_LE(window.start + user().ViewCount, c.count);
+    }
 }
 
 TEST_F(HistoryWindowTest, ZoomOutAtFullWidthDoesNotRedraw) {
