@@ -73,6 +73,16 @@ int timeColumnPixels(const QTableView& view, double twipsPerPixel) {
     return qMax(qRound(kTimeColumnWidth / twipsPerPixel), text);
 }
 
+// A scale label wide enough for its text ("120.00" outgrows 585 twips in common fonts); a
+// right-aligned one grows to the left so its text keeps its place beside the canvas.
+void fitScaleLabel(QLabel& label, bool leftAligned) {
+    const int needed = label.fontMetrics().horizontalAdvance(label.text()) + 2;
+    if (label.width() >= needed)
+        return;
+    const int left = leftAligned ? label.x() : qMax(0, label.x() + label.width() - needed);
+    label.setGeometry(left, label.y(), needed, label.height());
+}
+
 } // namespace
 
 // The "Data Graph" page: children placed in twips; a press beside the canvas is reported.
@@ -142,8 +152,9 @@ void LiveViews::buildViews(QWidget* host) {
             const double left = i == 0 ? 45 : i == 1 ? 8280 : i == 2 ? 0 : 7065;
             const double top = (inside ? 0 : kCanvasTop) + kScaleTops * m / 8.0;
             page->place(label, left, top, kScaleLabelWidth, kLabelHeight);
-            label->setAlignment((i == 1 || i == 2 ? Qt::AlignLeft : Qt::AlignRight) |
-                                Qt::AlignTop);
+            const bool leftAligned = i == 1 || i == 2;
+            label->setAlignment((leftAligned ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop);
+            fitScaleLabel(*label, leftAligned);
             m_scaleLabels[9 * i + m] = label;
         }
         m_label3[i] = makeLabel(page, indexed("Label3", i));
