@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QProcess>
 
+#include <cerrno>
+#include <cstring>
+
 namespace korvalo::test {
 namespace {
 
@@ -24,15 +27,31 @@ protected:
         }
     }
 
-    QString startSim() {
-        m_sim.start(QStringLiteral(KORVALO_SIM_PROGRAM), {QStringLiteral("--title"), QStringLiteral("On pty")});
-        if (!m_sim.waitForStarted(10000))
+    QString startSim(const QStringList& extra = {}) {
+        return startSimProcess(m_sim, extra);
+    }
+
+    static QString startSimProcess(QProcess& sim, const QStringList& extra) {
+        sim.start(QStringLiteral(KORVALO_SIM_PROGRAM),
+                  QStringList{QStringLiteral("--title"), QStringLiteral("On pty")} + extra);
+        if (!sim.waitForStarted(10000))
             return {};
-        while (!m_sim.canReadLine()) {
-            if (!m_sim.waitForReadyRead(10000))
+        while (!sim.canReadLine()) {
+            if (!sim.waitForReadyRead(10000))
                 return {};
         }
-        return QString::fromUtf8(m_sim.readLine()).trimmed();
+        return QString::fromUtf8(sim.readLine()).trimmed();
+    }
+
+    // COM1, COM2, ... stand for these devices; Link then uses the real serial ports.
+    void useRealPorts(const QStringList& devices) {
+        QFile ports(m_appDir.filePath(QStringLiteral("ports.txt")));
+        ASSERT_TRUE(ports.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const QString& device : devices)
+            ports.write(device.toUtf8() + '\n');
+        ports.close();
+        setLineFactory({});
+        setLinkClock(nullptr);
     }
 
     QProcess m_sim;
@@ -53,6 +72,51 @@ TEST_F(RealPortLink, LinksToThePseudoTerminalAndReadsTheRecorder) {
     EXPECT_EQ(user().PortChoice, 1);
     EXPECT_EQ(window->Text6()->text(), QStringLiteral("On pty"));
     EXPECT_EQ(window->Text1(0)->text(), QStringLiteral("40.00"));
+}
+
+TEST_F(RealPortLink, MissingDeviceNamesItsPathAndReasonAndTheNextLinkWorks) {
+    const QString pty = startSim();
+    ASSERT_FALSE(pty.isEmpty());
+    useRealPorts({QStringLiteral("/dev/korvalo-no-such-port"), pty});
+
+    EXPECT_FALSE(link(0, 0));
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.shown.front().title, QStringLiteral("Warnning"));
+    const QString text = m_dialogs.shown.front().text;
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("Link Timeout!\n\nCOM1: /dev/korvalo-no-such-port: ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << text.toStdString();
+
+    ASSERT_NE(linkedWindow(1, 0), nullptr);
+    EXPECT_EQ(realtime()->Text6()->text(), QStringLiteral("On pty"));
+}
+
+TEST_F(RealPortLink, RecorderVanishingDuringPropertiesSetFailsAndTheApplicationGoesOn) {
+    // The probe and the first read (status, text block, voltage, two limits) are answered, and
+    // the text block write; the simulator dies halfway through the reply to the properties.
+    const QString pty = startSim({QStringLiteral("--pull-after"), QStringLiteral("7")});
+    QProcess second;
+    const QString secondPty = startSimProcess(second, {});
+    ASSERT_FALSE(pty.isEmpty());
+    ASSERT_FALSE(secondPty.isEmpty());
+    useRealPorts({pty, secondPty});
+
+    frmrealtime* window = linkedWindow(0, 0);
+    ASSERT_NE(window, nullptr);
+    m_dialogs.answers.push_back(true);
+    bool written = true;
+    ASSERT_TRUE(clickPropertiesSet(*window, &written));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(m_dialogs.messages(), QStringList{QStringLiteral("Setting is Failed")});
+    EXPECT_TRUE(window->pollTimerActive());
+
+    m_main->run(Command::Unlink);
+    ASSERT_NE(linkedWindow(1, 0), nullptr);
+    EXPECT_EQ(user().PortChoice, 1);
+    m_main.reset(); // the port closes before the second simulator goes
+    second.terminate();
+    second.waitForFinished(5000);
 }
 
 } // namespace
