@@ -28,6 +28,15 @@ QString decodeCp1252(const QByteArray& bytes) {
 
 } // namespace
 
+std::optional<unsigned char> encodeCp1252(char16_t unit) {
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
+        return static_cast<unsigned char>(unit);
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == unit)
+            return static_cast<unsigned char>(0x80 + i);
+    return std::nullopt;
+}
+
 bool isValidUtf8(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString ignored = decoder.decode(bytes);

@@ -2,26 +2,16 @@
 
 #include "files/export/ExportText.h"
 #include "files/export/SaveBytes.h"
+#include "files/TextCodec.h"
 
 namespace korvalo {
 
 namespace {
 
-// Windows-1252 bytes 0x80 .. 0x9F; the rest of the code page above 0x7F is Latin-1.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 // The 8-bit stand-in for a character, or '?' when the code page has none. Always written as a
 // hex escape: some readers skip a whole word after \uN instead of one character.
 QByteArray cp1252Fallback(char16_t unit) {
-    int byte = '?';
-    if (unit >= 0xA0 && unit <= 0xFF)
-        byte = unit;
-    for (int i = 0; i < 32; ++i)
-        if (kCp1252High[i] == unit)
-            byte = 0x80 + i;
+    const unsigned char byte = encodeCp1252(unit).value_or('?');
     return QByteArrayLiteral("\\'") + QByteArray::number(byte, 16).rightJustified(2, '0');
 }
 
