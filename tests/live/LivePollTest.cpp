@@ -115,6 +115,16 @@ TEST_F(LivePoll, UnlinkWritesThePendingSamplesToAFile) {
     EXPECT_FALSE(QFile::exists(LiveJournal::pathIn(m_appDir.path())));
 }
 
+TEST_F(LivePoll, ExitWritesThePendingSamplesToAFile) {
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(tick());
+    m_main->run(Command::Quit);
+    m_main.reset(); // as the application ends
+    ASSERT_EQ(recordFiles().size(), 1);
+    EXPECT_EQ(readDataFile(QDir(m_appDir.path()).filePath(recordFiles()[0])).content.SampleCount, 3);
+    EXPECT_FALSE(QFile::exists(LiveJournal::pathIn(m_appDir.path())));
+}
+
 TEST_F(LivePoll, CablePulledDuringPollingLosesNothingRecorded) {
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(tick());

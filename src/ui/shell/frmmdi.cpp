@@ -130,7 +130,8 @@ frmmdi::frmmdi(const QString& appFolder, QWidget* parent)
     loadHistoryWindow();
 }
 
-frmmdi::~frmmdi() = default;
+// The real-time window goes first, while the status bar it reports its last file on still exists.
+frmmdi::~frmmdi() { unloadRealtimeWindow(); }
 
 void frmmdi::createMenus() {
     for (const MenuDefinition& menuDefinition : menuTree()) {
