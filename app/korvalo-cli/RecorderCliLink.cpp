@@ -77,7 +77,7 @@ std::optional<LinkedRecorder> linkRecorder(const QString& command, const QString
     static const QRegularExpression comName(QStringLiteral("^COM([1-8])$"),
                                             QRegularExpression::CaseInsensitiveOption);
     const auto match = comName.match(port);
-    const int portChoice = match.hasMatch() ? match.captured(1).toInt() - 1 : 0;
+    const int portChoice = match.hasMatch() ? match.captured(1).toInt() - 1 : -1;
 
     linked.session = std::make_unique<LinkSession>(realLineFactory());
     const QString countText = linked.countText;

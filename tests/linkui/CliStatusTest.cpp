@@ -108,6 +108,8 @@ TEST_F(CliStatus, ExitStatusTellsNoAnswerFromUsageErrors) {
     } cases[] = {
         {{"status", "--port", "/dev/korvalo-no-such-port", "--type", "TH-2", "--device-table",
           kDeviceTable},
+         1, "Link Timeout!\n\n/dev/korvalo-no-such-port: "},
+        {{"status", "--port", "COM8", "--type", "TH-2", "--device-table", kDeviceTable},
          1, "Link Timeout!"},
         {{"status", "--type", "TH-2", "--device-table", kDeviceTable}, 2, "usage"},
         {{"status", "--port", "COM1", "--type", "No such type", "--device-table", kDeviceTable},

@@ -12,7 +12,8 @@ namespace korvalo {
 
 class PortMap;
 
-// A port the link tries: its option number (0 .. 7 for COM1 .. COM8) and device path.
+// A port the link tries: its option number (0 .. 7 for COM1 .. COM8; -1 for a device given by
+// its path alone) and device path.
 struct PortCandidate {
     int portChoice = 0;
     QString devicePath;
