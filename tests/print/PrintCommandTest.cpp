@@ -106,15 +106,16 @@ TEST_F(PrintCommandTest, PrintViewShowsTheReportPreviewForTheSheet) {
 }
 
 TEST_F(PrintCommandTest, PrintViewShowsTheGraphPreviewForTheGraph) {
-    ModalScript script({confirm(true, QStringLiteral("1")), [](QWidget& widget) {
-                            dynamic_cast<frmGraphView&>(widget).close();
-                        }});
+    ModalScript script({confirm(true, QStringLiteral("1")),
+                        [](QWidget& widget) { dynamic_cast<frmGraphView&>(widget).close(); }});
     printViewCommand(*m_main);
     EXPECT_EQ(script.seen, QStringList({"Frmprint", "frmGraphView"}));
 }
 
 TEST_F(PrintCommandTest, NoCopiesOrCancelMeansNothingHappens) {
-    const ModalScript::Step cancel = [](QWidget& widget) { dynamic_cast<QDialog&>(widget).reject(); };
+    const ModalScript::Step cancel = [](QWidget& widget) {
+        dynamic_cast<QDialog&>(widget).reject();
+    };
     const ModalScript::Step unexpected = [](QWidget& widget) {
         ADD_FAILURE() << "unexpected window " << widget.objectName().toStdString();
         widget.close();
@@ -168,17 +169,38 @@ TEST_F(PrintCommandTest, PrintOfTheGraphUsesTheChartWindowAndItsLabels) {
 }
 
 TEST(PrintCommandErrors, EachFailingCopyIsReportedAndTheApplicationGoesOn) {
-    resetUser();
-    QTemporaryDir folder;
-    QFile::copy(QStringLiteral(KORVALO_APP_DIR "/device.txt"),
-                QDir(folder.path()).filePath(QStringLiteral("device.txt")));
-    test::ScriptedDialogs dialogs;
-    test::PdfPrinter printer(test::PdfPrinter::Fault::NoPrinter);
-    frmmdi main(folder.path());
-    test::loadPrintDataset(2, 60);
-    ModalScript script({confirm(false, QStringLiteral("2"))});
-    printDataCommand(main);
-    EXPECT_EQ(dialogs.messages(), QStringList({"Default Printer Error", "Default Printer Error"}));
+    using Fault = test::PdfPrinter::Fault;
+    for (const Fault fault : {Fault::NoPrinter, Fault::UnwritableFile}) {
+        for (const bool graph : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "fault " << int(fault) << (graph ? " graph" : " sheet"));
+            resetUser();
+            QTemporaryDir folder;
+            QFile::copy(QStringLiteral(KORVALO_APP_DIR "/device.txt"),
+                        QDir(folder.path()).filePath(QStringLiteral("device.txt")));
+            test::ScriptedDialogs dialogs;
+            test::PdfPrinter printer(fault);
+            frmmdi main(folder.path());
+            test::loadPrintDataset(2, 60);
+            {
+                ModalScript script({confirm(graph, QStringLiteral("2"))});
+                printDataCommand(main);
+            }
+            EXPECT_EQ(printer.jobsStarted(), 2) << "the second copy is still attempted";
+            EXPECT_EQ(dialogs.messages(),
+                      QStringList({"Default Printer Error", "Default Printer Error"}));
+            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+            EXPECT_TRUE(QDir(printer.folder())
+                            .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)
+                            .isEmpty())
+                << "no partial output is left";
+            // The application goes on: the next Print View still opens the preview.
+            ModalScript again(
+                {confirm(graph, QStringLiteral("1")), [](QWidget& widget) { widget.close(); }});
+            printViewCommand(main);
+            EXPECT_EQ(again.seen.size(), 2);
+        }
+    }
 }
 
 } // namespace
