@@ -1,12 +1,18 @@
 // Any bytes given to the data file reader give either a dataset within the limits or an error,
-// and a dataset that is read back by the writer's output unchanged.
+// and a dataset that is read back by the writer's output unchanged. An accepted file then goes
+// through what the historical window computes from it: statistics, the list, scales and points.
 #include "files/DataFile.h"
+#include "history/ChartScale.h"
+#include "history/FactList.h"
+#include "state/Statistics.h"
+#include "state/User.h"
 
 #include <QByteArray>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using namespace korvalo;
 
@@ -42,5 +48,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int s = 0; s < c.ChannelCount; ++s)
             if (!sameBits(again.content.SampleValue[j][s], c.SampleValue[j][s]))
                 std::abort();
+
+    UserRecord& u = user();
+    copyIntoRecord(c, u);
+    ComputeStatistics();
+    (void)history::buildFactRows(u);
+    if (u.SampleCount >= 2) {
+        std::vector<history::ChannelWindow> windows;
+        std::vector<history::ChannelScale> scales;
+        for (int slot = 0; slot < u.ChannelCount; ++slot) {
+            u.LimitAuto[slot] = static_cast<int16_t>((size >> slot) & 1); // both kinds of scale
+            windows.push_back(history::datasetWindow(u, slot, 0, u.SampleCount));
+            scales.push_back(history::channelScaleFor(u, slot, windows.back()));
+        }
+        history::PointTable table;
+        history::buildPointTable(table, windows, scales, 7695, 7650);
+    }
     return 0;
 }
