@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 using namespace korvalo;
-using korvalo::test::PdfText;
 using korvalo::test::kPositionToleranceMm;
+using korvalo::test::PdfText;
 
 namespace {
 
@@ -27,7 +27,9 @@ PdfText printReport(test::PdfPrinter& printer, int32_t start = 0) {
     return test::readPdfText(printer.jobPath(printer.jobsStarted()));
 }
 
-double rowY(int row) { return print::reportRowY(row); }
+double rowY(int row) {
+    return print::reportRowY(row);
+}
 
 class ReportPrintTest : public ::testing::Test {
 protected:
@@ -99,7 +101,8 @@ TEST_F(ReportPrintTest, FirstPageTextsLieAtTheirMillimetrePositions) {
     const auto header = pdf.row(1, rowY(11));
     ASSERT_EQ(header.size(), 6u);
     const double headerX[] = {31.7, 51.7, 91.7, 111.7, 131.7, 151.7};
-    const QStringList headerText{"Number", "Time", "Temp(C)", "Humidity(%RH)", "Dew(C)", "Probe(C)"};
+    const QStringList headerText{"Number",        "Time",   "Temp(C)",
+                                 "Humidity(%RH)", "Dew(C)", "Probe(C)"};
     for (size_t i = 0; i < header.size(); ++i) {
         EXPECT_EQ(header[i].text, headerText[int(i)]);
         EXPECT_NEAR(header[i].xMin, headerX[i], kPositionToleranceMm) << i;
@@ -154,6 +157,23 @@ TEST_F(ReportPrintTest, WindowStartingLaterShowsItsOwnSamples) {
     EXPECT_EQ(first[0].text, QStringLiteral("1"));
     EXPECT_EQ(first[2].text, QStringLiteral("15:40:00"));
     EXPECT_EQ(pdf.row(1, rowY(2)).front().text, QStringLiteral("Channels:"));
+}
+
+// The layout was made for a sans face of Arial's widths, and the stand-in must keep them: a
+// wider face (the desktop's default sans is some 12 % wider) would push every long column
+// header further into its neighbour. Names of this length overrun the 20 mm column pitch even
+// at Arial's widths; the layout neither measures nor clips, so they overlap there too.
+TEST_F(ReportPrintTest, ColumnHeadersKeepTheWidthsOfTheFaceTheLayoutWasMadeFor) {
+    test::loadPrintDataset(2, 3);
+    user().ChannelInfo[1].Name = QStringLiteral("Humidity");
+    user().ChannelInfo[1].Unit = QStringLiteral("%RH");
+    const PdfText pdf = printReport(m_printer);
+    const auto header = pdf.find(1, QStringLiteral("Humidity(%RH)"));
+    ASSERT_EQ(header.size(), 1u);
+    // Arial's advance widths of these 13 characters: 14109 / 2048 em at 10.5 points.
+    constexpr double kArialWidthMm = 14109.0 / 2048.0 * 10.5 * 25.4 / 72.0;
+    EXPECT_NEAR(header[0].xMax - header[0].xMin, kArialWidthMm, kPositionToleranceMm);
+    EXPECT_NEAR(header[0].xMin, 111.7, kPositionToleranceMm);
 }
 
 } // namespace
