@@ -115,6 +115,18 @@ TEST_F(LivePoll, UnlinkWritesThePendingSamplesToAFile) {
     EXPECT_FALSE(QFile::exists(LiveJournal::pathIn(m_appDir.path())));
 }
 
+TEST_F(LivePoll, TickBeforeTheViewsWerePreparedKeepsEveryChannel) {
+    m_live->PrepareLiveViews(0); // as if the first recorder read had not completed
+    ASSERT_TRUE(tick());
+    const auto* sheet = m_live->MSFlG1()->model();
+    ASSERT_EQ(sheet->columnCount(), 4);
+    EXPECT_EQ(sheet->headerData(3, Qt::Horizontal).toString(), m_window->channelLabel(1));
+    EXPECT_FALSE(sheet->index(0, 3).data().toString().isEmpty());
+    m_main->run(Command::Unlink);
+    ASSERT_EQ(recordFiles().size(), 1);
+    EXPECT_EQ(readDataFile(QDir(m_appDir.path()).filePath(recordFiles()[0])).content.ChannelCount, 2);
+}
+
 TEST_F(LivePoll, ExitWritesThePendingSamplesToAFile) {
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(tick());

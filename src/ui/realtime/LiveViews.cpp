@@ -290,6 +290,10 @@ void LiveViews::pollAnswered(const std::optional<QByteArray>& reply, const QStri
         emit pollTickDone(false);
         return;
     }
+    // A first recorder read that never completed left the views unprepared; the samples still
+    // carry every channel of the type.
+    if (m_channels != m_window.channelCount())
+        PrepareLiveViews(m_window.channelCount());
     const QString time = dateTimeText(QDateTime::currentDateTime());
     const std::vector<float> values = liveReplyValues(*reply, m_channels);
     m_lastHeader = recordHeader();
