@@ -8,6 +8,7 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -56,6 +57,15 @@ TEST_F(DisplayLimitTest, ShowsLimitsAndSwitchesOffUnusedTabs) {
     EXPECT_TRUE(dialog.limitBox(1)->isEnabled());
     dialog.autoBox(1)->setChecked(true);
     EXPECT_FALSE(dialog.limitBox(3)->isEnabled());
+}
+
+TEST_F(DisplayLimitTest, EveryChannelTabIsInSight) {
+    load(20, 4);
+    Frmwarn dialog(m_window.get());
+    dialog.show();
+    const QTabBar* bar = dialog.tabs()->tabBar();
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(k))) << k;
 }
 
 TEST_F(DisplayLimitTest, TextThatIsNotANumberStoresNothing) {

@@ -2,6 +2,7 @@
 #include "ScriptedDialogs.h"
 
 #include "history/Frmwarn.h"
+#include "history/frmdate.h"
 #include "history/frmdisplay.h"
 #include "shell/frmmdi.h"
 #include "state/User.h"
@@ -101,6 +102,12 @@ TEST_F(MainWindowHistoryTest, MenuCommandsReachTheWindowAndLoadItFirst) {
         m_main->grab().save(QDir(folder).filePath(QStringLiteral("history-window.png")));
         m_main->historyWindow()->findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
         m_main->grab().save(QDir(folder).filePath(QStringLiteral("history-sheet.png")));
+        Frmwarn limits(m_main->historyWindow());
+        limits.show();
+        limits.grab().save(QDir(folder).filePath(QStringLiteral("history-limits.png")));
+        frmdate times(*m_main->historyWindow());
+        times.show();
+        times.grab().save(QDir(folder).filePath(QStringLiteral("history-times.png")));
     }
 }
 

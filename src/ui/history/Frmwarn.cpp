@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -45,6 +46,8 @@ Frmwarn::Frmwarn(QWidget* parent) : QDialog(parent) {
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    // All four channel tabs stay in sight: the dialog grows to the width of the tab row.
+    m_tabs->tabBar()->setUsesScrollButtons(false);
     for (int k = 0; k < 4; ++k) {
         auto* page = new QWidget;
         auto* grid = new QGridLayout(page);
