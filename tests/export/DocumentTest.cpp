@@ -21,15 +21,15 @@ struct EscapeCase {
     const char* rtf;
 };
 
-TEST(DocumentRtf, EscapesControlsAndWritesUnicodeWithAnEightBitFallback) {
+TEST(DocumentRtf, EscapesControlsAndWritesTheCodePageOrUnicodeWithAFallback) {
     const EscapeCase cases[] = {
         {QStringLiteral("plain 1.5"), "plain 1.5"},
         {QStringLiteral("a{b}\\c"), "a\\{b\\}\\\\c"},
-        {QStringLiteral("Title\uFF1A"), "Title\\u-230\\'3f"},     // full-width colon, no 8-bit form
-        {QStringLiteral("\u00B0C"), "\\u176\\'b0C"},              // Latin-1 keeps its byte
-        {QStringLiteral("\u20AC"), "\\u8364\\'80"},               // euro: Windows-1252's own byte
-        {QStringLiteral("\u0178\u0080"), "\\u376\\'9f\\u128\\'3f"}, // last of its 0x80 row; a C1 gap
-        {QStringLiteral("\uFF0CUnit:"), "\\u-244\\'3fUnit:"},     // full-width comma
+        {QStringLiteral("Title\uFF1A"), "Title\\u-230\\'3f"}, // full-width colon, no 8-bit form
+        {QStringLiteral("\u00B0C"), "\\'b0C"},                // Latin-1 keeps its byte
+        {QStringLiteral("\u20AC"), "\\'80"},                  // euro: Windows-1252's own byte
+        {QStringLiteral("\u0178\u0080"), "\\'9f\\u128\\'3f"}, // last of its 0x80 row; a C1 gap
+        {QStringLiteral("\uFF0CUnit:"), "\\u-244\\'3fUnit:"}, // full-width comma
         {QStringLiteral("a\tb\nc"), "a\\tab b c"},
     };
     for (const EscapeCase& c : cases)

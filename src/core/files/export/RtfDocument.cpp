@@ -1,17 +1,17 @@
 #include "files/export/RtfDocument.h"
 
+#include "files/TextCodec.h"
 #include "files/export/ExportText.h"
 #include "files/export/SaveBytes.h"
-#include "files/TextCodec.h"
 
 namespace korvalo {
 
 namespace {
 
-// The 8-bit stand-in for a character, or '?' when the code page has none. Always written as a
-// hex escape: some readers skip a whole word after \uN instead of one character.
-QByteArray cp1252Fallback(char16_t unit) {
-    const unsigned char byte = encodeCp1252(unit).value_or('?');
+// A character of the document's code page is written as its byte, as word processors write it
+// (readers that ignore \uc would show both forms); any other as \uN followed by '?' for readers
+// without Unicode. Bytes are hex escapes so that \uc1 skips exactly one of them.
+QByteArray hexEscape(unsigned char byte) {
     return QByteArrayLiteral("\\'") + QByteArray::number(byte, 16).rightJustified(2, '0');
 }
 
@@ -21,10 +21,9 @@ void appendParagraph(QByteArray& out, const QString& text) {
 }
 
 // A fixed-pitch font keeps the space-aligned table columns under each other.
-constexpr char kPrologue[] =
-    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1"
-    "{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}"
-    "\\pard\\plain\\f0\\fs20\r\n";
+constexpr char kPrologue[] = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1"
+                             "{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}"
+                             "\\pard\\plain\\f0\\fs20\r\n";
 
 } // namespace
 
@@ -42,11 +41,13 @@ QByteArray rtfText(const QString& text) {
             out += ' '; // no other control character belongs in a paragraph
         } else if (unit < 0x80) {
             out += static_cast<char>(unit);
+        } else if (const std::optional<unsigned char> byte = encodeCp1252(unit)) {
+            out += hexEscape(*byte);
         } else {
             // RTF takes the code unit as a signed 16-bit number.
             out += "\\u";
             out += QByteArray::number(static_cast<int16_t>(unit));
-            out += cp1252Fallback(unit);
+            out += hexEscape('?');
         }
     }
     return out;

@@ -14,8 +14,8 @@ QByteArray buildRtfDocument(const UserRecord& data, const ExportProgress& progre
 bool writeRtfDocument(const UserRecord& data, const QString& path,
                       const ExportProgress& progress = {});
 
-// One text as RTF: control characters escaped, everything beyond ASCII as \uN with a
-// Windows-1252 fallback for readers without Unicode.
+// One text as RTF: control characters escaped, Windows-1252 characters beyond ASCII as their
+// byte, everything else as \uN with '?' for readers without Unicode.
 QByteArray rtfText(const QString& text);
 
 } // namespace korvalo
