@@ -132,6 +132,40 @@ INSTANTIATE_TEST_SUITE_P(
                                  QStringLiteral("dialout")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// On the virtual clock: three tries of one second plus three 10 ms settles each, and a 50 ms
+// pause after every failed try, also after the third. (A link that succeeds goes on reading
+// the recorder at once, so only failed links are timed here.)
+TEST_F(Link, TriesTakeTheTimeoutAndThePausesOfTheRetryRule) {
+    using std::chrono::milliseconds;
+    const struct {
+        const char* name;
+        std::function<void(SimPorts&)> setUp;
+        bool linked;
+        milliseconds atLeast;
+        milliseconds atMost;
+    } cases[] = {
+        {"silent recorder", [](SimPorts& p) { silence(p.add(simPath(1))); }, false,
+         milliseconds{3240}, milliseconds{3260}},
+        {"port that does not open",
+         [](SimPorts& p) { p.refuse(simPath(1), {QStringLiteral("sim:COM1: gone"), false}); },
+         false, milliseconds{150}, milliseconds{151}},
+    };
+    for (const auto& c : cases) {
+        SimPorts ports;
+        c.setUp(ports);
+        setLineFactory(ports.factory());
+        setLinkClock(&ports.clock());
+        m_main = std::make_unique<frmmdi>(m_appDir.path());
+        m_dialogs.shown.clear();
+        const auto start = ports.clock().now();
+        EXPECT_EQ(link(0, 0), c.linked) << c.name;
+        const auto took = std::chrono::duration_cast<milliseconds>(ports.clock().now() - start);
+        EXPECT_GE(took, c.atLeast) << c.name << ": " << took.count() << " ms";
+        EXPECT_LE(took, c.atMost) << c.name << ": " << took.count() << " ms";
+        m_main.reset();
+    }
+}
+
 TEST_F(Link, UnlinkKeepsThePortAndARelinkMovesToTheNewChoice) {
     m_ports.add(simPath(1));
     m_ports.add(simPath(2));
