@@ -10,13 +10,17 @@
 #include "state/User.h"
 
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace korvalo;
-using korvalo::test::PdfText;
 using korvalo::test::kPositionToleranceMm;
+using korvalo::test::PdfText;
 
 namespace {
 
@@ -85,9 +89,8 @@ TEST_F(GraphPrintTest, FourChannelsGetFourRowsAndFourScaleColumns) {
     const auto captions = pdf.row(1, print::kScaleCaptionY);
     const QStringList names{"Temp", "Humidity", "Dew", "Probe"};
     for (int n = 0; n < 4; ++n) {
-        const auto it = std::find_if(captions.begin(), captions.end(), [&](const test::PdfWord& w) {
-            return w.text == names[n];
-        });
+        const auto it = std::find_if(captions.begin(), captions.end(),
+                                     [&](const test::PdfWord& w) { return w.text == names[n]; });
         ASSERT_NE(it, captions.end()) << n;
         EXPECT_NEAR(it->xMin, 11.0 + 12.0 * n, kPositionToleranceMm);
     }
@@ -98,7 +101,9 @@ struct TimeLabelCase {
     std::array<int, 5> positions;
 };
 
-void PrintTo(const TimeLabelCase& c, std::ostream* os) { *os << "V = " << c.viewCount; }
+void PrintTo(const TimeLabelCase& c, std::ostream* os) {
+    *os << "V = " << c.viewCount;
+}
 
 class GraphTimeLabelTest : public GraphPrintTest,
                            public ::testing::WithParamInterface<TimeLabelCase> {};
@@ -121,7 +126,9 @@ TEST_P(GraphTimeLabelTest, LabelsFallOnTheRoundedPositions) {
 INSTANTIATE_TEST_SUITE_P(ViewCounts, GraphTimeLabelTest,
                          ::testing::Values(TimeLabelCase{5, {0, 1, 2, 3, 4}},
                                            TimeLabelCase{11, {0, 2, 5, 8, 10}}),
-                         [](const auto& info) { return "V" + std::to_string(info.param.viewCount); });
+                         [](const auto& info) {
+                             return "V" + std::to_string(info.param.viewCount);
+                         });
 
 TEST_F(GraphPrintTest, LandscapeStretchesTheLayoutButNotTheText) {
     test::loadPrintDataset(1, 5);
@@ -137,7 +144,34 @@ TEST_F(GraphPrintTest, LandscapeStretchesTheLayoutButNotTheText) {
     const auto title = pdf.row(1, print::graphRowY(1) * ky);
     ASSERT_FALSE(title.empty());
     EXPECT_NEAR(title[0].xMin, 31.7 * kx, kPositionToleranceMm);
-    EXPECT_NEAR(title[0].yMax - title[0].yMin, 10.5 * 25.4 / 72 * 1.15, 0.6) << "text keeps 10.5 pt";
+    EXPECT_NEAR(title[0].yMax - title[0].yMin, 10.5 * 25.4 / 72 * 1.15, 0.6)
+        << "text keeps 10.5 pt";
+}
+
+// A printer draws from the corner of its printable area but the layout is stretched to the
+// whole sheet, so the margins move the drawing without shrinking it.
+TEST_F(GraphPrintTest, APageWithMarginsIsStretchedToItsPaperFromThePrintableCorner) {
+    test::loadPrintDataset(1, 5);
+    constexpr double kMarginMm = 10.0;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("margins.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                         QPageLayout::Millimeter));
+        QPainter painter(&writer);
+        print::drawGraphPage(painter, print::CanvasMetrics::of(writer), graphOf({0, 1, 0, 0, 0}));
+    }
+    const PdfText pdf = test::readPdfText(path);
+    const auto title = pdf.row(1, kMarginMm + print::graphRowY(1));
+    ASSERT_FALSE(title.empty());
+    EXPECT_NEAR(title[0].xMin, kMarginMm + 31.7, kPositionToleranceMm);
+    const auto labels = pdf.row(1, kMarginMm + print::kTimeLabelY);
+    ASSERT_EQ(labels.size(), 10u); // date and time of five labels
+    EXPECT_NEAR(labels[0].xMin, kMarginMm + 20.0 - 11.0, kPositionToleranceMm);
+    EXPECT_NEAR(labels[8].xMin, kMarginMm + 190.0 - 11.0, kPositionToleranceMm);
 }
 
 TEST_F(GraphPrintTest, ASingleSampleStopsBeforeTheTimeAxis) {

@@ -3,15 +3,25 @@
 #include "print/PrintUnits.h"
 
 #include <QFontMetricsF>
-#include <QPaintDevice>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QString>
 
 namespace korvalo::print {
 
+namespace {
+constexpr double kTwipsPerPoint = 20.0;
+} // namespace
+
 CanvasMetrics CanvasMetrics::of(const QPaintDevice& device) {
     const double dpiX = device.logicalDpiX();
     const double dpiY = device.logicalDpiY();
+    // A page measures as its whole sheet of paper, though drawing starts at the corner of its
+    // printable area: the graph is stretched to the paper, not shrunk by the printer's margins.
+    if (const auto* page = dynamic_cast<const QPagedPaintDevice*>(&device)) {
+        const QRectF paper = page->pageLayout().fullRectPoints();
+        return ofTwips(paper.width() * kTwipsPerPoint, paper.height() * kTwipsPerPoint, dpiX, dpiY);
+    }
     return ofTwips(device.width() * kTwipsPerInch / dpiX, device.height() * kTwipsPerInch / dpiY,
                    dpiX, dpiY);
 }

@@ -17,7 +17,7 @@ struct CanvasMetrics {
     double dotsPerTwipX = 1;
     double dotsPerTwipY = 1;
 
-    // The paint area of a device at its logical resolution (the printable area of a printer).
+    // A device at its logical resolution; a printer's or PDF page measures as its paper.
     static CanvasMetrics of(const QPaintDevice& device);
     // A canvas of a given size in twips drawn at dpi device units per inch.
     static CanvasMetrics ofTwips(double widthTwips, double heightTwips, double dpiX, double dpiY);
