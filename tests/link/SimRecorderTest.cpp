@@ -98,6 +98,31 @@ TEST(SimStatus, ReportsModeClockIntervalAndStoredWords) {
     EXPECT_EQ(wordAt(b, 17), 5910);
 }
 
+TEST(SimStatus, GivenModeByteIsReportedUntilTheMemoryIsRestarted) {
+    const struct {
+        const char* name;
+        std::function<int16_t(QByteArray&)> write;
+    } restarts[] = {
+        {"write properties",
+         [](QByteArray& f) {
+             std::array<uint8_t, 15> block{};
+             block[0] = 64;
+             return BuildWriteProperties(f, block);
+         }},
+        {"start", [](QByteArray& f) { return BuildStart(f, 1); }},
+    };
+    for (const auto& restart : restarts) {
+        sim::SimRecorderConfig config;
+        config.statusModeByte = 0x04;
+        sim::SimRecorder recorder(config, fixedNow());
+        const auto status = [](QByteArray& f) { return BuildReadStatus(f); };
+        EXPECT_EQ(uint8_t(ask(recorder, status)[3]), 0x04) << restart.name;
+        ask(recorder, restart.write);
+        EXPECT_NE(uint8_t(ask(recorder, status)[3]), 0x04) << restart.name;
+        EXPECT_EQ(recorder.modeFlags(), uint8_t(ask(recorder, status)[3])) << restart.name;
+    }
+}
+
 TEST(SimStatus, DefaultStartClockEndsTheRecordsAboutNow) {
     sim::SimRecorderConfig config;
     config.storedWords = 200;
