@@ -16,6 +16,14 @@ namespace korvalo::test {
 
 namespace {
 constexpr double kMmPerPoint = 25.4 / 72.0;
+
+// Qt asks the host's print server for its printers whenever a printer object is made. Point it
+// at a server that cannot exist, before anything starts, so no test waits on (or depends on)
+// the machine's printing setup.
+const bool kNoHostPrintServer = [] {
+    qputenv("CUPS_SERVER", "/nonexistent/korvalo-test-print-server.sock");
+    return true;
+}();
 const char* const kNames[] = {"Temp", "Humidity", "Dew", "Probe"};
 const char* const kUnits[] = {"C", "%RH", "C", "C"};
 } // namespace
