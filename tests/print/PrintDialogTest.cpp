@@ -5,10 +5,13 @@
 #include "print/Frmprint.h"
 #include "state/User.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,32 @@ TEST_F(PrintDialogTest, AFailingPrinterSetupIsReportedAndTheDialogStays) {
     EXPECT_TRUE(m_dialog->isVisible());
     button("Cmd1")->click();
     EXPECT_EQ(user().PrintCopies, 1);
+}
+
+// The desktop "Printer Set": Qt's print dialog on the session's printer, where cancelling is
+// not an error and changes nothing.
+TEST(PrinterSetDesktop, ShowsQtsPrintDialogOnTheSessionsPrinterAndCancelChangesNothing) {
+    test::PdfPrinter session;
+    session.setLandscape(true);
+    QString title;
+    bool onTheSessionsPrinter = false;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QPrintDialog*>(window);
+            if (dialog && dialog->isVisible()) {
+                title = dialog->windowTitle();
+                onTheSessionsPrinter = dialog->printer() == &session.printer();
+                dialog->reject();
+            }
+        }
+    });
+    answer.start();
+    EXPECT_EQ(session.PrinterChoice::setup(nullptr), PrinterChoice::SetupResult::Cancelled);
+    EXPECT_EQ(title, QStringLiteral("Printer Set"));
+    EXPECT_TRUE(onTheSessionsPrinter);
+    EXPECT_TRUE(session.landscape());
 }
 
 TEST(PrintDialogNoData, EveryChannelBoxIsDisabledWithoutADataset) {
