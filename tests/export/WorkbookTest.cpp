@@ -116,7 +116,8 @@ Sheet expectedSummary(const UserRecord& u) {
         sheet.cells[{c + 7 + j, 0}] = number(j + 1);
         setText(sheet, c + 7 + j, 1, u.SampleTime[j]);
         for (int k = 0; k < c; ++k)
-            sheet.cells[{c + 7 + j, k + 2}] = number(u.SampleValue[j][k], kValueFormat);
+            sheet.cells[{c + 7 + j, k + 2}] =
+                number(spreadsheetNumber(u.SampleValue[j][k]), kValueFormat);
     }
     sheet.widths[0] = {10 * 256, kGeneral};
     sheet.widths[1] = {25 * 256, kGeneral};
@@ -138,7 +139,7 @@ Sheet expectedData(const UserRecord& u) {
         setText(sheet, j + 1, 1, u.SampleTime[j].left(10));
         setText(sheet, j + 1, 2, u.SampleTime[j].right(8));
         for (int k = 0; k < c; ++k)
-            sheet.cells[{j + 1, k + 3}] = number(u.SampleValue[j][k]);
+            sheet.cells[{j + 1, k + 3}] = number(spreadsheetNumber(u.SampleValue[j][k]));
     }
     sheet.widths[1] = {15 * 256, kGeneral};
     return sheet;
@@ -190,6 +191,24 @@ TEST_P(WorkbookShapeTest, ReadsBackCellForCell) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WorkbookShapeTest,
                          ::testing::Values(Shape{1, 3}, Shape{2, 1}, Shape{4, 40}));
+
+TEST_F(WorkbookTest, MeasurementsReadAsTheirDecimalsAndBackAsTheSameFloat) {
+    const float values[] = {39.21f, 0.1f, -12.34f, 20.0f, -0.0f, 127.99609375f, 1e-45f};
+    const double decimals[] = {39.21, 0.1, -12.34, 20.0, -0.0, 127.99609, 1e-45};
+    test::fillDataset(1, static_cast<int>(std::size(values)));
+    for (size_t j = 0; j < std::size(values); ++j)
+        user().SampleValue[j][0] = values[j];
+    const std::vector<Sheet> sheets = readWithXlrd(write());
+    ASSERT_EQ(sheets.size(), 2u);
+    for (size_t j = 0; j < std::size(values); ++j) {
+        const Cell data = sheets[1].cells.at({static_cast<int>(j) + 1, 3});
+        const Cell summary = sheets[0].cells.at({static_cast<int>(j) + 8, 2});
+        for (const Cell& cell : {data, summary}) {
+            EXPECT_EQ(cell.number, decimals[j]) << j;
+            EXPECT_EQ(static_cast<float>(cell.number), values[j]) << j;
+        }
+    }
+}
 
 TEST_F(WorkbookTest, TextsLongerThanARecordContinueIntact) {
     test::fillDataset(2, 2);

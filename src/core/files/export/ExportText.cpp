@@ -1,5 +1,6 @@
 #include "files/export/ExportText.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace korvalo {
@@ -41,6 +42,16 @@ QString fixed2(double value) {
 
 QString signedWidth(qint64 value) {
     return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
+}
+
+double spreadsheetNumber(float value) {
+    if (!std::isfinite(value))
+        return value;
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double number = value;
+    std::from_chars(text, written.ptr, number);
+    return number;
 }
 
 int exportChannelCount(const UserRecord& data) {

@@ -12,6 +12,11 @@ namespace korvalo {
 QString fixed2(double value);
 QString signedWidth(qint64 value);
 
+// A measurement as a spreadsheet number: the double nearest to the float's shortest decimal
+// text, so 39.21f shows as 39.21 rather than 39.2099990844727. Reading it back as a float gives
+// the same float.
+double spreadsheetNumber(float value);
+
 // The extents an export may rely on: the dataset's counts clamped to the storage that exists.
 int exportChannelCount(const UserRecord& data);
 int exportSampleCount(const UserRecord& data);

@@ -199,13 +199,14 @@ QByteArray Workbook::build(const ExportProgress& progress) {
         text(table, j + 1, 1, time.left(10));
         text(table, j + 1, 2, time.right(8));
         for (int k = 0; k < channels; ++k)
-            value(table, j + 1, k + 3, values[static_cast<size_t>(k)]);
+            value(table, j + 1, k + 3, spreadsheetNumber(values[static_cast<size_t>(k)]));
 
         const int row = summaryTableRow + 1 + j;
         value(summary, row, 0, j + 1);
         text(summary, row, 1, time);
         for (int k = 0; k < channels; ++k)
-            value(summary, row, k + 2, values[static_cast<size_t>(k)], kValueXf);
+            value(summary, row, k + 2, spreadsheetNumber(values[static_cast<size_t>(k)]),
+                  kValueXf);
         if (const auto percent = rowPercent(j, samples, 3, 97))
             reportProgress(progress, *percent);
     }
