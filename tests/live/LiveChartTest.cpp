@@ -52,13 +52,26 @@ TEST(LivePointTableTest, FixedScaleAndChannelOffset) {
     buffer.push("t1", LiveValues{-40.0f, 40.0f});
     history::PointTable table;
     buildLivePointTable(table, buffer, liveWindow(buffer.count(), 128, 20000), 2, 7695, 1600);
-    ASSERT_EQ(table.count, 128);
+    // The window is 128 samples wide, but only the two measured ones get points: entries past
+    // the newest sample are never drawn as readings.
+    ASSERT_EQ(table.count, 2);
     EXPECT_FLOAT_EQ(table.y(0, 0), 0);        // 120 on the top edge
     EXPECT_FLOAT_EQ(table.y(0, 1), 3);        // the next channel 3 twips lower
     EXPECT_FLOAT_EQ(table.y(1, 0), 1600);     // -40 on the bottom edge
     EXPECT_FLOAT_EQ(table.y(1, 1), 803);      // 40 at mid-height
-    EXPECT_FLOAT_EQ(table.y(2, 0), 1200);     // past the data: 0, a quarter up
+    EXPECT_FLOAT_EQ(table.x(1), 7695.0f / 127);
+}
+
+TEST(LivePointTableTest, FullWindowGetsAPointPerSample) {
+    LiveBuffer buffer;
+    for (int j = 0; j < 300; ++j)
+        buffer.push(QStringLiteral("t"), LiveValues{20.0f, 50.0f});
+    history::PointTable table;
+    const LiveWindow window = liveWindow(buffer.count(), 128, 20000); // slider at its end
+    buildLivePointTable(table, buffer, window, 2, 7695, 1600);
+    EXPECT_EQ(table.count, 128);
     EXPECT_FLOAT_EQ(table.x(127), 7695);
+    EXPECT_FLOAT_EQ(table.y(127, 0), 1600 - 60.0f / 160 * 1600);
 }
 
 } // namespace

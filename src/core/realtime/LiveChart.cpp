@@ -57,12 +57,16 @@ std::optional<int> liveTabPageCursor(double x, double canvasLeft, double canvasW
 void buildLivePointTable(history::PointTable& table, const LiveBuffer& buffer,
                          const LiveWindow& window, int channels, double width, double height) {
     const int w = window.end - window.start + 1;
-    table.count = w;
+    // The window keeps its width when it is wider than the data, but the entries past the newest
+    // sample hold no measurement (zeros after the window loads, or samples from before the buffer
+    // was emptied): drawing them would show readings the recorder never gave.
+    const int measured = std::clamp(buffer.count() - window.start, 0, w);
+    table.count = measured;
     table.channels = channels;
-    table.cells.resize(static_cast<size_t>(w) * (channels + 1));
+    table.cells.resize(static_cast<size_t>(measured) * (channels + 1));
     const double span = kLiveScaleTop - kLiveScaleBottom;
     float* cell = table.cells.data();
-    for (int j = 0; j < w; ++j) {
+    for (int j = 0; j < measured; ++j) {
         *cell++ = j == 0 || w < 2 ? 0.0f : static_cast<float>(j / double(w - 1) * width);
         const LiveValues& values = buffer.valuesAt(window.start + j);
         for (int c = 0; c < channels; ++c) {

@@ -39,7 +39,8 @@ double liveReadoutLeft(double lineX, double canvasWidth);
 std::optional<int> liveTabPageCursor(double x, double canvasLeft, double canvasWidth,
                                      int viewCount);
 
-// Points of the window: x(j) = j / (w - 1) * W, y(j, c) = H - (v + 40) / 160 * H + 3c.
+// Points of the window: x(j) = j / (w - 1) * W, y(j, c) = H - (v + 40) / 160 * H + 3c, for the
+// window's measured samples only (a window wider than the data gets fewer than w points).
 void buildLivePointTable(history::PointTable& table, const LiveBuffer& buffer,
                          const LiveWindow& window, int channels, double width, double height);
 
