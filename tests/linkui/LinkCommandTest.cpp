@@ -169,7 +169,9 @@ TEST_F(Link, TriesTakeTheTimeoutAndThePausesOfTheRetryRule) {
 TEST_F(Link, UnlinkKeepsThePortAndARelinkMovesToTheNewChoice) {
     m_ports.add(simPath(1));
     m_ports.add(simPath(2));
-    ASSERT_TRUE(link(0, 0));
+    // The window's first read finishes before Unlink, so no request of it is still under way
+    // when COM1's requests are counted.
+    ASSERT_NE(linkedWindow(0, 0), nullptr);
     m_main->run(Command::Unlink);
     EXPECT_EQ(realtime(), nullptr);
     expectLinkedCommands(*m_main, false);

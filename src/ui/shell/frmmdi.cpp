@@ -21,6 +21,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -96,7 +98,12 @@ frmmdi::frmmdi(const QString& appFolder, QWidget* parent)
     setObjectName(QStringLiteral("frmmdi"));
     setWindowTitle(applicationTitle());
     setWindowIcon(applicationIcon());
-    resize(1100, 760);
+    // Most of the screen: the real-time window's status, pattern and live chart need the height.
+    QSize size(1100, 760);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.expandedTo(screen->availableGeometry().size() * 0.9)
+                   .boundedTo(screen->availableGeometry().size());
+    resize(size);
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
