@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    poppler-utils python3 python3-xlrd catdoc
+    poppler-utils python3 python3-xlrd catdoc unrtf
     fonts-dejavu-core fonts-liberation fonts-vlgothic
 )
 
