@@ -54,6 +54,36 @@ TEST_F(DeviceTableTest, UnquotedFieldsEndAtCommaOrLineEnd) {
     EXPECT_EQ(u().DeviceTable[10][1], QStringLiteral("h"));
 }
 
+TEST_F(DeviceTableTest, SeparatorsFollowTheCommaDelimitedRules) {
+    struct Case {
+        const char* bytes;
+        QStringList firstFields; // columns 0 .. of row 0
+    };
+    const Case cases[] = {
+        {"1\r\nA,B\r\n\r\nC", {"A", "B", "", "C"}},   // a blank line is an empty field
+        {"1\nA\n   \nB", {"A", "", "B"}},              // so is a line of spaces
+        {"1\nA,\nB", {"A", "", "B"}},                   // comma before the line end
+        {"1\nA,,B", {"A", "", "B"}},
+        {"1\n\"A,1\" tail,B", {"A,1", "B"}},           // text after the closing quote is dropped
+        {"1\r\nA\r\nB\r\n", {"A", "B"}},            // CR LF is one line end
+        {"1\rA\rB", {"A", "B"}},                        // so is a lone CR
+        {"1\n   A,  \"  B\"", {"A", "  B"}},           // spaces before a field are skipped
+    };
+    for (const Case& c : cases) {
+        resetUser();
+        loadBytes(QByteArray(c.bytes));
+        ASSERT_EQ(u().DeviceTypeCount, 1) << c.bytes;
+        for (int col = 0; col < c.firstFields.size(); ++col)
+            EXPECT_EQ(u().DeviceTable[col][0], c.firstFields[col]) << c.bytes << " column " << col;
+    }
+}
+
+TEST_F(DeviceTableTest, BlankLineBeforeTheCountLeavesTheTableEmpty) {
+    loadBytes("\r\n1\r\nA");
+    EXPECT_EQ(u().DeviceTypeCount, 0);
+    EXPECT_TRUE(u().DeviceTable[0][0].isEmpty());
+}
+
 TEST_F(DeviceTableTest, MissingFieldsAtTheEndStayEmpty) {
     LoadDeviceTableFile(fixture("short_file.txt"));
     EXPECT_EQ(u().DeviceTypeCount, 1);

@@ -34,24 +34,16 @@ int DelimitedReader::get() {
 }
 
 std::optional<QByteArray> DelimitedReader::next() {
-    // Skip spaces and blank lines until a field begins.
-    for (;;) {
-        const int c = peek();
-        if (c == ' ') {
-            get();
-        } else if (isLineEnd(c) && !m_afterComma) {
-            get();
-        } else {
-            break;
-        }
-    }
+    // Spaces before a field are skipped; line ends are separators, so a blank line is an empty
+    // field, the same as two commas in a row.
+    while (peek() == ' ')
+        get();
     if (peek() == kEnd) {
         if (!m_afterComma)
             return std::nullopt;
         m_afterComma = false;
         return QByteArray(); // "a," at the very end: the last field is empty
     }
-
     QByteArray field;
     auto append = [&field](int c) {
         if (field.size() < kMaxFieldBytes)

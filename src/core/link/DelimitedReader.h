@@ -10,8 +10,8 @@ namespace korvalo {
 // Reads fields of the comma-delimited text format one at a time: fields are separated by commas
 // or line ends (CR LF, LF or CR); spaces before a field are skipped; a field that starts with a
 // double quote runs to the next double quote (whatever follows the closing quote up to the next
-// separator is dropped); any other field runs to the next comma or line end. A blank line yields
-// no field, while a comma just before a line end yields an empty one.
+// separator is dropped); any other field runs to the next comma or line end. A blank line is an
+// empty field, and so is the gap after a comma just before a line end or the end of the input.
 //
 // Reading is bounded so that a huge or binary file cannot exhaust memory: each field keeps at
 // most kMaxFieldBytes, and no more than kMaxInputBytes are examined in all.
