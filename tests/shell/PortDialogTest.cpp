@@ -3,10 +3,12 @@
 #include "link/frmport.h"
 #include "state/User.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -71,8 +73,38 @@ TEST_F(PortDialogTest, TabOrderFollowsTheForm) {
         while (w && w->focusPolicy() == Qt::NoFocus)
             w = w->nextInFocusChain();
     }
-    EXPECT_EQ(order, QStringList({"Option1(0)", "Option1(1)", "Command1", "Command2",
-                                  "Option1(2)", "Option1(3)", "Option1(4)", "Combo1"}));
+    EXPECT_EQ(order, QStringList({"Option1(0)", "Option1(1)", "Command1", "Command2", "Option1(2)",
+                                  "Option1(3)", "Option1(4)", "Combo1"}));
+}
+
+TEST_F(PortDialogTest, OptionThatTakesTheFocusIsSelected) {
+    struct Case {
+        int tabs; // Tab presses from "Comm 1"; negative for Shift+Tab
+        int expectedChoice;
+    };
+    const Case cases[] = {
+        {0, 0},  {1, 1}, // Comm 2
+        {3, 1},          // on to Cancel: the last option that had the focus stays
+        {4, 2},          // Comm 3
+        {6, 4},          // Auto
+        {-1, 0},         // backwards onto Combo1
+        {-2, 4},         // and on into Auto
+    };
+    for (const Case& c : cases) {
+        frmport dialog(m_ports);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_EQ(QApplication::focusWidget(), dialog.option(0));
+        const int presses = c.tabs < 0 ? -c.tabs : c.tabs;
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(QApplication::focusWidget(),
+                            c.tabs < 0 ? Qt::Key_Backtab : Qt::Key_Tab);
+        EXPECT_EQ(user().PortChoice, c.expectedChoice) << "tabs " << c.tabs;
+        EXPECT_TRUE(dialog.option(c.expectedChoice)->isChecked()) << "tabs " << c.tabs;
+        dialog.okClick();
+        EXPECT_EQ(user().PortChoice, c.expectedChoice) << "tabs " << c.tabs;
+    }
 }
 
 TEST_F(PortDialogTest, OkTakesTheLastMatchingRowAndTheChosenOption) {
@@ -83,8 +115,8 @@ TEST_F(PortDialogTest, OkTakesTheLastMatchingRowAndTheChosenOption) {
         int expectedType;
     };
     const Case cases[] = {
-        {"Alpha", 0, 0, 2},  // duplicate names: the later row wins
-        {"Gamma", 4, 0, 3},  // Auto
+        {"Alpha", 0, 0, 2}, // duplicate names: the later row wins
+        {"Gamma", 4, 0, 3}, // Auto
         {"Beta", 2, 0, 1},
         {"Nowhere", 1, 3, 3}, // no match keeps the previous type
     };

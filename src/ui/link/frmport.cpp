@@ -3,7 +3,9 @@
 #include "link/PortMap.h"
 #include "state/User.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -45,6 +47,7 @@ frmport::frmport(const PortMap& ports, QWidget* parent) : QDialog(parent) {
         frameLayout->addWidget(button, k, 0);
         frameLayout->addWidget(noteLabel, k, 1);
         connect(button, &QRadioButton::clicked, this, [k] { user().PortChoice = k; });
+        button->installEventFilter(this);
         m_options[k] = button;
     }
 
@@ -82,16 +85,47 @@ frmport::frmport(const PortMap& ports, QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
 
     // Tab order: Frm1, Comm 1, Comm 2, Ok, Cancel, Comm 3, Comm 4, Auto, Label1, Combo1.
-    QWidget* order[] = {m_options[0], m_options[1], m_ok,         m_cancel,
-                        m_options[2], m_options[3], m_options[4], m_combo};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    m_tabOrder = {m_options[0], m_options[1], m_ok,         m_cancel,
+                  m_options[2], m_options[3], m_options[4], m_combo};
+    for (size_t i = 0; i + 1 < m_tabOrder.size(); ++i)
+        setTabOrder(m_tabOrder[i], m_tabOrder[i + 1]);
 
     // "Comm 1" is the first control that takes the focus, and an option button that takes the
     // focus becomes selected.
     m_options[0]->setChecked(true);
     m_options[0]->setFocus(Qt::OtherFocusReason);
     u.PortChoice = 0;
+}
+
+bool frmport::focusNextPrevChild(bool next) {
+    // Qt's own Tab skips the unchecked buttons of an option group; here every option is a stop of
+    // its own, so Tab can reach (and so select) each of them in the form's order.
+    const QWidget* focused = QApplication::focusWidget();
+    const int count = static_cast<int>(m_tabOrder.size());
+    for (int i = 0; i < count; ++i) {
+        QWidget* control = m_tabOrder[i];
+        if (focused != control && !control->isAncestorOf(focused))
+            continue;
+        QWidget* target = m_tabOrder[(i + (next ? 1 : count - 1)) % count];
+        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QDialog::focusNextPrevChild(next);
+}
+
+bool frmport::eventFilter(QObject* watched, QEvent* event) {
+    // An option button that takes the focus (Tab, Shift+Tab, a click) becomes selected; the window
+    // merely getting active again gives the focus back without choosing anything new.
+    if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
+        for (int k = 0; k < 5; ++k) {
+            if (watched == m_options[k]) {
+                m_options[k]->setChecked(true);
+                user().PortChoice = static_cast<int16_t>(k);
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmport::okClick() {
@@ -108,7 +142,9 @@ void frmport::okClick() {
     accept();
 }
 
-void frmport::cancelClick() { reject(); }
+void frmport::cancelClick() {
+    reject();
+}
 
 void frmport::reject() {
     user().PortChoice = -1;

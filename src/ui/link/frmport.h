@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <array>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -29,6 +30,8 @@ public:
 
 protected:
     void reject() override; // the window's close box and Escape count as Cancel
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QGroupBox* m_frame = nullptr;
@@ -37,6 +40,7 @@ private:
     QComboBox* m_combo = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
+    std::vector<QWidget*> m_tabOrder; // the controls that take the focus, in Tab order
 };
 
 } // namespace korvalo
