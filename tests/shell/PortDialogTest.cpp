@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,6 +58,11 @@ TEST_F(PortDialogTest, OpensWithCommOneAndTheFirstType) {
 
 TEST_F(PortDialogTest, OptionsNameTheirDevicesWithoutChangingCaptions) {
     frmport dialog(m_ports);
+    // For a look at the dialog: KORVALO_SCREENSHOT_DIR=/tmp/shots build/bin/test_shell
+    if (const QString folder = qEnvironmentVariable("KORVALO_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        dialog.show();
+        dialog.grab().save(QDir(folder).filePath(QStringLiteral("select-port.png")));
+    }
     EXPECT_TRUE(dialog.option(0)->toolTip().contains(QStringLiteral("/dev/pts/9")));
     EXPECT_TRUE(dialog.option(1)->toolTip().contains(QStringLiteral("/dev/ttyUSB0")));
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("PortDevice(0)"))->text(),
