@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -86,6 +87,12 @@ TEST_F(MainWindowTest, StartsWithTitleAndTheEmptyHistoricalWindow) {
     EXPECT_EQ(m_window->realtimeWindow(), nullptr);
     EXPECT_EQ(user().SampleCount, 0);
     EXPECT_EQ(user().DeviceTypeCount, 6);
+    // For a look at the started window: KORVALO_SCREENSHOT_DIR=/tmp/shots build/bin/test_shell
+    if (const QString folder = qEnvironmentVariable("KORVALO_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->grab().save(QDir(folder).filePath(QStringLiteral("main-window.png")));
+    }
 }
 
 TEST_F(MainWindowTest, StartupSetsDisplayDefaults) {
