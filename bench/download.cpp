@@ -1,6 +1,6 @@
 // Read Data through korvalo-sim on a pseudo-terminal, paced at 9600 baud, over the real
 // QSerialPort; and the decoding of a block alone.
-#include "../tests/download/SimProcess.h"
+#include "../tests/support/SimProcess.h"
 
 #include "link/DownloadBlocks.h"
 #include "link/DownloadClock.h"
@@ -8,7 +8,6 @@
 #include "recorder/SimFaults.h"
 #include "recorder/SimRecorder.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -32,8 +31,7 @@ int memoryWords() {
 void FullMemoryAt9600Baud(benchmark::State& state) {
     const int words = memoryWords();
     testing::SimProcess sim;
-    if (!sim.start(QCoreApplication::applicationDirPath(),
-                   {"--pace", "--channels", "2", "--words", QString::number(words), "--capacity",
+    if (!sim.start({"--pace", "--channels", "2", "--words", QString::number(words), "--capacity",
                     QString::number(kFullMemoryWords)})) {
         state.SkipWithError("korvalo-sim is not built next to the benchmark");
         return;

@@ -1,15 +1,14 @@
 // The packet exchange through the real port (QSerialPort) against korvalo-sim on a
 // pseudo-terminal: how long after the last reply byte the exchange returns, and how long a link
 // probe (read live values, up to three tries) takes.
+#include "../tests/support/SimProcess.h"
+
 #include "QtSerialLine.h"
 #include "link/Packet.h"
 #include "link/PacketExchange.h"
 
-#include <QProcess>
-
 #include <benchmark/benchmark.h>
 
-#include <csignal>
 #include <optional>
 
 namespace {
@@ -17,25 +16,7 @@ namespace {
 using korvalo::PacketSession;
 using Clock = std::chrono::steady_clock;
 
-class Simulator {
-public:
-    explicit Simulator(const QStringList& arguments) {
-        m_process.start(QStringLiteral(KORVALO_SIM_PROGRAM), arguments);
-        m_process.waitForStarted(5000);
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(5000)) {
-        }
-        m_path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-    }
-    ~Simulator() {
-        ::kill(pid_t(m_process.processId()), SIGTERM);
-        m_process.waitForFinished(5000);
-    }
-    QString path() const { return m_path; }
-
-private:
-    QProcess m_process;
-    QString m_path;
-};
+using Simulator = korvalo::testing::SimProcess;
 
 // Passes everything to the real line and notes when the expected number of bytes was first
 // seen waiting: the arrival of the last reply byte as the exchange can know it.

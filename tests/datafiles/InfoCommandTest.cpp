@@ -1,23 +1,13 @@
 // korvalo-cli info: the list of facts of a data file on standard output, errors as exit 1.
-#include <QProcess>
+#include "CliRun.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using korvalo::testing::CliRun;
 
-CliRun runInfo(const QString& file) {
-    QProcess process;
-    process.start(QStringLiteral(KORVALO_APP_DIR "/korvalo-cli"), {QStringLiteral("info"), file});
-    EXPECT_TRUE(process.waitForFinished(30000)) << "korvalo-cli did not finish";
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+CliRun runInfo(const QString& file) { return korvalo::testing::runCli({QStringLiteral("info"), file}); }
 
 QString fixture(const char* name) {
     return QStringLiteral(KORVALO_TEST_DATA_DIR "/datafiles/") + QString::fromLatin1(name);

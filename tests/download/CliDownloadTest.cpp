@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "SimProcess.h"
 
 #include "files/DataFile.h"
@@ -5,39 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace korvalo {
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const QStringList& arguments) {
-    QProcess process;
-    process.start(QDir(QStringLiteral(KORVALO_APP_DIR)).filePath(QStringLiteral("korvalo-cli")),
-                  arguments);
-    CliRun run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using testing::CliRun;
+using testing::runCli;
 
 const QString kType = QStringLiteral("KV-TH2 Temp/Humidity"); // two channels in device.txt
 
 class CliAgainstSim : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QFileInfo::exists(QDir(QStringLiteral(KORVALO_APP_DIR)).filePath("korvalo-cli")) ||
-            !m_sim.start(QStringLiteral(KORVALO_APP_DIR),
-                         {"--words", "640", "--start", "2006-05-07 08:00:00"}))
+        if (!testing::cliBuilt() ||
+            !m_sim.start({"--words", "640", "--start", "2006-05-07 08:00:00"}))
             GTEST_SKIP() << "korvalo-cli or korvalo-sim is not built";
     }
     testing::SimProcess m_sim;
@@ -68,7 +51,7 @@ TEST_F(CliAgainstSim, LivePrintsTheSheetRows) {
 }
 
 TEST(CliExitStatus, UsageAndFailure) {
-    if (!QFileInfo::exists(QDir(QStringLiteral(KORVALO_APP_DIR)).filePath("korvalo-cli")))
+    if (!testing::cliBuilt())
         GTEST_SKIP() << "korvalo-cli is not built";
     EXPECT_EQ(runCli({"download", "--port", "/dev/null"}).exitCode, 2);
     EXPECT_EQ(runCli({"live", "--bogus", "1"}).exitCode, 2);

@@ -13,8 +13,7 @@ namespace {
 class RealPortDownload : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!m_sim.start(QStringLiteral(KORVALO_APP_DIR),
-                         {"--pace", "--words", "640", "--start", "2006-05-07 08:00:00"}))
+        if (!m_sim.start({"--pace", "--words", "640", "--start", "2006-05-07 08:00:00"}))
             GTEST_SKIP() << "korvalo-sim is not built";
         m_session = testing::SimProcess::realPortSession();
         ASSERT_TRUE(m_session->open(m_sim.path()));
@@ -50,7 +49,7 @@ TEST_F(RealPortDownload, PulledCableEndsTheDownloadWithoutData) {
     const SegmentDownload result =
         downloadSegments(m_request, plan, 0, plan.segmentCount() - 1, [this](int step, int) {
             if (step == 2)
-                m_sim.stop();
+                m_sim.kill();
         });
     EXPECT_EQ(result.outcome, SegmentDownload::Outcome::LinkTimeout);
     EXPECT_EQ(result.failedBlock, 2);

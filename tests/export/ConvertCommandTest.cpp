@@ -1,4 +1,5 @@
 // korvalo-cli convert, run as the program it is.
+#include "CliRun.h"
 #include "files/DataFile.h"
 #include "files/export/TextReport.h"
 #include "state/Statistics.h"
@@ -6,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,23 +19,17 @@ namespace {
 
 const QString kFixtures = QStringLiteral(KORVALO_TEST_DATA_DIR "/export/");
 
-struct CliRun {
-    int exitCode = -1;
-    QString errors;
-};
+using korvalo::testing::CliRun;
 
 class ConvertCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QFileInfo::exists(m_cli))
+        if (!korvalo::testing::cliBuilt())
             GTEST_SKIP() << "korvalo-cli is not built";
     }
 
-    CliRun convert(const QStringList& args) {
-        QProcess process;
-        process.start(m_cli, QStringList{QStringLiteral("convert")} + args);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    static CliRun convert(const QStringList& args) {
+        return korvalo::testing::runCli(QStringList{QStringLiteral("convert")} + args);
     }
 
     QString out(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
@@ -45,13 +39,12 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    const QString m_cli = QStringLiteral(KORVALO_APP_DIR "/korvalo-cli");
     QTemporaryDir m_dir;
 };
 
 TEST_F(ConvertCommandTest, TextReportCarriesTheStatisticsTheHistoricalWindowComputes) {
     const CliRun run = convert({kFixtures + QStringLiteral("two_channels.vrd"), out("r.txt")});
-    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     resetUser();
     const DataFileReadResult read = readDataFile(kFixtures + QStringLiteral("two_channels.vrd"));
@@ -65,7 +58,7 @@ TEST_F(ConvertCommandTest, TextReportCarriesTheStatisticsTheHistoricalWindowComp
 TEST_F(ConvertCommandTest, DataFileToDataFileKeepsEveryField) {
     const QString input = kFixtures + QStringLiteral("two_channels.vrd");
     const CliRun run = convert({input, out("copy.vrd")});
-    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const DataFileReadResult original = readDataFile(input);
     const DataFileReadResult copy = readDataFile(out("copy.vrd"));
     ASSERT_TRUE(copy.ok());
@@ -82,7 +75,7 @@ TEST_F(ConvertCommandTest, EachFormComesFromTheOutputsExtension) {
     for (const auto& form : forms) {
         const QString target = out(QString::fromLatin1(form.name));
         const CliRun run = convert({kFixtures + QStringLiteral("two_channels.vrd"), target});
-        EXPECT_EQ(run.exitCode, 0) << form.name << run.errors.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << form.name << run.err.toStdString();
         EXPECT_TRUE(contents(target).startsWith(form.start)) << form.name;
     }
 }
@@ -104,12 +97,12 @@ TEST_P(ConvertFailureTest, ExitsWithTheStatusAndMessage) {
         arg.replace(QLatin1Char('%'), m_dir.path() + QLatin1Char('/'));
     }
     const CliRun run = convert(args);
-    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.errors.toStdString();
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err.toStdString();
     // Qt may print its own warnings first; the command's message starts a line of its own.
-    const QStringList lines = run.errors.split(QLatin1Char('\n'));
+    const QStringList lines = run.err.split(QLatin1Char('\n'));
     EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) {
         return line.startsWith(QString::fromLatin1(GetParam().errorStart));
-    })) << run.errors.toStdString();
+    })) << run.err.toStdString();
     EXPECT_TRUE(QDir(m_dir.path()).isEmpty()) << "no output is left behind";
 }
 

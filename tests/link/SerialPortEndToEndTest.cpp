@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Cable, PulledCableTest, ::testing::ValuesIn(kPulledCase
 TEST(SerialEndToEnd, PeerGoneWhileIdleInAnEventLoopClosesThePortAfterOneError) {
     // A link thread waits for jobs in an event loop; the port's read notifier then sees the
     // other end go away and must not flood the loop with read errors.
-    SimProcess sim;
+    SimProcess sim{QStringList()}; // the simulator with its default recorder
     QtSerialLine line;
     ASSERT_TRUE(line.open(sim.path()).ok());
     PacketSession session(&line);
@@ -236,7 +236,7 @@ TEST(SerialParity, FlagsAreCheckedAndPutRightBitByBit) {
 }
 
 TEST(SerialParity, MarkThenSpaceLeavesNoMarkBitBehindOnTheLine) {
-    SimProcess sim;
+    SimProcess sim{QStringList()}; // the simulator with its default recorder
     QtSerialLine line;
     ASSERT_TRUE(line.open(sim.path()).ok());
     for (Parity parity : {Parity::Mark, Parity::Space, Parity::Mark, Parity::Even, Parity::Space}) {

@@ -1,5 +1,7 @@
 // korvalo-cli status against korvalo-sim on a pseudo-terminal, through the real serial port code.
-#include <QProcess>
+#include "CliRun.h"
+#include "SimProcess.h"
+
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -7,54 +9,17 @@
 namespace korvalo::test {
 namespace {
 
-constexpr int kProcessWaitMs = 20000;
-
 const QString kDeviceTable = QStringLiteral(KORVALO_TEST_DATA_DIR "/linkui/device.txt");
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const QStringList& args) {
-    QProcess cli;
-    cli.start(QStringLiteral(KORVALO_CLI_PROGRAM), args);
-    CliRun run;
-    if (!cli.waitForFinished(kProcessWaitMs)) {
-        cli.kill();
-        cli.waitForFinished();
-        return run;
-    }
-    run.exitCode = cli.exitCode();
-    run.out = QString::fromUtf8(cli.readAllStandardOutput());
-    run.err = QString::fromUtf8(cli.readAllStandardError());
-    return run;
-}
+using testing::CliRun;
+using testing::runCli;
 
 class CliStatus : public ::testing::Test {
 protected:
-    void TearDown() override {
-        if (m_sim.state() != QProcess::NotRunning) {
-            m_sim.terminate();
-            if (!m_sim.waitForFinished(5000))
-                m_sim.kill();
-        }
-    }
+    // Starts korvalo-sim and returns its terminal's path (empty when it failed).
+    QString startSim(const QStringList& args) { return m_sim.start(args) ? m_sim.path() : QString(); }
 
-    // Starts korvalo-sim and returns its terminal's path.
-    QString startSim(const QStringList& args) {
-        m_sim.start(QStringLiteral(KORVALO_SIM_PROGRAM), args);
-        if (!m_sim.waitForStarted(kProcessWaitMs))
-            return {};
-        while (!m_sim.canReadLine()) {
-            if (!m_sim.waitForReadyRead(kProcessWaitMs))
-                return {};
-        }
-        return QString::fromUtf8(m_sim.readLine()).trimmed();
-    }
-
-    QProcess m_sim;
+    testing::SimProcess m_sim;
 };
 
 TEST_F(CliStatus, PrintsOneLinePerControlInTheWindowsOrder) {

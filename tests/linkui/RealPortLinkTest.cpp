@@ -1,6 +1,7 @@
 // Link and the real-time window over the real serial port code, to korvalo-sim on a
 // pseudo-terminal: the line is opened and used on the link thread.
 #include "LinkFixture.h"
+#include "SimProcess.h"
 
 #include "link/LinkService.h"
 #include "realtime/frmrealtime.h"
@@ -8,7 +9,6 @@
 
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 
 #include <cerrno>
 #include <cstring>
@@ -20,28 +20,16 @@ class RealPortLink : public LinkFixture {
 protected:
     void TearDown() override {
         LinkFixture::TearDown(); // closes the port before the terminal goes
-        if (m_sim.state() != QProcess::NotRunning) {
-            m_sim.terminate();
-            if (!m_sim.waitForFinished(5000))
-                m_sim.kill();
-        }
+        m_sim.stop();
     }
 
-    QString startSim(const QStringList& extra = {}) {
-        return startSimProcess(m_sim, extra);
+    // Starts a simulator titled "On pty" and returns its terminal's path (empty when it failed).
+    static QString startSimProcess(testing::SimProcess& sim, const QStringList& extra) {
+        return sim.start(QStringList{QStringLiteral("--title"), QStringLiteral("On pty")} + extra)
+                   ? sim.path()
+                   : QString();
     }
-
-    static QString startSimProcess(QProcess& sim, const QStringList& extra) {
-        sim.start(QStringLiteral(KORVALO_SIM_PROGRAM),
-                  QStringList{QStringLiteral("--title"), QStringLiteral("On pty")} + extra);
-        if (!sim.waitForStarted(10000))
-            return {};
-        while (!sim.canReadLine()) {
-            if (!sim.waitForReadyRead(10000))
-                return {};
-        }
-        return QString::fromUtf8(sim.readLine()).trimmed();
-    }
+    QString startSim(const QStringList& extra = {}) { return startSimProcess(m_sim, extra); }
 
     // COM1, COM2, ... stand for these devices; Link then uses the real serial ports.
     void useRealPorts(const QStringList& devices) {
@@ -54,7 +42,7 @@ protected:
         setLinkClock(nullptr);
     }
 
-    QProcess m_sim;
+    testing::SimProcess m_sim;
 };
 
 TEST_F(RealPortLink, LinksToThePseudoTerminalAndReadsTheRecorder) {
@@ -96,7 +84,7 @@ TEST_F(RealPortLink, RecorderVanishingDuringPropertiesSetFailsAndTheApplicationG
     // The probe and the first read (status, text block, voltage, two limits) are answered, and
     // the text block write; the simulator dies halfway through the reply to the properties.
     const QString pty = startSim({QStringLiteral("--pull-after"), QStringLiteral("7")});
-    QProcess second;
+    testing::SimProcess second;
     const QString secondPty = startSimProcess(second, {});
     ASSERT_FALSE(pty.isEmpty());
     ASSERT_FALSE(secondPty.isEmpty());
@@ -115,8 +103,7 @@ TEST_F(RealPortLink, RecorderVanishingDuringPropertiesSetFailsAndTheApplicationG
     ASSERT_NE(linkedWindow(1, 0), nullptr);
     EXPECT_EQ(user().PortChoice, 1);
     m_main.reset(); // the port closes before the second simulator goes
-    second.terminate();
-    second.waitForFinished(5000);
+    second.stop();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // korvalo-cli print: the whole dataset as a sheet report or a graph page in a PDF.
+#include "CliRun.h"
 #include "PrintTestSupport.h"
 #include "QtPrinters.h"
 #include "files/DataFile.h"
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,13 +30,9 @@ protected:
     }
 
     int run(const QStringList& args) {
-        QProcess process;
-        process.start(QStringLiteral(KORVALO_APP_DIR "/korvalo-cli"),
-                      QStringList{QStringLiteral("print")} + args);
-        if (!process.waitForFinished(60000))
-            return -1;
-        m_stderr = QString::fromLocal8Bit(process.readAllStandardError());
-        return process.exitCode();
+        const korvalo::testing::CliRun cli = korvalo::testing::runCli(QStringList{QStringLiteral("print")} + args);
+        m_stderr = cli.err;
+        return cli.exitCode;
     }
     QString path(const char* name) const { return QDir(m_folder.path()).filePath(QString::fromLatin1(name)); }
 
