@@ -203,28 +203,26 @@ void copyIntoRecord(const DataFileContent& content, UserRecord& record) {
     record.ViewCount = record.SampleCount;
 }
 
-DatasetView viewOf(const UserRecord& record) {
+namespace {
+
+// The state record and a file's content name their fields alike.
+template <typename Dataset>
+DatasetView viewOfFields(const Dataset& data) {
     DatasetView view;
-    view.DataTitle = record.DataTitle;
-    view.RecorderName = record.RecorderName;
-    view.ChannelCount = record.ChannelCount;
-    view.ChannelInfo = record.ChannelInfo;
-    view.SampleCount = record.SampleCount;
-    view.SampleTime = record.SampleTime;
-    view.SampleValue = record.SampleValue;
+    view.DataTitle = data.DataTitle;
+    view.RecorderName = data.RecorderName;
+    view.ChannelCount = data.ChannelCount;
+    view.ChannelInfo = data.ChannelInfo;
+    view.SampleCount = data.SampleCount;
+    view.SampleTime = data.SampleTime;
+    view.SampleValue = data.SampleValue;
     return view;
 }
 
-DatasetView viewOf(const DataFileContent& content) {
-    DatasetView view;
-    view.DataTitle = content.DataTitle;
-    view.RecorderName = content.RecorderName;
-    view.ChannelCount = content.ChannelCount;
-    view.ChannelInfo = content.ChannelInfo;
-    view.SampleCount = content.SampleCount;
-    view.SampleTime = content.SampleTime;
-    view.SampleValue = content.SampleValue;
-    return view;
-}
+} // namespace
+
+DatasetView viewOf(const UserRecord& record) { return viewOfFields(record); }
+
+DatasetView viewOf(const DataFileContent& content) { return viewOfFields(content); }
 
 } // namespace korvalo
