@@ -1,14 +1,13 @@
 #include "print/frmDataView.h"
 
 #include "print/PageCanvas.h"
+#include "print/PreviewLayout.h"
 #include "print/PrintUnits.h"
 #include "print/PrinterChoice.h"
-#include "shell/ToolbarIcons.h"
 
 #include <QComboBox>
 #include <QFont>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
 
@@ -16,10 +15,6 @@ namespace korvalo {
 
 namespace {
 
-// Design positions in twips: left, top, width, height.
-struct TwipRect {
-    double left, top, width, height;
-};
 constexpr TwipRect kPrintButton{630, 105, 405, 405};
 constexpr TwipRect kPrevButton{1725, 105, 315, 405};
 constexpr TwipRect kNextButton{2085, 105, 315, 405};
@@ -30,20 +25,6 @@ constexpr TwipRect kScrollBar{8685, 0, 330, 7260};
 constexpr double kScrollBarInset = 80; // twips between the scroll bar and the viewport's edge
 constexpr double kPageWidthTwips = 210 * print::kTwipsPerMm;
 constexpr double kPageHeightTwips = 297 * print::kTwipsPerMm;
-
-// Wide enough to show a portrait page's width beside the scroll bar, as far as the screen allows.
-QSize initialSize(const QWidget& window) {
-    const QRect screen = window.screen() ? window.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int width = twipsToPixelsX(window, kPageWidthTwips + kScrollBar.width + 2 * kScrollBarInset + 240);
-    const int height = twipsToPixelsY(window, kViewport.top + kPageHeightTwips);
-    return {std::min(width, screen.width() * 9 / 10), std::min(height, screen.height() * 9 / 10)};
-}
-
-void place(QWidget& widget, const TwipRect& r) {
-    const QWidget& ref = widget;
-    widget.setGeometry(twipsToPixelsX(ref, r.left), twipsToPixelsY(ref, r.top),
-                       twipsToPixelsX(ref, r.width), twipsToPixelsY(ref, r.height));
-}
 
 QPushButton* boldButton(const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
@@ -61,11 +42,7 @@ frmDataView::frmDataView(ChartSource chart, QWidget* parent)
     setWindowTitle(QStringLiteral("Report Preview"));
     setModal(true);
 
-    m_cmdPrint = new QPushButton(this);
-    m_cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    m_cmdPrint->setIcon(toolbarIcon(QStringLiteral("prints")));
-    m_cmdPrint->setIconSize(QSize(16, 15));
-    m_cmdPrint->setToolTip(QStringLiteral("Print"));
+    m_cmdPrint = previewPrintButton(this);
     m_cmdPrevPage = boldButton(QStringLiteral("<"), this);
     m_cmdPrevPage->setObjectName(QStringLiteral("cmdPrevPage"));
     m_cmdPrevPage->setToolTip(QStringLiteral("Prev page"));
@@ -81,20 +58,16 @@ frmDataView::frmDataView(ChartSource chart, QWidget* parent)
     m_pic = new PageCanvas(m_picture2);
     m_pic->setObjectName(QStringLiteral("Pic"));
     m_pic->hide();
-    m_vscroll = new QScrollBar(Qt::Vertical, m_picture2);
-    m_vscroll->setObjectName(QStringLiteral("VScroll1"));
-    m_vscroll->setRange(1, 10);
-    m_vscroll->setPageStep(1);
-    m_vscroll->setValue(1);
+    m_vscroll = pagePositionBar(Qt::Vertical, m_picture2, "VScroll1");
 
-    place(*m_cmdPrint, kPrintButton);
-    place(*m_cmdPrevPage, kPrevButton);
-    place(*m_cmdNextPage, kNextButton);
-    place(*m_txtPage, kPageList);
-    place(*m_command2, kQuitButton);
-    place(*m_picture2, kViewport);
-    place(*m_vscroll, kScrollBar);
-    resize(initialSize(*this));
+    placeAtTwips(*m_cmdPrint, kPrintButton);
+    placeAtTwips(*m_cmdPrevPage, kPrevButton);
+    placeAtTwips(*m_cmdNextPage, kNextButton);
+    placeAtTwips(*m_txtPage, kPageList);
+    placeAtTwips(*m_command2, kQuitButton);
+    placeAtTwips(*m_picture2, kViewport);
+    placeAtTwips(*m_vscroll, kScrollBar);
+    resize(previewWindowSize(*this, kViewport.top, kScrollBar.width, kScrollBarInset));
 
     connect(m_cmdPrint, &QPushButton::clicked, this, &frmDataView::cmdPrint_Click);
     connect(m_cmdNextPage, &QPushButton::clicked, this, &frmDataView::cmdNextPage_Click);

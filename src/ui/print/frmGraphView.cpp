@@ -1,12 +1,11 @@
 #include "print/frmGraphView.h"
 
 #include "print/PageCanvas.h"
+#include "print/PreviewLayout.h"
 #include "print/PrintUnits.h"
 #include "print/PrinterChoice.h"
-#include "shell/ToolbarIcons.h"
 
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
 
@@ -14,9 +13,6 @@ namespace korvalo {
 
 namespace {
 
-struct TwipRect {
-    double left, top, width, height;
-};
 constexpr TwipRect kPrintButton{270, 135, 405, 405};
 constexpr TwipRect kQuitButton{2115, 135, 1005, 405};
 constexpr TwipRect kViewport{0, 630, 9060, 7305};
@@ -28,28 +24,6 @@ constexpr double kShortSideTwips = 210 * print::kTwipsPerMm;
 // A portrait page opens scrolled to the middle of its width.
 constexpr int kPortraitStartColumn = 5;
 
-// Wide enough to show a portrait page's width beside the scroll bar, as far as the screen allows.
-QSize initialSize(const QWidget& window) {
-    const QRect screen = window.screen() ? window.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int width = twipsToPixelsX(window, kShortSideTwips + kVerticalBar.width + 2 * kScrollBarInset + 240);
-    const int height = twipsToPixelsY(window, kViewport.top + kLongSideTwips);
-    return {std::min(width, screen.width() * 9 / 10), std::min(height, screen.height() * 9 / 10)};
-}
-
-void place(QWidget& widget, const TwipRect& r) {
-    widget.setGeometry(twipsToPixelsX(widget, r.left), twipsToPixelsY(widget, r.top),
-                       twipsToPixelsX(widget, r.width), twipsToPixelsY(widget, r.height));
-}
-
-QScrollBar* positionBar(Qt::Orientation orientation, QWidget* parent, const char* name) {
-    auto* bar = new QScrollBar(orientation, parent);
-    bar->setObjectName(QString::fromLatin1(name));
-    bar->setRange(1, 10);
-    bar->setPageStep(1);
-    bar->setValue(1);
-    return bar;
-}
-
 } // namespace
 
 frmGraphView::frmGraphView(ChartSource chart, QWidget* parent)
@@ -58,26 +32,22 @@ frmGraphView::frmGraphView(ChartSource chart, QWidget* parent)
     setWindowTitle(QStringLiteral("Graph Preview"));
     setModal(true);
 
-    m_cmdPrint = new QPushButton(this);
-    m_cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    m_cmdPrint->setIcon(toolbarIcon(QStringLiteral("prints")));
-    m_cmdPrint->setIconSize(QSize(16, 15));
-    m_cmdPrint->setToolTip(QStringLiteral("Print"));
+    m_cmdPrint = previewPrintButton(this);
     m_command2 = new QPushButton(QStringLiteral("Quit"), this);
     m_command2->setObjectName(QStringLiteral("Command2"));
     m_picture2 = new QWidget(this);
     m_picture2->setObjectName(QStringLiteral("Picture2"));
     m_pic = new PageCanvas(m_picture2);
     m_pic->setObjectName(QStringLiteral("Pic"));
-    m_hscroll = positionBar(Qt::Horizontal, m_picture2, "HScroll1");
-    m_vscroll = positionBar(Qt::Vertical, m_picture2, "VScroll1");
+    m_hscroll = pagePositionBar(Qt::Horizontal, m_picture2, "HScroll1");
+    m_vscroll = pagePositionBar(Qt::Vertical, m_picture2, "VScroll1");
 
-    place(*m_cmdPrint, kPrintButton);
-    place(*m_command2, kQuitButton);
-    place(*m_picture2, kViewport);
-    place(*m_hscroll, kHorizontalBar);
-    place(*m_vscroll, kVerticalBar);
-    resize(initialSize(*this));
+    placeAtTwips(*m_cmdPrint, kPrintButton);
+    placeAtTwips(*m_command2, kQuitButton);
+    placeAtTwips(*m_picture2, kViewport);
+    placeAtTwips(*m_hscroll, kHorizontalBar);
+    placeAtTwips(*m_vscroll, kVerticalBar);
+    resize(previewWindowSize(*this, kViewport.top, kVerticalBar.width, kScrollBarInset));
 
     connect(m_cmdPrint, &QPushButton::clicked, this, &frmGraphView::cmdPrint_Click);
     connect(m_command2, &QPushButton::clicked, this, &QDialog::close);
