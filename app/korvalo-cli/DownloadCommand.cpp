@@ -31,17 +31,14 @@ int runDownload(const QStringList& args) {
     };
     if (!options)
         return usage(error);
-    const auto value = [&](const char* name) {
-        const auto it = options->find(QString::fromLatin1(name));
-        return it == options->end() ? QString() : it->second;
-    };
+    const auto value = [&](const char* name) { return options->value(name); };
     const QString output = value("-o").isEmpty() ? value("--output") : value("-o");
     if (output.isEmpty())
         return usage(QStringLiteral("-o OUT.vrd is required"));
     bool fromOk = true;
     bool toOk = true;
-    const bool hasFrom = options->count(QStringLiteral("--from")) > 0;
-    const bool hasTo = options->count(QStringLiteral("--to")) > 0;
+    const bool hasFrom = options->has("--from");
+    const bool hasTo = options->has("--to");
     const int from = hasFrom ? value("--from").toInt(&fromOk) : 0;
     const int to = hasTo ? value("--to").toInt(&toOk) : -1;
     if (!fromOk || !toOk || from < 0 || (hasTo && to < 0))

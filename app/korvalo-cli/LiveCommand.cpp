@@ -35,8 +35,7 @@ int runLive(const QStringList& args) {
     if (!options)
         return usage(error);
     const auto value = [&](const char* name, const QString& fallback = {}) {
-        const auto it = options->find(QString::fromLatin1(name));
-        return it == options->end() ? fallback : it->second;
+        return options->value(name, fallback);
     };
     bool countOk = false;
     bool intervalOk = false;

@@ -17,10 +17,9 @@
 
 namespace korvalo::cli {
 
-std::optional<std::map<QString, QString>> parseNamedOptions(const QStringList& args,
-                                                            const QStringList& known,
-                                                            QString& error) {
-    std::map<QString, QString> options;
+std::optional<NamedOptions> parseNamedOptions(const QStringList& args, const QStringList& known,
+                                              QString& error) {
+    NamedOptions options;
     for (int i = 0; i < args.size(); ++i) {
         QString name = args[i];
         QString value;
@@ -38,7 +37,7 @@ std::optional<std::map<QString, QString>> parseNamedOptions(const QStringList& a
             error = QStringLiteral("unknown option %1").arg(name);
             return std::nullopt;
         }
-        options[name] = value;
+        options.values[name] = value;
     }
     return options;
 }

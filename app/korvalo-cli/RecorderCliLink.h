@@ -13,11 +13,20 @@
 
 namespace korvalo::cli {
 
+// The options given to a subcommand, by name (with "--").
+struct NamedOptions {
+    std::map<QString, QString> values;
+    bool has(const char* name) const { return values.count(QString::fromLatin1(name)) > 0; }
+    QString value(const char* name, const QString& fallback = {}) const {
+        const auto it = values.find(QString::fromLatin1(name));
+        return it == values.end() ? fallback : it->second;
+    }
+};
+
 // "--name VALUE" and "--name=VALUE" options; `known` lists the accepted names (with "--"),
 // plus "-o" when the command takes an output file.
-std::optional<std::map<QString, QString>> parseNamedOptions(const QStringList& args,
-                                                            const QStringList& known,
-                                                            QString& error);
+std::optional<NamedOptions> parseNamedOptions(const QStringList& args, const QStringList& known,
+                                              QString& error);
 
 struct LinkedRecorder {
     std::unique_ptr<LinkSession> session;

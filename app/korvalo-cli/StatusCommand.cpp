@@ -20,10 +20,7 @@ int runStatus(const QStringList& args) {
         printUsage();
         return kExitUsage;
     }
-    const auto value = [&](const char* name) {
-        const auto it = options->find(QString::fromLatin1(name));
-        return it == options->end() ? QString() : it->second;
-    };
+    const auto value = [&](const char* name) { return options->value(name); };
 
     int exitCode = kExitOk;
     auto linked = linkRecorder(QStringLiteral("status"), value("--port"), value("--type"),
