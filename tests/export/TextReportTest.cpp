@@ -2,6 +2,7 @@
 #include "ExportDataset.h"
 #include "files/export/ExportText.h"
 #include "files/export/TextReport.h"
+#include "history/ValueText.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ TEST(ExportNumbers, FixedTwoDecimalsRoundsHalvesAwayFromZero) {
         {static_cast<double>(2.675f), "2.67"}, // the float lies below the decimal tie
     };
     for (const FixedCase& c : cases)
-        EXPECT_EQ(fixed2(c.value), QString::fromLatin1(c.text)) << c.value;
+        EXPECT_EQ(history::fixed2Text(c.value), QString::fromLatin1(c.text)) << c.value;
 }
 
 TEST(ExportNumbers, SignedWidthPutsABlankBeforeNonNegativeNumbers) {

@@ -2,7 +2,7 @@
 
 #include "link/LimitWord.h"
 #include "link/Packet.h"
-#include "realtime/NumberText.h"
+#include "history/ValueText.h"
 
 #include <QDateTime>
 
@@ -91,15 +91,15 @@ QString voltageText(const QByteArray& liveReply) {
 }
 
 LimitView decodeLimitReply(const QByteArray& b) {
-    return {formatTwoDecimals(recorderWordValue(static_cast<uint16_t>(wordAt(b, 5)))),
-            formatTwoDecimals(recorderWordValue(static_cast<uint16_t>(wordAt(b, 3))))};
+    return {history::fixed2Text(recorderWordValue(static_cast<uint16_t>(wordAt(b, 5)))),
+            history::fixed2Text(recorderWordValue(static_cast<uint16_t>(wordAt(b, 3))))};
 }
 
 RecorderInfoReplies readRecorderInfo(LinkSession& session, const QString& channelCountText,
                                      std::chrono::milliseconds pause) {
     RecorderInfoReplies replies;
     const auto count = parseDecimalNumber(channelCountText);
-    replies.channels = count ? static_cast<int>(roundHalfEven(std::clamp(*count, 0.0, 4.0))) : 0;
+    replies.channels = count ? static_cast<int>(history::roundHalfEven(std::clamp(*count, 0.0, 4.0))) : 0;
     if (!(replies.status = session.request(BuildReadStatus, pause)))
         return replies;
     if (!(replies.textBlock = session.request(BuildReadTextBlock, pause)))

@@ -2,7 +2,7 @@
 
 #include "link/LimitWord.h"
 #include "link/Packet.h"
-#include "realtime/NumberText.h"
+#include "history/ValueText.h"
 
 namespace korvalo {
 
@@ -75,7 +75,7 @@ std::optional<PropertyBuild> buildPropertyBlock(const PropertyInputs& in,
     // Far outside the range, the rounding would not fit its integer.
     if (!allData || *allData < -1.0 || *allData > 65536.0)
         return std::nullopt;
-    const int64_t a = roundHalfEven(*allData);
+    const int64_t a = history::roundHalfEven(*allData);
     if (a < 0 || a > 65535)
         return std::nullopt;
     b[12] = static_cast<uint8_t>(a % 256);

@@ -1,5 +1,7 @@
 #include "files/export/ExportText.h"
 
+#include "history/ValueText.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -22,23 +24,6 @@ QString sampleTime(const UserRecord& data, int sample) {
 }
 
 } // namespace
-
-QString fixed2(double value) {
-    if (!std::isfinite(value))
-        return QString::number(value);
-    // Cents fit an integer up to 1e15; larger magnitudes have no fraction worth rounding.
-    if (std::fabs(value) >= 1e15)
-        return QString::number(value, 'f', 2);
-    // std::round takes halves away from zero; float values widened to double land on exact
-    // ties only where the decimal tie is exact too (x.125, x.375, ...).
-    const auto cents = static_cast<long long>(std::round(value * 100.0));
-    const long long magnitude = cents < 0 ? -cents : cents;
-    QString text = cents < 0 ? QStringLiteral("-") : QString();
-    text += QString::number(magnitude / 100);
-    text += QLatin1Char('.');
-    text += QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-    return text;
-}
 
 QString signedWidth(qint64 value) {
     return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
@@ -85,7 +70,7 @@ QString endLine(const UserRecord& data) {
 QString channelLine(const UserRecord& data, int slot, MinLabel label) {
     const ChannelRecord& info = data.ChannelInfo[static_cast<size_t>(slot)];
     const auto stat = [&](StatRow row) {
-        return fixed2(data.ChannelStats[row][static_cast<size_t>(slot)]);
+        return history::fixed2Text(data.ChannelStats[row][static_cast<size_t>(slot)]);
     };
     return QStringLiteral("Channel No.") + info.Number + QStringLiteral(",Channel Name:") +
            info.Name + kWideComma + QStringLiteral("Unit:") + info.Unit +
@@ -107,7 +92,7 @@ QString tableRowLine(const UserRecord& data, int sample) {
     QString line = signedWidth(sample + 1) + kSpaces3 + sampleTime(data, sample) + kSpaces8;
     const auto& values = data.SampleValue[static_cast<size_t>(sample)];
     for (int k = 0; k < exportChannelCount(data); ++k)
-        line += kSpaces7 + fixed2(values[static_cast<size_t>(k)]);
+        line += kSpaces7 + history::fixed2Text(values[static_cast<size_t>(k)]);
     return line;
 }
 

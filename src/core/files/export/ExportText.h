@@ -7,9 +7,8 @@
 
 namespace korvalo {
 
-// Number texts of the exports: "0.00" with halves rounded away from zero, and whole numbers in
-// the signed-width form (one blank before a number that is not negative: 2 -> " 2").
-QString fixed2(double value);
+// Whole numbers in the signed-width form (one blank before a number that is not negative:
+// 2 -> " 2"). The "0.00" form is history::fixed2Text.
 QString signedWidth(qint64 value);
 
 // A measurement as a spreadsheet number: the double nearest to the float's shortest decimal
