@@ -2,9 +2,9 @@
 // QSerialPort; and the decoding of a block alone.
 #include "../tests/support/SimProcess.h"
 
-#include "link/DownloadBlocks.h"
-#include "link/DownloadClock.h"
-#include "link/DownloadRun.h"
+#include "core/link/DownloadBlocks.h"
+#include "core/link/DownloadClock.h"
+#include "core/link/DownloadRun.h"
 #include "recorder/SimFaults.h"
 #include "recorder/SimRecorder.h"
 

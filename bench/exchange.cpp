@@ -3,9 +3,9 @@
 // probe (read live values, up to three tries) takes.
 #include "../tests/support/SimProcess.h"
 
-#include "QtSerialLine.h"
-#include "link/Packet.h"
-#include "link/PacketExchange.h"
+#include "serial/QtSerialLine.h"
+#include "core/link/Packet.h"
+#include "core/link/PacketExchange.h"
 
 #include <benchmark/benchmark.h>
 

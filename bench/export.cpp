@@ -1,7 +1,7 @@
 // Time to export a full dataset (30001 samples x 4 channels) in each form, file written.
-#include "files/export/ExportFormat.h"
-#include "state/Statistics.h"
-#include "state/User.h"
+#include "core/files/export/ExportFormat.h"
+#include "core/state/Statistics.h"
+#include "core/state/User.h"
 
 #include <QDateTime>
 #include <QDir>

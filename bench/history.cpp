@@ -1,10 +1,10 @@
 // The historical window with a full dataset (30001 samples x 4 channels): its load step, and
 // one chart redraw, decimated against the segment-by-segment drawing on the same canvas.
-#include "history/ChartScale.h"
-#include "history/HistoryChartPainter.h"
-#include "history/frmdisplay.h"
-#include "history/HistoryChartCanvas.h"
-#include "state/User.h"
+#include "core/history/ChartScale.h"
+#include "render/history/HistoryChartPainter.h"
+#include "ui/history/frmdisplay.h"
+#include "ui/history/HistoryChartCanvas.h"
+#include "core/state/User.h"
 
 #include <QImage>
 #include <QPainter>

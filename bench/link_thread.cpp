@@ -1,7 +1,7 @@
 // The link thread's own cost per job (what a poll tick adds besides its exchange), and how long
 // the real-time window waits for its first read at 9600 baud.
-#include "link/LinkThread.h"
-#include "realtime/RecorderInfo.h"
+#include "core/link/LinkThread.h"
+#include "core/realtime/RecorderInfo.h"
 #include "recorder/SimDevice.h"
 #include "recorder/SimLine.h"
 #include "recorder/SimRecorder.h"

@@ -1,9 +1,9 @@
 // One poll tick's work after the exchange, with the live buffer full (15000 samples) and both
 // sheets shown in views; and one live chart redraw at the widest window.
-#include "realtime/LiveChart.h"
-#include "realtime/LiveJournal.h"
-#include "realtime/LiveMonitor.h"
-#include "realtime/LiveChartPainter.h"
+#include "core/realtime/LiveChart.h"
+#include "core/realtime/LiveJournal.h"
+#include "core/realtime/LiveMonitor.h"
+#include "render/realtime/LiveChartPainter.h"
 
 #include <QImage>
 #include <QPainter>

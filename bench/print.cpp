@@ -1,10 +1,10 @@
 // Drawing one report page and one graph page: on the preview's screen canvas and on a 600 dpi
 // page (a PDF document standing in for the printer), with a full chart window of 30001 samples.
-#include "print/GraphPage.h"
-#include "print/ReportPage.h"
-#include "print/PrintUnits.h"
-#include "state/Statistics.h"
-#include "state/User.h"
+#include "render/print/GraphPage.h"
+#include "render/print/ReportPage.h"
+#include "core/print/PrintUnits.h"
+#include "core/state/Statistics.h"
+#include "core/state/User.h"
 
 #include <QBuffer>
 #include <QDateTime>

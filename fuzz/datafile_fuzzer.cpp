@@ -1,11 +1,11 @@
 // Any bytes given to the data file reader give either a dataset within the limits or an error,
 // and a dataset that is read back by the writer's output unchanged. An accepted file then goes
 // through what the historical window computes from it: statistics, the list, scales and points.
-#include "files/DataFile.h"
-#include "history/ChartScale.h"
-#include "history/FactList.h"
-#include "state/Statistics.h"
-#include "state/User.h"
+#include "core/files/DataFile.h"
+#include "core/history/ChartScale.h"
+#include "core/history/FactList.h"
+#include "core/state/Statistics.h"
+#include "core/state/User.h"
 
 #include <QByteArray>
 

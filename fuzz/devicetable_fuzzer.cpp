@@ -1,7 +1,7 @@
 // Any bytes given to the recorder type table reader leave a table within its bounds. The reader
 // starts every load from an empty table, so no reset is needed between inputs.
-#include "link/DeviceTable.h"
-#include "state/User.h"
+#include "core/link/DeviceTable.h"
+#include "core/state/User.h"
 
 #include <QBuffer>
 #include <QByteArray>

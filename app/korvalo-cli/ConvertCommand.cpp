@@ -2,10 +2,10 @@
 // extension, through the same readers and writers as the application's commands.
 #include "CliCommand.h"
 
-#include "files/DataFile.h"
-#include "files/export/ExportFormat.h"
-#include "state/Statistics.h"
-#include "state/User.h"
+#include "core/files/DataFile.h"
+#include "core/files/export/ExportFormat.h"
+#include "core/state/Statistics.h"
+#include "core/state/User.h"
 
 #include <QFileInfo>
 

@@ -2,12 +2,12 @@
 #include "CliCommand.h"
 #include "RecorderCliLink.h"
 
-#include "files/DataFile.h"
-#include "link/DeviceTable.h"
-#include "link/DownloadClock.h"
-#include "link/DownloadDataset.h"
-#include "link/DownloadRun.h"
-#include "realtime/RecorderInfo.h"
+#include "core/files/DataFile.h"
+#include "core/link/DeviceTable.h"
+#include "core/link/DownloadClock.h"
+#include "core/link/DownloadDataset.h"
+#include "core/link/DownloadRun.h"
+#include "core/realtime/RecorderInfo.h"
 
 #include <cstdio>
 

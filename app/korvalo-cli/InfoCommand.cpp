@@ -2,10 +2,10 @@
 // file, one "Label: value" line per row in the window's order.
 #include "CliCommand.h"
 
-#include "files/DataFile.h"
-#include "history/FactList.h"
-#include "state/Statistics.h"
-#include "state/User.h"
+#include "core/files/DataFile.h"
+#include "core/history/FactList.h"
+#include "core/state/Statistics.h"
+#include "core/state/User.h"
 
 #include <QFileInfo>
 

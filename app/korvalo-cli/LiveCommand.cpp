@@ -3,12 +3,12 @@
 #include "CliCommand.h"
 #include "RecorderCliLink.h"
 
-#include "link/DeviceTable.h"
-#include "link/Packet.h"
-#include "realtime/LiveBuffer.h"
-#include "realtime/LiveLimits.h"
-#include "realtime/RecorderInfo.h"
-#include "state/DateTimeText.h"
+#include "core/link/DeviceTable.h"
+#include "core/link/Packet.h"
+#include "core/realtime/LiveBuffer.h"
+#include "core/realtime/LiveLimits.h"
+#include "core/realtime/RecorderInfo.h"
+#include "core/state/DateTimeText.h"
 
 #include <QThread>
 

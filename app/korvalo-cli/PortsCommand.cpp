@@ -1,7 +1,7 @@
 // korvalo-cli ports: COM1 .. COM8 and the device paths they stand for.
 #include "CliCommand.h"
 
-#include "link/PortMap.h"
+#include "core/link/PortMap.h"
 
 #include <QCoreApplication>
 

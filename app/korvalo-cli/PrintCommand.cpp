@@ -2,13 +2,13 @@
 // application's own printout routines with the chart window of every sample.
 #include "CliCommand.h"
 
-#include "files/DataFile.h"
-#include "print/ChartWindow.h"
-#include "print/GraphPage.h"
-#include "print/PdfOutput.h"
-#include "print/ReportPage.h"
-#include "state/Statistics.h"
-#include "state/User.h"
+#include "core/files/DataFile.h"
+#include "core/print/ChartWindow.h"
+#include "render/print/GraphPage.h"
+#include "render/print/PdfOutput.h"
+#include "render/print/ReportPage.h"
+#include "core/state/Statistics.h"
+#include "core/state/User.h"
 
 #include <QFileInfo>
 #include <QPagedPaintDevice>

@@ -1,12 +1,12 @@
 #include "RecorderCliLink.h"
 
 #include "CliCommand.h"
-#include "RealLineFactory.h"
-#include "link/DeviceTable.h"
-#include "link/LinkSearch.h"
-#include "link/Packet.h"
-#include "link/PortMap.h"
-#include "state/User.h"
+#include "serial/RealLineFactory.h"
+#include "core/link/DeviceTable.h"
+#include "core/link/LinkSearch.h"
+#include "core/link/Packet.h"
+#include "core/link/PortMap.h"
+#include "core/state/User.h"
 
 #include <QCoreApplication>
 #include <QDir>

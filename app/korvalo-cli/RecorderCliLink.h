@@ -2,7 +2,7 @@
 
 // What the download and live subcommands share: their options and the link to the recorder.
 
-#include "link/LinkSession.h"
+#include "core/link/LinkSession.h"
 
 #include <QString>
 #include <QStringList>

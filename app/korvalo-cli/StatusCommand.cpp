@@ -3,8 +3,8 @@
 #include "CliCommand.h"
 #include "RecorderCliLink.h"
 
-#include "link/DeviceTable.h"
-#include "realtime/RecorderInfo.h"
+#include "core/link/DeviceTable.h"
+#include "core/realtime/RecorderInfo.h"
 
 #include <cstdio>
 

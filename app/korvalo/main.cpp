@@ -1,6 +1,6 @@
-#include "shell/frmmdi.h"
-#include "shell/ToolbarIcons.h"
-#include "realtime/OnlineRecordRecovery.h"
+#include "ui/shell/frmmdi.h"
+#include "ui/shell/ToolbarIcons.h"
+#include "ui/realtime/OnlineRecordRecovery.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "recorder/SimDevice.h"
 
-#include "link/Packet.h"
+#include "core/link/Packet.h"
 
 namespace korvalo::sim {
 

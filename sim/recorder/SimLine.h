@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/LinkClock.h"
-#include "link/SerialLine.h"
+#include "core/link/LinkClock.h"
+#include "core/link/SerialLine.h"
 #include "recorder/SimDevice.h"
 
 #include <atomic>

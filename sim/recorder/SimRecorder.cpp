@@ -1,6 +1,6 @@
 #include "recorder/SimRecorder.h"
 
-#include "link/Packet.h"
+#include "core/link/Packet.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/LinkClock.h"
+#include "core/link/LinkClock.h"
 
 namespace korvalo::sim {
 

@@ -1,6 +1,6 @@
-#include "QtSerialLine.h"
+#include "serial/QtSerialLine.h"
 
-#include "TermiosParity.h"
+#include "serial/TermiosParity.h"
 
 #include <QSerialPort>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "RealLineFactory.h"
+#include "serial/RealLineFactory.h"
 
-#include "QtSerialLine.h"
+#include "serial/QtSerialLine.h"
 
 namespace korvalo {
 

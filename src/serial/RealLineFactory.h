@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/LinkSession.h"
+#include "core/link/LinkSession.h"
 
 namespace korvalo {
 

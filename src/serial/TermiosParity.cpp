@@ -1,4 +1,4 @@
-#include "TermiosParity.h"
+#include "serial/TermiosParity.h"
 
 namespace korvalo {
 

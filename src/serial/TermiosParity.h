@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/SerialLine.h"
+#include "core/link/SerialLine.h"
 
 #include <termios.h>
 

@@ -1,6 +1,6 @@
 // The data file format: what the reader accepts and rejects, and what the writer produces.
-#include "files/DataFile.h"
-#include "files/DataFileFields.h"
+#include "core/files/DataFile.h"
+#include "core/files/DataFileFields.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The Open and Save commands of the main window, answered through scripted dialogs.
 #include "ScriptedDialogs.h"
-#include "files/DataFile.h"
-#include "files/FileCommands.h"
-#include "history/frmdisplay.h"
-#include "shell/frmmdi.h"
-#include "state/User.h"
+#include "core/files/DataFile.h"
+#include "ui/files/FileCommands.h"
+#include "ui/history/frmdisplay.h"
+#include "ui/shell/frmmdi.h"
+#include "core/state/User.h"
 
 #include <QDir>
 #include <QFile>

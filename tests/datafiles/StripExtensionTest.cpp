@@ -1,4 +1,4 @@
-#include "files/StripExtension.h"
+#include "core/files/StripExtension.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "CliRun.h"
 #include "SimProcess.h"
 
-#include "files/DataFile.h"
+#include "core/files/DataFile.h"
 
 #include <gtest/gtest.h>
 

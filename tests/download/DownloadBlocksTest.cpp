@@ -1,8 +1,8 @@
 #include "RecorderMemoryImage.h"
 
-#include "link/DownloadBlocks.h"
-#include "link/DownloadClock.h"
-#include "link/DownloadRun.h"
+#include "core/link/DownloadBlocks.h"
+#include "core/link/DownloadClock.h"
+#include "core/link/DownloadRun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "RecorderMemoryImage.h"
 
-#include "link/DownloadClock.h"
-#include "link/DownloadPlan.h"
+#include "core/link/DownloadClock.h"
+#include "core/link/DownloadPlan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "LinkFixture.h"
 
-#include "link/DownloadBlocks.h"
-#include "link/ReadDataCommand.h"
-#include "link/frmhistorytime.h"
-#include "realtime/frmrealtime.h"
-#include "state/User.h"
+#include "core/link/DownloadBlocks.h"
+#include "ui/link/ReadDataCommand.h"
+#include "ui/link/frmhistorytime.h"
+#include "ui/realtime/frmrealtime.h"
+#include "core/state/User.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "SimProcess.h"
 
-#include "link/DownloadClock.h"
-#include "link/DownloadRun.h"
+#include "core/link/DownloadClock.h"
+#include "core/link/DownloadRun.h"
 #include "recorder/SimRecorder.h"
 
 #include <gtest/gtest.h>

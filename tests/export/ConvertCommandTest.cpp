@@ -1,9 +1,9 @@
 // korvalo-cli convert, run as the program it is.
 #include "CliRun.h"
-#include "files/DataFile.h"
-#include "files/export/TextReport.h"
-#include "state/Statistics.h"
-#include "state/User.h"
+#include "core/files/DataFile.h"
+#include "core/files/export/TextReport.h"
+#include "core/state/Statistics.h"
+#include "core/state/User.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The document: RTF escapes, and the paragraphs as a converter sees them.
 #include "ExportDataset.h"
-#include "files/export/ExportText.h"
-#include "files/export/RtfDocument.h"
+#include "core/files/export/ExportText.h"
+#include "core/files/export/RtfDocument.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The "Save As" command of the main window, answered through scripted dialogs.
 #include "ExportDataset.h"
 #include "ScriptedDialogs.h"
-#include "files/ExportCommand.h"
-#include "files/export/ExportFormat.h"
-#include "shell/frmmdi.h"
+#include "ui/files/ExportCommand.h"
+#include "core/files/export/ExportFormat.h"
+#include "ui/shell/frmmdi.h"
 
 #include <QDir>
 #include <QFile>

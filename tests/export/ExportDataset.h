@@ -2,8 +2,8 @@
 
 // Datasets for the export tests, filled into the process-wide record the way a download or an
 // Open leaves it, statistics included.
-#include "state/Statistics.h"
-#include "state/User.h"
+#include "core/state/Statistics.h"
+#include "core/state/User.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 // The progress each form reports while it is built.
 #include "ExportDataset.h"
-#include "files/export/ExportFormat.h"
+#include "core/files/export/ExportFormat.h"
 
 #include <QDir>
 #include <QFileInfo>

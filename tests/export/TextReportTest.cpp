@@ -1,8 +1,8 @@
 // The shared report lines, their number forms, and the text report built from them.
 #include "ExportDataset.h"
-#include "files/export/ExportText.h"
-#include "files/export/TextReport.h"
-#include "history/ValueText.h"
+#include "core/files/export/ExportText.h"
+#include "core/files/export/TextReport.h"
+#include "core/history/ValueText.h"
 
 #include <gtest/gtest.h>
 

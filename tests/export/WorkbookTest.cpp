@@ -1,8 +1,8 @@
 // The workbook read back by xlrd: sheets, every cell's type, value and number format, column
 // widths, and the compound file's allocation tables at full size.
 #include "ExportDataset.h"
-#include "files/export/ExportText.h"
-#include "files/export/XlsWorkbook.h"
+#include "core/files/export/ExportText.h"
+#include "core/files/export/XlsWorkbook.h"
 
 #include <QDir>
 #include <QFile>

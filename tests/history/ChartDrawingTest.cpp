@@ -1,7 +1,7 @@
 #include "HistoryDataset.h"
 
-#include "history/ChartScale.h"
-#include "history/HistoryChartPainter.h"
+#include "core/history/ChartScale.h"
+#include "render/history/HistoryChartPainter.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "history/ChartScale.h"
+#include "core/history/ChartScale.h"
 
 #include <QStringList>
 

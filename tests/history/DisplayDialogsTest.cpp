@@ -1,7 +1,7 @@
 #include "WindowFixture.h"
 
-#include "history/Frmwarn.h"
-#include "history/frmdate.h"
+#include "ui/history/Frmwarn.h"
+#include "ui/history/frmdate.h"
 
 #include <QApplication>
 #include <QCheckBox>

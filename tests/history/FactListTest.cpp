@@ -1,9 +1,9 @@
 #include "HistoryDataset.h"
 
-#include "history/FactList.h"
-#include "history/ValueText.h"
-#include "state/Statistics.h"
-#include "state/User.h"
+#include "core/history/FactList.h"
+#include "core/history/ValueText.h"
+#include "core/state/Statistics.h"
+#include "core/state/User.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "WindowFixture.h"
 
-#include "history/ChartGeometry.h"
-#include "history/HistoryChartCanvas.h"
-#include "history/HistorySheetModel.h"
-#include "history/frmdate.h"
+#include "core/history/ChartGeometry.h"
+#include "ui/history/HistoryChartCanvas.h"
+#include "ui/history/HistorySheetModel.h"
+#include "ui/history/frmdate.h"
 
 #include <QImage>
 #include <QTabWidget>

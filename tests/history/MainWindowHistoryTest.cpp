@@ -1,11 +1,11 @@
 #include "HistoryDataset.h"
 #include "ScriptedDialogs.h"
 
-#include "history/Frmwarn.h"
-#include "history/frmdate.h"
-#include "history/frmdisplay.h"
-#include "shell/frmmdi.h"
-#include "state/User.h"
+#include "ui/history/Frmwarn.h"
+#include "ui/history/frmdate.h"
+#include "ui/history/frmdisplay.h"
+#include "ui/shell/frmmdi.h"
+#include "core/state/User.h"
 
 #include <QApplication>
 #include <QDir>

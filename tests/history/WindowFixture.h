@@ -3,8 +3,8 @@
 #include "HistoryDataset.h"
 #include "ScriptedDialogs.h"
 
-#include "history/frmdisplay.h"
-#include "state/User.h"
+#include "ui/history/frmdisplay.h"
+#include "core/state/User.h"
 
 #include <QLabel>
 #include <QSlider>

@@ -1,7 +1,7 @@
 // The packet exchange against the in-process simulated recorder, one fault at a time.
 #include "SimFixture.h"
 
-#include "link/Packet.h"
+#include "core/link/Packet.h"
 
 #include <gtest/gtest.h>
 

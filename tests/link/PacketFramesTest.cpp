@@ -1,6 +1,6 @@
 // Request frames byte for byte, their checksums and reply lengths, and the limit words.
-#include "link/LimitWord.h"
-#include "link/Packet.h"
+#include "core/link/LimitWord.h"
+#include "core/link/Packet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The order in which the exchange drives the line: a pseudo-terminal cannot show parity, so a
 // recording line checks it.
-#include "link/Packet.h"
-#include "link/PacketExchange.h"
+#include "core/link/Packet.h"
+#include "core/link/PacketExchange.h"
 #include "recorder/VirtualClock.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // pseudo-terminal, including the cable pulled in mid-request.
 #include "SimProcess.h"
 
-#include "QtSerialLine.h"
-#include "TermiosParity.h"
-#include "link/LimitWord.h"
-#include "link/Packet.h"
-#include "link/PacketExchange.h"
+#include "serial/QtSerialLine.h"
+#include "serial/TermiosParity.h"
+#include "core/link/LimitWord.h"
+#include "core/link/Packet.h"
+#include "core/link/PacketExchange.h"
 
 #include <gtest/gtest.h>
 

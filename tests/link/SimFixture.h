@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/PacketExchange.h"
+#include "core/link/PacketExchange.h"
 #include "recorder/SimDevice.h"
 #include "recorder/SimLine.h"
 #include "recorder/SimRecorder.h"

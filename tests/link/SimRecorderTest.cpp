@@ -2,8 +2,8 @@
 // delayed start, and reading requests from a byte stream without parity.
 #include "SimFixture.h"
 
-#include "link/LimitWord.h"
-#include "link/Packet.h"
+#include "core/link/LimitWord.h"
+#include "core/link/Packet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Link and Unlink through the main window's commands, against simulated recorders on COM1..8.
 #include "LinkFixture.h"
 
-#include "link/LinkService.h"
-#include "realtime/frmrealtime.h"
-#include "state/User.h"
+#include "ui/link/LinkService.h"
+#include "ui/realtime/frmrealtime.h"
+#include "core/state/User.h"
 
-#include "link/frmport.h"
+#include "ui/link/frmport.h"
 
 #include <QAction>
 #include <QApplication>

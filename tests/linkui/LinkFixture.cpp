@@ -1,8 +1,8 @@
 #include "LinkFixture.h"
 
-#include "link/LinkService.h"
-#include "realtime/frmrealtime.h"
-#include "state/User.h"
+#include "ui/link/LinkService.h"
+#include "ui/realtime/frmrealtime.h"
+#include "core/state/User.h"
 
 #include <QFile>
 #include <QSignalSpy>

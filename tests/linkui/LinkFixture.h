@@ -3,7 +3,7 @@
 #include "ScriptedDialogs.h"
 #include "SimPorts.h"
 
-#include "shell/frmmdi.h"
+#include "ui/shell/frmmdi.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 // The link thread: one job at a time in posting order, results on the GUI thread, the poll's
 // skip-if-busy, dropped results of destroyed windows, and shut-down.
-#include "link/LinkThread.h"
+#include "core/link/LinkThread.h"
 
 #include <QSignalSpy>
 #include <QThread>

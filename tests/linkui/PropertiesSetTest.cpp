@@ -2,9 +2,9 @@
 // recorder; the messages of refused input and failed writes.
 #include "LinkFixture.h"
 
-#include "realtime/RecorderProperties.h"
-#include "realtime/frmrealtime.h"
-#include "state/User.h"
+#include "core/realtime/RecorderProperties.h"
+#include "ui/realtime/frmrealtime.h"
+#include "core/state/User.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // filled through the link thread from the simulated recorder.
 #include "LinkFixture.h"
 
-#include "realtime/RecorderInfo.h"
-#include "realtime/frmrealtime.h"
-#include "state/User.h"
+#include "core/realtime/RecorderInfo.h"
+#include "ui/realtime/frmrealtime.h"
+#include "core/state/User.h"
 
 #include <QCheckBox>
 #include <QComboBox>

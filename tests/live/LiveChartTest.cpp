@@ -1,4 +1,4 @@
-#include "realtime/LiveChart.h"
+#include "core/realtime/LiveChart.h"
 
 #include <gtest/gtest.h>
 

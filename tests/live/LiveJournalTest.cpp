@@ -1,6 +1,6 @@
-#include "files/DataFile.h"
-#include "realtime/LiveJournal.h"
-#include "realtime/OnlineRecorder.h"
+#include "core/files/DataFile.h"
+#include "core/realtime/LiveJournal.h"
+#include "core/realtime/OnlineRecorder.h"
 
 #include <gtest/gtest.h>
 

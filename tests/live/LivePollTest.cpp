@@ -1,13 +1,13 @@
 #include "LinkFixture.h"
 
-#include "files/DataFile.h"
-#include "history/HistoryChartCanvas.h"
-#include "realtime/LiveJournal.h"
-#include "realtime/LiveViews.h"
-#include "realtime/OnlineRecordRecovery.h"
-#include "realtime/frmrealtime.h"
-#include "realtime/frmrecord.h"
-#include "state/User.h"
+#include "core/files/DataFile.h"
+#include "ui/history/HistoryChartCanvas.h"
+#include "core/realtime/LiveJournal.h"
+#include "ui/realtime/LiveViews.h"
+#include "ui/realtime/OnlineRecordRecovery.h"
+#include "ui/realtime/frmrealtime.h"
+#include "ui/realtime/frmrecord.h"
+#include "core/state/User.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -3,11 +3,11 @@
 #include "PrintTestSupport.h"
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
-#include "print/GraphLayout.h"
-#include "print/GraphPage.h"
-#include "print/PrintOperations.h"
-#include "print/PrintUnits.h"
-#include "state/User.h"
+#include "core/print/GraphLayout.h"
+#include "render/print/GraphPage.h"
+#include "ui/print/PrintOperations.h"
+#include "core/print/PrintUnits.h"
+#include "core/state/User.h"
 
 #include <QImage>
 #include <QPageLayout>

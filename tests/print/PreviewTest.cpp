@@ -2,11 +2,11 @@
 #include "PrintTestSupport.h"
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
-#include "print/PageCanvas.h"
-#include "print/PrintUnits.h"
-#include "print/frmDataView.h"
-#include "print/frmGraphView.h"
-#include "state/User.h"
+#include "ui/print/PageCanvas.h"
+#include "core/print/PrintUnits.h"
+#include "ui/print/frmDataView.h"
+#include "ui/print/frmGraphView.h"
+#include "core/state/User.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -2,11 +2,11 @@
 #include "CliRun.h"
 #include "PrintTestSupport.h"
 #include "QtPrinters.h"
-#include "files/DataFile.h"
-#include "history/ValueText.h"
-#include "print/GraphLayout.h"
-#include "print/ReportLayout.h"
-#include "state/User.h"
+#include "core/files/DataFile.h"
+#include "core/history/ValueText.h"
+#include "core/print/GraphLayout.h"
+#include "core/print/ReportLayout.h"
+#include "core/state/User.h"
 
 #include <QDir>
 #include <QFile>

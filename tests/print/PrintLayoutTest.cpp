@@ -2,11 +2,11 @@
 // the graph page's positions and the curve decimation.
 #include "PrintTestSupport.h"
 #include "QtPrinters.h"
-#include "print/ColumnDecimation.h"
-#include "print/CopyCount.h"
-#include "print/GraphLayout.h"
-#include "print/ReportLayout.h"
-#include "state/User.h"
+#include "render/print/ColumnDecimation.h"
+#include "core/print/CopyCount.h"
+#include "core/print/GraphLayout.h"
+#include "core/print/ReportLayout.h"
+#include "core/state/User.h"
 
 #include <QImage>
 #include <QPainter>

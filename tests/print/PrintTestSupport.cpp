@@ -1,7 +1,7 @@
 #include "PrintTestSupport.h"
 
-#include "state/Statistics.h"
-#include "state/User.h"
+#include "core/state/Statistics.h"
+#include "core/state/User.h"
 
 #include <QDateTime>
 #include <QDir>

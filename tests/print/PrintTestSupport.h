@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/PrinterChoice.h"
+#include "ui/print/PrinterChoice.h"
 
 #include <QString>
 #include <QTemporaryDir>

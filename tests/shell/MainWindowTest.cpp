@@ -1,10 +1,10 @@
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
-#include "history/frmdisplay.h"
-#include "shell/frmAbout.h"
-#include "shell/Toolbar.h"
-#include "shell/frmmdi.h"
-#include "state/User.h"
+#include "ui/history/frmdisplay.h"
+#include "ui/shell/frmAbout.h"
+#include "core/shell/Toolbar.h"
+#include "ui/shell/frmmdi.h"
+#include "core/state/User.h"
 
 #include <QAction>
 #include <QDir>

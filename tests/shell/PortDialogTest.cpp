@@ -1,7 +1,7 @@
 #include "QtPrinters.h"
-#include "link/PortMap.h"
-#include "link/frmport.h"
-#include "state/User.h"
+#include "core/link/PortMap.h"
+#include "ui/link/frmport.h"
+#include "core/state/User.h"
 
 #include <QApplication>
 #include <QComboBox>

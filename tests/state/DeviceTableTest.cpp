@@ -1,6 +1,6 @@
 #include "QtPrinters.h"
-#include "link/DeviceTable.h"
-#include "state/User.h"
+#include "core/link/DeviceTable.h"
+#include "core/state/User.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>

@@ -1,5 +1,5 @@
 #include "QtPrinters.h"
-#include "link/PortMap.h"
+#include "core/link/PortMap.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "state/Statistics.h"
-#include "state/User.h"
+#include "core/state/Statistics.h"
+#include "core/state/User.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // measurement), in the order title, recorder name, channel count C, three texts per channel,
 // sample count N, then per sample its time text and C measurements.
 
-#include "state/User.h"
+#include "core/state/User.h"
 
 #include <QByteArray>
 #include <QIODevice>

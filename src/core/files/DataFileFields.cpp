@@ -1,6 +1,6 @@
-#include "files/DataFileFields.h"
+#include "core/files/DataFileFields.h"
 
-#include "files/DataFile.h"
+#include "core/files/DataFile.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "files/DataFile.h"
+#include "core/files/DataFile.h"
 
-#include "files/DataFileFields.h"
-#include "files/TextCodec.h"
+#include "core/files/DataFileFields.h"
+#include "core/files/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "files/DataFile.h"
+#include "core/files/DataFile.h"
 
 #include <QSaveFile>
 

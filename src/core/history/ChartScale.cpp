@@ -1,6 +1,6 @@
-#include "history/ChartScale.h"
+#include "core/history/ChartScale.h"
 
-#include "history/ValueText.h"
+#include "core/history/ValueText.h"
 
 #include <QtGlobal>
 

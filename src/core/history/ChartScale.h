@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/User.h"
+#include "core/state/User.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "history/FactList.h"
+#include "core/history/FactList.h"
 
-#include "history/TimeText.h"
-#include "history/ValueText.h"
-#include "state/User.h"
+#include "core/history/TimeText.h"
+#include "core/history/ValueText.h"
+#include "core/state/User.h"
 
 #include <QtGlobal>
 

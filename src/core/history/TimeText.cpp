@@ -1,4 +1,4 @@
-#include "history/TimeText.h"
+#include "core/history/TimeText.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>

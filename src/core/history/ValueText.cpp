@@ -1,4 +1,4 @@
-#include "history/ValueText.h"
+#include "core/history/ValueText.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "link/DelimitedReader.h"
+#include "core/link/DelimitedReader.h"
 
 namespace korvalo {
 

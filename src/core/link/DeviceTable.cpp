@@ -1,8 +1,8 @@
-#include "link/DeviceTable.h"
+#include "core/link/DeviceTable.h"
 
-#include "files/TextCodec.h"
-#include "link/DelimitedReader.h"
-#include "state/User.h"
+#include "core/files/TextCodec.h"
+#include "core/link/DelimitedReader.h"
+#include "core/state/User.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "link/DownloadBlocks.h"
+#include "core/link/DownloadBlocks.h"
 
-#include "link/DownloadClock.h"
+#include "core/link/DownloadClock.h"
 
 #include <cmath>
 

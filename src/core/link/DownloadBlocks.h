@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/DownloadPlan.h"
-#include "link/Packet.h"
+#include "core/link/DownloadPlan.h"
+#include "core/link/Packet.h"
 
 #include <QByteArray>
 #include <QDateTime>

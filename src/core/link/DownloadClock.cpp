@@ -1,6 +1,6 @@
-#include "link/DownloadClock.h"
+#include "core/link/DownloadClock.h"
 
-#include "state/DateTimeText.h"
+#include "core/state/DateTimeText.h"
 
 
 #include <cmath>

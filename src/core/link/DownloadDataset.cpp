@@ -1,6 +1,6 @@
-#include "link/DownloadDataset.h"
+#include "core/link/DownloadDataset.h"
 
-#include "link/DownloadClock.h"
+#include "core/link/DownloadClock.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/DownloadRun.h"
-#include "state/User.h"
+#include "core/link/DownloadRun.h"
+#include "core/state/User.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "link/DownloadPlan.h"
+#include "core/link/DownloadPlan.h"
 
-#include "link/DownloadClock.h"
+#include "core/link/DownloadClock.h"
 
 #include <cmath>
 

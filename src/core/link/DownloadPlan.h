@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/DownloadStatus.h"
+#include "core/link/DownloadStatus.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "link/DownloadRun.h"
+#include "core/link/DownloadRun.h"
 
 #include <thread>
 

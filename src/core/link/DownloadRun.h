@@ -1,9 +1,9 @@
 #pragma once
 
-#include "link/DownloadBlocks.h"
-#include "link/DownloadPlan.h"
-#include "link/DownloadStatus.h"
-#include "link/LinkSession.h"
+#include "core/link/DownloadBlocks.h"
+#include "core/link/DownloadPlan.h"
+#include "core/link/DownloadStatus.h"
+#include "core/link/LinkSession.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "link/DownloadStatus.h"
+#include "core/link/DownloadStatus.h"
 
-#include "link/DownloadClock.h"
+#include "core/link/DownloadClock.h"
 
 namespace korvalo {
 

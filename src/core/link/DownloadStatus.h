@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/Packet.h"
+#include "core/link/Packet.h"
 
 #include <QByteArray>
 #include <QDateTime>

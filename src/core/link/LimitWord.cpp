@@ -1,4 +1,4 @@
-#include "link/LimitWord.h"
+#include "core/link/LimitWord.h"
 
 #include <QLocale>
 #include <QRegularExpression>

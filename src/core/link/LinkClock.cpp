@@ -1,4 +1,4 @@
-#include "link/LinkClock.h"
+#include "core/link/LinkClock.h"
 
 #include <thread>
 

@@ -1,6 +1,6 @@
-#include "link/LinkSearch.h"
+#include "core/link/LinkSearch.h"
 
-#include "link/PortMap.h"
+#include "core/link/PortMap.h"
 
 namespace korvalo {
 

@@ -1,4 +1,4 @@
-#include "link/LinkSession.h"
+#include "core/link/LinkSession.h"
 
 namespace korvalo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/PacketExchange.h"
-#include "link/SerialLine.h"
+#include "core/link/PacketExchange.h"
+#include "core/link/SerialLine.h"
 
 #include <QByteArray>
 #include <QString>

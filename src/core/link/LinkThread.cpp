@@ -1,4 +1,4 @@
-#include "link/LinkThread.h"
+#include "core/link/LinkThread.h"
 
 #include <QThread>
 

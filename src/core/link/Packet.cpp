@@ -1,6 +1,6 @@
-#include "link/Packet.h"
+#include "core/link/Packet.h"
 
-#include "link/LimitWord.h"
+#include "core/link/LimitWord.h"
 
 #include <cmath>
 

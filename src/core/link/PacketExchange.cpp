@@ -1,4 +1,4 @@
-#include "link/PacketExchange.h"
+#include "core/link/PacketExchange.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "link/LinkClock.h"
-#include "link/PacketLog.h"
-#include "link/ReplyCheck.h"
-#include "link/SerialLine.h"
+#include "core/link/LinkClock.h"
+#include "core/link/PacketLog.h"
+#include "core/link/ReplyCheck.h"
+#include "core/link/SerialLine.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "link/PacketLog.h"
+#include "core/link/PacketLog.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "link/PortMap.h"
+#include "core/link/PortMap.h"
 
 #include <QDir>
 #include <QFile>

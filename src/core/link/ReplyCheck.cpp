@@ -1,4 +1,4 @@
-#include "link/ReplyCheck.h"
+#include "core/link/ReplyCheck.h"
 
 namespace korvalo {
 

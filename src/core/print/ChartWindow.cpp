@@ -1,6 +1,6 @@
-#include "print/ChartWindow.h"
+#include "core/print/ChartWindow.h"
 
-#include "history/ChartScale.h"
+#include "core/history/ChartScale.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "print/CopyCount.h"
+#include "core/print/CopyCount.h"
 
-#include "history/ValueText.h"
+#include "core/history/ValueText.h"
 
 #include <QLocale>
 

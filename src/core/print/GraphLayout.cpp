@@ -1,6 +1,6 @@
-#include "print/GraphLayout.h"
+#include "core/print/GraphLayout.h"
 
-#include "history/ValueText.h"
+#include "core/history/ValueText.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "print/PrintText.h"
+#include "core/print/PrintText.h"
 
-#include "history/ValueText.h"
+#include "core/history/ValueText.h"
 
 namespace korvalo::print {
 

@@ -1,6 +1,6 @@
-#include "print/ReportLayout.h"
+#include "core/print/ReportLayout.h"
 
-#include "print/PrintText.h"
+#include "core/print/PrintText.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "realtime/LiveBuffer.h"
+#include "core/realtime/LiveBuffer.h"
 
 namespace korvalo {
 

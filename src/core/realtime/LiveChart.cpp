@@ -1,6 +1,6 @@
-#include "realtime/LiveChart.h"
+#include "core/realtime/LiveChart.h"
 
-#include "link/DownloadPlan.h"
+#include "core/link/DownloadPlan.h"
 
 #include <algorithm>
 

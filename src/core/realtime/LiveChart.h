@@ -1,7 +1,7 @@
 #pragma once
 
-#include "history/ChartScale.h"
-#include "realtime/LiveBuffer.h"
+#include "core/history/ChartScale.h"
+#include "core/realtime/LiveBuffer.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
-#include "realtime/LiveJournal.h"
+#include "core/realtime/LiveJournal.h"
 
-#include "files/DataFile.h"
-#include "files/DataFileFields.h"
-#include "realtime/LiveSheets.h"
+#include "core/files/DataFile.h"
+#include "core/files/DataFileFields.h"
+#include "core/realtime/LiveSheets.h"
 
 #include <QDir>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "realtime/LiveRecordFiles.h"
+#include "core/realtime/LiveRecordFiles.h"
 
 #include <QFile>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "realtime/LiveLimits.h"
+#include "core/realtime/LiveLimits.h"
 
-#include "link/DownloadBlocks.h"
+#include "core/link/DownloadBlocks.h"
 
 #include <QLocale>
 #include <optional>

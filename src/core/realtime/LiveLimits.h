@@ -1,6 +1,6 @@
 #pragma once
 
-#include "realtime/LiveBuffer.h"
+#include "core/realtime/LiveBuffer.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "realtime/LiveMonitor.h"
+#include "core/realtime/LiveMonitor.h"
 
 namespace korvalo {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "realtime/LiveBuffer.h"
-#include "realtime/LiveLimits.h"
-#include "realtime/LiveSheets.h"
-#include "realtime/OnlineRecorder.h"
+#include "core/realtime/LiveBuffer.h"
+#include "core/realtime/LiveLimits.h"
+#include "core/realtime/LiveSheets.h"
+#include "core/realtime/OnlineRecorder.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "realtime/LiveRecordFiles.h"
+#include "core/realtime/LiveRecordFiles.h"
 
-#include "files/DataFile.h"
+#include "core/files/DataFile.h"
 
 #include <QDir>
 #include <QFileInfo>

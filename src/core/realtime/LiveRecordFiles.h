@@ -1,7 +1,7 @@
 #pragma once
 
-#include "realtime/LiveBuffer.h"
-#include "state/User.h"
+#include "core/realtime/LiveBuffer.h"
+#include "core/state/User.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "realtime/LiveSheets.h"
+#include "core/realtime/LiveSheets.h"
 
-#include "realtime/LiveLimits.h"
+#include "core/realtime/LiveLimits.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "realtime/OnlineRecorder.h"
+#include "core/realtime/OnlineRecorder.h"
 
 #include <algorithm>
 

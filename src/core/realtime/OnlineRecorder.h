@@ -1,7 +1,7 @@
 #pragma once
 
-#include "realtime/LiveJournal.h"
-#include "realtime/LiveRecordFiles.h"
+#include "core/realtime/LiveJournal.h"
+#include "core/realtime/LiveRecordFiles.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "realtime/RecorderProperties.h"
+#include "core/realtime/RecorderProperties.h"
 
-#include "link/LimitWord.h"
-#include "link/Packet.h"
-#include "history/ValueText.h"
+#include "core/link/LimitWord.h"
+#include "core/link/Packet.h"
+#include "core/history/ValueText.h"
 
 namespace korvalo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/LinkSession.h"
-#include "realtime/RecorderInfo.h"
+#include "core/link/LinkSession.h"
+#include "core/realtime/RecorderInfo.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "shell/CommandState.h"
+#include "core/shell/CommandState.h"
 
 namespace korvalo {
 

@@ -1,4 +1,4 @@
-#include "shell/Toolbar.h"
+#include "core/shell/Toolbar.h"
 
 namespace korvalo {
 

@@ -1,4 +1,4 @@
-#include "state/DateTimeText.h"
+#include "core/state/DateTimeText.h"
 
 namespace korvalo {
 

@@ -1,6 +1,6 @@
-#include "state/Statistics.h"
+#include "core/state/Statistics.h"
 
-#include "state/User.h"
+#include "core/state/User.h"
 
 namespace korvalo {
 

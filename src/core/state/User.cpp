@@ -1,4 +1,4 @@
-#include "state/User.h"
+#include "core/state/User.h"
 
 namespace korvalo {
 

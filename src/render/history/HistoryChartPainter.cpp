@@ -1,4 +1,4 @@
-#include "history/HistoryChartPainter.h"
+#include "render/history/HistoryChartPainter.h"
 
 #include <QPainter>
 #include <QPen>

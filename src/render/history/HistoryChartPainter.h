@@ -1,7 +1,7 @@
 #pragma once
 
-#include "history/ChartColours.h"
-#include "history/ChartScale.h"
+#include "core/history/ChartColours.h"
+#include "core/history/ChartScale.h"
 
 #include <QColor>
 #include <QSizeF>

@@ -1,4 +1,4 @@
-#include "print/ColumnDecimation.h"
+#include "render/print/ColumnDecimation.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "print/GraphPage.h"
+#include "render/print/GraphPage.h"
 
-#include "history/ChartColours.h"
-#include "print/ColumnDecimation.h"
-#include "print/GraphLayout.h"
-#include "print/PrintText.h"
-#include "print/PrintUnits.h"
+#include "core/history/ChartColours.h"
+#include "render/print/ColumnDecimation.h"
+#include "core/print/GraphLayout.h"
+#include "core/print/PrintText.h"
+#include "core/print/PrintUnits.h"
 
 #include <QPainter>
 #include <QPolygonF>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "print/ChartWindow.h"
-#include "print/PrintCanvas.h"
+#include "core/print/ChartWindow.h"
+#include "render/print/PrintCanvas.h"
 
 #include <QColor>
 

@@ -1,4 +1,4 @@
-#include "print/PdfOutput.h"
+#include "render/print/PdfOutput.h"
 
 #include <QPageSize>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "print/PrintCanvas.h"
+#include "render/print/PrintCanvas.h"
 
-#include "print/PrintUnits.h"
+#include "core/print/PrintUnits.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>

@@ -1,6 +1,6 @@
-#include "print/ReportPage.h"
+#include "render/print/ReportPage.h"
 
-#include "print/PrintUnits.h"
+#include "core/print/PrintUnits.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "print/PrintCanvas.h"
-#include "print/ReportLayout.h"
+#include "render/print/PrintCanvas.h"
+#include "core/print/ReportLayout.h"
 
 #include <QColor>
 

@@ -1,6 +1,6 @@
-#include "realtime/LiveChartPainter.h"
+#include "render/realtime/LiveChartPainter.h"
 
-#include "history/HistoryChartPainter.h"
+#include "render/history/HistoryChartPainter.h"
 
 namespace korvalo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/ChartScale.h"
+#include "core/history/ChartScale.h"
 
 #include <QColor>
 #include <QSizeF>

@@ -1,10 +1,10 @@
-#include "files/ExportCommand.h"
+#include "ui/files/ExportCommand.h"
 
-#include "Dialogs.h"
-#include "files/StripExtension.h"
-#include "files/export/ExportFormat.h"
-#include "shell/frmmdi.h"
-#include "state/User.h"
+#include "platform/Dialogs.h"
+#include "core/files/StripExtension.h"
+#include "core/files/export/ExportFormat.h"
+#include "ui/shell/frmmdi.h"
+#include "core/state/User.h"
 
 #include <QFileInfo>
 

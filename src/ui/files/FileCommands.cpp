@@ -1,11 +1,11 @@
-#include "files/FileCommands.h"
+#include "ui/files/FileCommands.h"
 
-#include "Dialogs.h"
-#include "files/DataFile.h"
-#include "files/StripExtension.h"
-#include "history/frmdisplay.h"
-#include "shell/frmmdi.h"
-#include "state/User.h"
+#include "platform/Dialogs.h"
+#include "core/files/DataFile.h"
+#include "core/files/StripExtension.h"
+#include "ui/history/frmdisplay.h"
+#include "ui/shell/frmmdi.h"
+#include "core/state/User.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "history/ElidedLabel.h"
+#include "ui/history/ElidedLabel.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
-#include "history/Frmwarn.h"
+#include "ui/history/Frmwarn.h"
 
-#include "Dialogs.h"
-#include "history/ValueText.h"
-#include "state/User.h"
+#include "platform/Dialogs.h"
+#include "core/history/ValueText.h"
+#include "core/state/User.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

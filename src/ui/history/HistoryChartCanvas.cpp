@@ -1,7 +1,7 @@
-#include "history/HistoryChartCanvas.h"
+#include "ui/history/HistoryChartCanvas.h"
 
-#include "history/ChartGeometry.h"
-#include "history/HistoryChartPainter.h"
+#include "core/history/ChartGeometry.h"
+#include "render/history/HistoryChartPainter.h"
 
 #include <QMouseEvent>
 #include <QPainter>

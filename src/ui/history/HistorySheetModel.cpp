@@ -1,6 +1,6 @@
-#include "history/HistorySheetModel.h"
+#include "ui/history/HistorySheetModel.h"
 
-#include "history/ValueText.h"
+#include "core/history/ValueText.h"
 
 namespace korvalo {
 

@@ -1,10 +1,10 @@
-#include "history/frmdate.h"
+#include "ui/history/frmdate.h"
 
-#include "Dialogs.h"
-#include "history/ChartScale.h"
-#include "history/TimeText.h"
-#include "history/frmdisplay.h"
-#include "state/User.h"
+#include "platform/Dialogs.h"
+#include "core/history/ChartScale.h"
+#include "core/history/TimeText.h"
+#include "ui/history/frmdisplay.h"
+#include "core/state/User.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

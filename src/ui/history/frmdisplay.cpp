@@ -1,16 +1,16 @@
-#include "history/frmdisplay.h"
+#include "ui/history/frmdisplay.h"
 
-#include "history/ChartGeometry.h"
-#include "history/ElidedLabel.h"
-#include "history/FactList.h"
-#include "history/Frmwarn.h"
-#include "history/HistoryChartCanvas.h"
-#include "history/HistoryChartPainter.h"
-#include "history/HistorySheetModel.h"
-#include "history/ValueText.h"
-#include "history/frmdate.h"
-#include "state/Statistics.h"
-#include "state/User.h"
+#include "core/history/ChartGeometry.h"
+#include "ui/history/ElidedLabel.h"
+#include "core/history/FactList.h"
+#include "ui/history/Frmwarn.h"
+#include "ui/history/HistoryChartCanvas.h"
+#include "render/history/HistoryChartPainter.h"
+#include "ui/history/HistorySheetModel.h"
+#include "core/history/ValueText.h"
+#include "ui/history/frmdate.h"
+#include "core/state/Statistics.h"
+#include "core/state/User.h"
 
 #include <QFont>
 #include <QFrame>

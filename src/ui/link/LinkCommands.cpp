@@ -1,13 +1,13 @@
-#include "link/LinkCommands.h"
+#include "ui/link/LinkCommands.h"
 
-#include "Dialogs.h"
-#include "link/LinkSearch.h"
-#include "link/LinkService.h"
-#include "link/Packet.h"
-#include "link/PortMap.h"
-#include "realtime/frmrealtime.h"
-#include "shell/frmmdi.h"
-#include "state/User.h"
+#include "platform/Dialogs.h"
+#include "core/link/LinkSearch.h"
+#include "ui/link/LinkService.h"
+#include "core/link/Packet.h"
+#include "core/link/PortMap.h"
+#include "ui/realtime/frmrealtime.h"
+#include "ui/shell/frmmdi.h"
+#include "core/state/User.h"
 
 #include <QMdiSubWindow>
 

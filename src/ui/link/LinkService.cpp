@@ -1,8 +1,8 @@
-#include "link/LinkService.h"
+#include "ui/link/LinkService.h"
 
-#include "link/PortMap.h"
-#include "link/frmport.h"
-#include "shell/frmmdi.h"
+#include "core/link/PortMap.h"
+#include "ui/link/frmport.h"
+#include "ui/shell/frmmdi.h"
 
 namespace korvalo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/LinkSession.h"
-#include "link/LinkThread.h"
+#include "core/link/LinkSession.h"
+#include "core/link/LinkThread.h"
 
 #include <QObject>
 

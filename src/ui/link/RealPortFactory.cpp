@@ -1,6 +1,6 @@
-#include "link/LinkService.h"
+#include "ui/link/LinkService.h"
 
-#include "RealLineFactory.h"
+#include "serial/RealLineFactory.h"
 
 namespace korvalo {
 

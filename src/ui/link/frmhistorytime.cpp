@@ -1,7 +1,7 @@
-#include "link/frmhistorytime.h"
+#include "ui/link/frmhistorytime.h"
 
-#include "Dialogs.h"
-#include "state/User.h"
+#include "platform/Dialogs.h"
+#include "core/state/User.h"
 
 #include <QComboBox>
 #include <QGridLayout>

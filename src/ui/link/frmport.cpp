@@ -1,7 +1,7 @@
-#include "link/frmport.h"
+#include "ui/link/frmport.h"
 
-#include "link/PortMap.h"
-#include "state/User.h"
+#include "core/link/PortMap.h"
+#include "core/state/User.h"
 
 #include <QApplication>
 #include <QComboBox>

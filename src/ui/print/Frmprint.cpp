@@ -1,9 +1,9 @@
-#include "print/Frmprint.h"
+#include "ui/print/Frmprint.h"
 
-#include "Dialogs.h"
-#include "print/CopyCount.h"
-#include "print/PrinterChoice.h"
-#include "state/User.h"
+#include "platform/Dialogs.h"
+#include "core/print/CopyCount.h"
+#include "ui/print/PrinterChoice.h"
+#include "core/state/User.h"
 
 #include <QCheckBox>
 #include <QComboBox>

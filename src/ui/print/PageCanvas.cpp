@@ -1,6 +1,6 @@
-#include "print/PageCanvas.h"
+#include "ui/print/PageCanvas.h"
 
-#include "print/PrintUnits.h"
+#include "core/print/PrintUnits.h"
 
 #include <QPaintEvent>
 #include <QPainter>

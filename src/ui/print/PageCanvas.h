@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/PrintCanvas.h"
+#include "render/print/PrintCanvas.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "print/PreviewLayout.h"
+#include "ui/print/PreviewLayout.h"
 
-#include "print/PageCanvas.h"
-#include "print/PrintUnits.h"
-#include "shell/ToolbarIcons.h"
+#include "ui/print/PageCanvas.h"
+#include "core/print/PrintUnits.h"
+#include "ui/shell/ToolbarIcons.h"
 
 #include <QPushButton>
 #include <QScreen>

@@ -1,9 +1,9 @@
-#include "print/PrintOperations.h"
+#include "ui/print/PrintOperations.h"
 
-#include "Dialogs.h"
-#include "history/ChartScale.h"
-#include "history/frmdisplay.h"
-#include "print/PrinterChoice.h"
+#include "platform/Dialogs.h"
+#include "core/history/ChartScale.h"
+#include "ui/history/frmdisplay.h"
+#include "ui/print/PrinterChoice.h"
 
 #include <QPagedPaintDevice>
 #include <QPointer>

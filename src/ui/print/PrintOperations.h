@@ -1,8 +1,8 @@
 #pragma once
 
-#include "print/ChartWindow.h"
-#include "print/GraphPage.h"
-#include "print/ReportPage.h"
+#include "core/print/ChartWindow.h"
+#include "render/print/GraphPage.h"
+#include "render/print/ReportPage.h"
 
 #include <functional>
 

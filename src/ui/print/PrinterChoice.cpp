@@ -1,6 +1,6 @@
-#include "print/PrinterChoice.h"
+#include "ui/print/PrinterChoice.h"
 
-#include "print/PdfOutput.h"
+#include "render/print/PdfOutput.h"
 
 #include <QPageLayout>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/PdfOutput.h"
+#include "render/print/PdfOutput.h"
 
 #include <QPrinter>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "print/PrintOperations.h"
-#include "print/ReportLayout.h"
+#include "ui/print/PrintOperations.h"
+#include "core/print/ReportLayout.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
-#include "print/frmGraphView.h"
+#include "ui/print/frmGraphView.h"
 
-#include "print/PageCanvas.h"
-#include "print/PreviewLayout.h"
-#include "print/PrintUnits.h"
-#include "print/PrinterChoice.h"
+#include "ui/print/PageCanvas.h"
+#include "ui/print/PreviewLayout.h"
+#include "core/print/PrintUnits.h"
+#include "ui/print/PrinterChoice.h"
 
 #include <QPushButton>
 #include <QScrollBar>

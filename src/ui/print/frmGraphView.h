@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/PrintOperations.h"
+#include "ui/print/PrintOperations.h"
 
 #include <QDialog>
 

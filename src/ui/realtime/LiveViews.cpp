@@ -1,15 +1,15 @@
-#include "realtime/LiveViews.h"
+#include "ui/realtime/LiveViews.h"
 
-#include "history/ChartGeometry.h"
-#include "history/HistoryChartCanvas.h"
-#include "history/HistoryChartPainter.h"
-#include "link/LinkThread.h"
-#include "link/Packet.h"
-#include "realtime/LiveRecordFiles.h"
-#include "realtime/frmrealtime.h"
-#include "shell/frmmdi.h"
-#include "state/DateTimeText.h"
-#include "state/User.h"
+#include "core/history/ChartGeometry.h"
+#include "ui/history/HistoryChartCanvas.h"
+#include "render/history/HistoryChartPainter.h"
+#include "core/link/LinkThread.h"
+#include "core/link/Packet.h"
+#include "core/realtime/LiveRecordFiles.h"
+#include "ui/realtime/frmrealtime.h"
+#include "ui/shell/frmmdi.h"
+#include "core/state/DateTimeText.h"
+#include "core/state/User.h"
 
 #include <QDir>
 #include <QFrame>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "history/ChartScale.h"
-#include "realtime/LiveChart.h"
-#include "realtime/LiveMonitor.h"
+#include "core/history/ChartScale.h"
+#include "core/realtime/LiveChart.h"
+#include "core/realtime/LiveMonitor.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,9 +1,9 @@
-#include "realtime/OnlineRecordRecovery.h"
+#include "ui/realtime/OnlineRecordRecovery.h"
 
-#include "Dialogs.h"
-#include "realtime/LiveJournal.h"
-#include "realtime/LiveRecordFiles.h"
-#include "shell/frmmdi.h"
+#include "platform/Dialogs.h"
+#include "core/realtime/LiveJournal.h"
+#include "core/realtime/LiveRecordFiles.h"
+#include "ui/shell/frmmdi.h"
 
 #include <QDir>
 

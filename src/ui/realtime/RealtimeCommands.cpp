@@ -1,8 +1,8 @@
-#include "realtime/RealtimeCommands.h"
+#include "ui/realtime/RealtimeCommands.h"
 
-#include "realtime/frmrealtime.h"
-#include "realtime/frmrecord.h"
-#include "shell/frmmdi.h"
+#include "ui/realtime/frmrealtime.h"
+#include "ui/realtime/frmrecord.h"
+#include "ui/shell/frmmdi.h"
 
 namespace korvalo {
 

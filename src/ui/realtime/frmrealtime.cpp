@@ -1,12 +1,12 @@
-#include "realtime/frmrealtime.h"
+#include "ui/realtime/frmrealtime.h"
 
-#include "Dialogs.h"
-#include "link/DeviceTable.h"
-#include "link/LinkService.h"
-#include "realtime/LiveViews.h"
-#include "realtime/RecorderProperties.h"
-#include "shell/frmmdi.h"
-#include "state/User.h"
+#include "platform/Dialogs.h"
+#include "core/link/DeviceTable.h"
+#include "ui/link/LinkService.h"
+#include "ui/realtime/LiveViews.h"
+#include "core/realtime/RecorderProperties.h"
+#include "ui/shell/frmmdi.h"
+#include "core/state/User.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "realtime/RecorderInfo.h"
+#include "core/realtime/RecorderInfo.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "realtime/frmrecord.h"
+#include "ui/realtime/frmrecord.h"
 
-#include "realtime/LiveViews.h"
-#include "realtime/frmrealtime.h"
-#include "state/User.h"
+#include "ui/realtime/LiveViews.h"
+#include "ui/realtime/frmrealtime.h"
+#include "core/state/User.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
-#include "shell/frmAbout.h"
+#include "ui/shell/frmAbout.h"
 
-#include "Dialogs.h"
-#include "shell/ToolbarIcons.h"
+#include "platform/Dialogs.h"
+#include "ui/shell/ToolbarIcons.h"
 
 #include <QGridLayout>
 #include <QLabel>

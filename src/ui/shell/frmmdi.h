@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/CommandState.h"
+#include "core/shell/CommandState.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
-#include "files/export/BiffRecords.h"
+#include "core/files/export/BiffRecords.h"
 
-#include "files/export/LittleEndian.h"
+#include "core/files/export/LittleEndian.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "files/export/CompoundFile.h"
+#include "core/files/export/CompoundFile.h"
 
-#include "files/export/LittleEndian.h"
+#include "core/files/export/LittleEndian.h"
 
 #include <vector>
 

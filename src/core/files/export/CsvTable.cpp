@@ -1,7 +1,7 @@
-#include "files/export/CsvTable.h"
+#include "core/files/export/CsvTable.h"
 
-#include "files/export/ExportText.h"
-#include "files/export/SaveBytes.h"
+#include "core/files/export/ExportText.h"
+#include "core/files/export/SaveBytes.h"
 
 #include <charconv>
 

@@ -1,9 +1,9 @@
-#include "files/export/ExportFormat.h"
+#include "core/files/export/ExportFormat.h"
 
-#include "files/export/CsvTable.h"
-#include "files/export/RtfDocument.h"
-#include "files/export/TextReport.h"
-#include "files/export/XlsWorkbook.h"
+#include "core/files/export/CsvTable.h"
+#include "core/files/export/RtfDocument.h"
+#include "core/files/export/TextReport.h"
+#include "core/files/export/XlsWorkbook.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "files/export/ExportProgress.h"
+#include "core/files/export/ExportProgress.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "files/export/ExportText.h"
+#include "core/files/export/ExportText.h"
 
-#include "history/ValueText.h"
+#include "core/history/ValueText.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "files/export/RtfDocument.h"
+#include "core/files/export/RtfDocument.h"
 
-#include "files/TextCodec.h"
-#include "files/export/ExportText.h"
-#include "files/export/SaveBytes.h"
+#include "core/files/TextCodec.h"
+#include "core/files/export/ExportText.h"
+#include "core/files/export/SaveBytes.h"
 
 namespace korvalo {
 

@@ -1,4 +1,4 @@
-#include "files/export/SaveBytes.h"
+#include "core/files/export/SaveBytes.h"
 
 #include <QSaveFile>
 

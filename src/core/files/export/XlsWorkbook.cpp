@@ -1,10 +1,10 @@
-#include "files/export/XlsWorkbook.h"
+#include "core/files/export/XlsWorkbook.h"
 
-#include "files/export/BiffRecords.h"
-#include "files/export/CompoundFile.h"
-#include "files/export/ExportText.h"
-#include "files/export/LittleEndian.h"
-#include "files/export/SaveBytes.h"
+#include "core/files/export/BiffRecords.h"
+#include "core/files/export/CompoundFile.h"
+#include "core/files/export/ExportText.h"
+#include "core/files/export/LittleEndian.h"
+#include "core/files/export/SaveBytes.h"
 
 #include <cmath>
 

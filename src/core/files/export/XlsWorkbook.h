@@ -1,7 +1,7 @@
 #pragma once
 
-#include "files/export/ExportProgress.h"
-#include "state/User.h"
+#include "core/files/export/ExportProgress.h"
+#include "core/state/User.h"
 
 #include <QByteArray>
 #include <QString>
