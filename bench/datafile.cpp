@@ -19,8 +19,10 @@ DataFileContent fullDataset() {
     c.RecorderName = QStringLiteral("VR-4");
     c.ChannelCount = kUsedChannels;
     for (int i = 0; i < kUsedChannels; ++i)
-        c.ChannelInfo[i] = {QString::number(i + 1), QStringLiteral("Channel %1").arg(i + 1),
-                            i % 2 ? QStringLiteral("%RH") : QStringLiteral("\u00B0C"), {}};
+        c.ChannelInfo[i] = {QString::number(i + 1),
+                            QStringLiteral("Channel %1").arg(i + 1),
+                            i % 2 ? QStringLiteral("%RH") : QStringLiteral("\u00B0C"),
+                            {}};
     c.SampleCount = kMaxSamples;
     c.SampleTime.resize(kMaxSamples);
     c.SampleValue.resize(kMaxSamples);

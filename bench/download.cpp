@@ -8,7 +8,6 @@
 #include "recorder/SimFaults.h"
 #include "recorder/SimRecorder.h"
 
-
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -60,9 +59,9 @@ void FullMemoryAt9600Baud(benchmark::State& state) {
             state.SkipWithError("download failed");
             return;
         }
-        elapsedMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                               begin)
-                         .count();
+        elapsedMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                .count();
         blocks = plan.segmentCount();
         records = result.records.count();
     }
@@ -91,8 +90,8 @@ void DecodeFullBlock(benchmark::State& state) {
     const BlockRead read{0, 0, plan.segmentCount() - 1};
     DownloadWorkList list;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(decodeBlock(reply, plan, plan.records, read,
-                                             plan.segments.back().start, list));
+        benchmark::DoNotOptimize(
+            decodeBlock(reply, plan, plan.records, read, plan.segments.back().start, list));
     }
 }
 BENCHMARK(DecodeFullBlock)->Unit(benchmark::kMicrosecond);

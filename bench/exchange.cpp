@@ -3,9 +3,9 @@
 // probe (read live values, up to three tries) takes.
 #include "../tests/support/SimProcess.h"
 
-#include "serial/QtSerialLine.h"
 #include "core/link/Packet.h"
 #include "core/link/PacketExchange.h"
+#include "serial/QtSerialLine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,7 +108,8 @@ void BM_LinkProbe(benchmark::State& state) {
         state.PauseTiming();
         QStringList arguments{"--channels", "4"};
         if (silentTries > 0)
-            arguments << "--silent" << "--faulty-requests" << QString::number(silentTries);
+            arguments << "--silent"
+                      << "--faulty-requests" << QString::number(silentTries);
         Simulator sim(arguments);
         korvalo::QtSerialLine port;
         if (!port.open(sim.path()).ok()) {
@@ -117,8 +118,8 @@ void BM_LinkProbe(benchmark::State& state) {
         }
         PacketSession session(&port);
         state.ResumeTiming();
-        const bool linked = session.request(
-            [](QByteArray& b) { return korvalo::BuildReadLiveValues(b, 4); });
+        const bool linked =
+            session.request([](QByteArray& b) { return korvalo::BuildReadLiveValues(b, 4); });
         benchmark::DoNotOptimize(linked);
         state.PauseTiming();
         state.counters["linked"] = linked;

@@ -20,13 +20,16 @@ void fillFullDataset() {
     u.DataTitle = QStringLiteral("Cold room \u6E29\u5EA6");
     u.ChannelCount = kUsedChannels;
     for (int k = 0; k < kUsedChannels; ++k)
-        u.ChannelInfo[k] = {QString::number(k + 1), QStringLiteral("Channel %1").arg(k + 1),
-                            QStringLiteral("\u00B0C"), {}};
+        u.ChannelInfo[k] = {QString::number(k + 1),
+                            QStringLiteral("Channel %1").arg(k + 1),
+                            QStringLiteral("\u00B0C"),
+                            {}};
     const QDateTime first(QDate(2007, 3, 5), QTime(14, 7, 30));
     for (int j = 0; j < kMaxSamples; ++j) {
         u.SampleTime[j] = first.addSecs(30LL * j).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         for (int k = 0; k < kUsedChannels; ++k)
-            u.SampleValue[j][k] = 20.0f + 0.01f * static_cast<float>((j * (k + 3)) % 2000) - 5.0f * k;
+            u.SampleValue[j][k] =
+                20.0f + 0.01f * static_cast<float>((j * (k + 3)) % 2000) - 5.0f * k;
     }
     u.SampleCount = kMaxSamples;
     ComputeStatistics();
@@ -36,7 +39,8 @@ void BM_ExportFullDataset(benchmark::State& state) {
     fillFullDataset();
     const auto format = static_cast<ExportFormat>(state.range(0));
     QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("full") + exportExtension(format));
+    const QString path =
+        QDir(dir.path()).filePath(QStringLiteral("full") + exportExtension(format));
     int last = 0;
     for (auto _ : state) {
         const bool saved = exportDataset(format, user(), path, [&last](int p) { last = p; });
@@ -46,9 +50,6 @@ void BM_ExportFullDataset(benchmark::State& state) {
                    std::to_string(QFileInfo(path).size() / 1024) + " KiB");
 }
 
-BENCHMARK(BM_ExportFullDataset)
-    ->ArgName("form")
-    ->DenseRange(1, 4)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportFullDataset)->ArgName("form")->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace

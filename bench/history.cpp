@@ -1,10 +1,10 @@
 // The historical window with a full dataset (30001 samples x 4 channels): its load step, and
 // one chart redraw, decimated against the segment-by-segment drawing on the same canvas.
 #include "core/history/ChartScale.h"
-#include "render/history/HistoryChartPainter.h"
-#include "ui/history/frmdisplay.h"
-#include "ui/history/HistoryChartCanvas.h"
 #include "core/state/User.h"
+#include "render/history/HistoryChartPainter.h"
+#include "ui/history/HistoryChartCanvas.h"
+#include "ui/history/frmdisplay.h"
 
 #include <QImage>
 #include <QPainter>
@@ -36,7 +36,8 @@ void fillFullDataset() {
                               .arg(j % 60, 2, 10, QLatin1Char('0'));
         for (int k = 0; k < 4; ++k) {
             const double noise = ((j * 7919 + k * 104729) % 997) / 997.0;
-            u.SampleValue[j][k] = static_cast<float>(20 + 6 * std::sin(j / (300.0 + 70 * k)) + noise);
+            u.SampleValue[j][k] =
+                static_cast<float>(20 + 6 * std::sin(j / (300.0 + 70 * k)) + noise);
         }
     }
     u.SampleCount = kMaxSamples;

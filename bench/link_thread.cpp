@@ -20,8 +20,9 @@ void BM_PostToDeliveryRoundTrip(benchmark::State& state) {
     QObject receiver;
     for (auto _ : state) {
         QEventLoop loop;
-        thread.post<int>(&receiver, [](LinkSession&, LinkJobContext&) { return 1; },
-                         [&loop](int) { loop.quit(); });
+        thread.post<int>(
+            &receiver, [](LinkSession&, LinkJobContext&) { return 1; },
+            [&loop](int) { loop.quit(); });
         loop.exec();
     }
 }
@@ -47,6 +48,11 @@ void BM_ReadRecorderInfoAt9600Baud(benchmark::State& state) {
             state.SkipWithError("the simulated recorder did not answer");
     }
 }
-BENCHMARK(BM_ReadRecorderInfoAt9600Baud)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ReadRecorderInfoAt9600Baud)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 } // namespace

@@ -67,7 +67,11 @@ void PollTickAtFullBuffer(benchmark::State& state) {
     state.counters["buffered"] = monitor.buffer().count();
     state.counters["warn_rows"] = monitor.warnList().rowCount();
 }
-BENCHMARK(PollTickAtFullBuffer)->Arg(0)->Arg(1)->ArgName("journal_sync")->Unit(benchmark::kMicrosecond);
+BENCHMARK(PollTickAtFullBuffer)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("journal_sync")
+    ->Unit(benchmark::kMicrosecond);
 
 // The same tick from ten buffered samples on (2000 ticks reach about 2000 samples).
 void PollTickFromTenSamples(benchmark::State& state) {

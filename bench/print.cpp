@@ -1,10 +1,10 @@
 // Drawing one report page and one graph page: on the preview's screen canvas and on a 600 dpi
 // page (a PDF document standing in for the printer), with a full chart window of 30001 samples.
-#include "render/print/GraphPage.h"
-#include "render/print/ReportPage.h"
 #include "core/print/PrintUnits.h"
 #include "core/state/Statistics.h"
 #include "core/state/User.h"
+#include "render/print/GraphPage.h"
+#include "render/print/ReportPage.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -27,11 +27,13 @@ void loadDataset(int samples) {
     data.DataTitle = QStringLiteral("Benchmark");
     data.ChannelCount = 4;
     for (int c = 0; c < 4; ++c) {
-        data.ChannelInfo[size_t(c)] = {QString::number(c + 1), QStringLiteral("Temp"), QStringLiteral("C"), {}};
+        data.ChannelInfo[size_t(c)] = {
+            QString::number(c + 1), QStringLiteral("Temp"), QStringLiteral("C"), {}};
     }
     const QDateTime first(QDate(2007, 3, 5), QTime(14, 0, 0));
     for (int j = 0; j < samples; ++j) {
-        data.SampleTime[size_t(j)] = first.addSecs(60 * j).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        data.SampleTime[size_t(j)] =
+            first.addSecs(60 * j).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         for (int c = 0; c < 4; ++c)
             data.SampleValue[size_t(j)][size_t(c)] =
                 float(20 + 5 * std::sin(j * 0.001 * (c + 1)) + 0.3 * std::sin(j * 1.7));
@@ -71,8 +73,7 @@ QImage screenPage() {
 }
 
 // A one-page document at 600 dpi, drawn by `draw`.
-template <class Draw>
-void drawOn600DpiPage(Draw draw) {
+template <class Draw> void drawOn600DpiPage(Draw draw) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);

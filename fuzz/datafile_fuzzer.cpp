@@ -34,15 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!read.ok())
         return 0;
     const DataFileContent& c = read.content;
-    if (c.ChannelCount < 0 || c.ChannelCount > kDataFileMaxChannels || c.SampleCount < 0
-        || c.SampleCount > kDataFileMaxSamples
-        || c.SampleTime.size() != static_cast<size_t>(c.SampleCount)
-        || c.SampleValue.size() != static_cast<size_t>(c.SampleCount))
+    if (c.ChannelCount < 0 || c.ChannelCount > kDataFileMaxChannels || c.SampleCount < 0 ||
+        c.SampleCount > kDataFileMaxSamples ||
+        c.SampleTime.size() != static_cast<size_t>(c.SampleCount) ||
+        c.SampleValue.size() != static_cast<size_t>(c.SampleCount))
         std::abort();
 
     const DataFileReadResult again = parseDataFile(encodeDataFile(viewOf(c)));
-    if (!again.ok() || again.content.ChannelCount != c.ChannelCount
-        || again.content.SampleCount != c.SampleCount)
+    if (!again.ok() || again.content.ChannelCount != c.ChannelCount ||
+        again.content.SampleCount != c.SampleCount)
         std::abort();
     for (int j = 0; j < c.SampleCount; ++j)
         for (int s = 0; s < c.ChannelCount; ++s)

@@ -44,9 +44,9 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("korvalo-sim"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Simulated temperature/humidity recorder on a pseudo-terminal.\n"
-        "Prints the terminal's path on the first line, then serves until stopped."));
+    parser.setApplicationDescription(
+        QStringLiteral("Simulated temperature/humidity recorder on a pseudo-terminal.\n"
+                       "Prints the terminal's path on the first line, then serves until stopped."));
     parser.addHelpOption();
     const IntOption numbers[] = {
         {"channels", "Channels of the recorder type, 1 .. 4 (default 2).", "n"},
@@ -56,16 +56,17 @@ int main(int argc, char* argv[]) {
         {"interval", "Record interval in seconds (default 60).", "seconds"},
         {"delay", "Start-up delay in seconds (default 0).", "seconds"},
         {"all-data", "The \"All Data\" count (default 0).", "count"},
-        {"mode-byte", "Report this status mode byte as it is, 0 .. 255, until the properties are "
-                      "written.", "byte"},
+        {"mode-byte",
+         "Report this status mode byte as it is, 0 .. 255, until the properties are "
+         "written.",
+         "byte"},
         {"stray", "Send this many stray bytes ahead of each reply.", "n"},
         {"extra", "Send this many extra bytes after each reply.", "n"},
         {"short", "Cut each reply to this many bytes.", "n"},
         {"faulty-requests", "Apply the reply faults to this many requests only (default all).",
          "n"},
         {"reply-delay", "Wait this long before replying.", "ms"},
-        {"pull-after", "Answer this many requests, then die halfway through the next reply.",
-         "n"},
+        {"pull-after", "Answer this many requests, then die halfway through the next reply.", "n"},
     };
     for (const IntOption& option : numbers)
         parser.addOption({QString::fromLatin1(option.name), QString::fromUtf8(option.help),
@@ -77,20 +78,19 @@ int main(int argc, char* argv[]) {
     parser.addOption({QStringLiteral("title"), QStringLiteral("Title, up to 8 characters."),
                       QStringLiteral("text")});
     parser.addOption({QStringLiteral("description"),
-                      QStringLiteral("Description, up to 24 characters."),
-                      QStringLiteral("text")});
+                      QStringLiteral("Description, up to 24 characters."), QStringLiteral("text")});
     parser.addOption({QStringLiteral("voltage"), QStringLiteral("Supply voltage (default 3.0)."),
                       QStringLiteral("volts")});
     parser.addOption({QStringLiteral("delayed"), QStringLiteral("Delayed start-up mode.")});
     parser.addOption({QStringLiteral("wrap"), QStringLiteral("Wrap-around memory when full.")});
     parser.addOption({QStringLiteral("stopped"), QStringLiteral("Not recording.")});
-    parser.addOption({QStringLiteral("live"),
-                      QStringLiteral("Keep taking records as time passes.")});
+    parser.addOption(
+        {QStringLiteral("live"), QStringLiteral("Keep taking records as time passes.")});
     parser.addOption({QStringLiteral("silent"), QStringLiteral("Never answer.")});
-    parser.addOption({QStringLiteral("bad-checksum"),
-                      QStringLiteral("Spoil the checksum of each reply.")});
-    parser.addOption({QStringLiteral("pace"),
-                      QStringLiteral("Send replies at the pace of a 9600-baud line.")});
+    parser.addOption(
+        {QStringLiteral("bad-checksum"), QStringLiteral("Spoil the checksum of each reply.")});
+    parser.addOption(
+        {QStringLiteral("pace"), QStringLiteral("Send replies at the pace of a 9600-baud line.")});
     parser.process(app);
 
     bool ok = true;
@@ -108,8 +108,8 @@ int main(int argc, char* argv[]) {
     config.recording = !parser.isSet(QStringLiteral("stopped"));
     config.live = parser.isSet(QStringLiteral("live"));
     config.statusModeByte = intValue(parser, QStringLiteral("mode-byte"), -1, ok);
-    if (parser.isSet(QStringLiteral("mode-byte"))
-        && (config.statusModeByte < 0 || config.statusModeByte > 255)) {
+    if (parser.isSet(QStringLiteral("mode-byte")) &&
+        (config.statusModeByte < 0 || config.statusModeByte > 255)) {
         std::fprintf(stderr, "korvalo-sim: --mode-byte must be 0 .. 255\n");
         ok = false;
     }
@@ -144,7 +144,8 @@ int main(int argc, char* argv[]) {
     faults.extraTrailingBytes = intValue(parser, QStringLiteral("extra"), 0, ok);
     faults.truncateTo = intValue(parser, QStringLiteral("short"), -1, ok);
     faults.faultyRequests = intValue(parser, QStringLiteral("faulty-requests"), -1, ok);
-    faults.replyDelay = std::chrono::milliseconds{intValue(parser, QStringLiteral("reply-delay"), 0, ok)};
+    faults.replyDelay =
+        std::chrono::milliseconds{intValue(parser, QStringLiteral("reply-delay"), 0, ok)};
     faults.pullCableAfter = intValue(parser, QStringLiteral("pull-after"), -1, ok);
     if (!ok)
         return 2;

@@ -15,7 +15,7 @@ inline constexpr int kExitUsage = 2;
 // static CliRegistration, so adding a subcommand touches no other file.
 struct CliCommand {
     const char* name;
-    const char* usage; // one or more lines, without the program name
+    const char* usage;                               // one or more lines, without the program name
     std::function<int(const QStringList& args)> run; // args after the subcommand's name
 };
 

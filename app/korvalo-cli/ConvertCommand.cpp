@@ -32,8 +32,9 @@ int runConvert(const QStringList& args) {
     const bool toDataFile = output.endsWith(QStringLiteral(".vrd"), Qt::CaseInsensitive);
     const std::optional<ExportFormat> format = exportFormatForPath(output);
     if (!toDataFile && !format) {
-        std::fprintf(stderr, "korvalo-cli convert: %s: the output must end in .vrd, .txt, .doc, "
-                             ".xls or .csv\n",
+        std::fprintf(stderr,
+                     "korvalo-cli convert: %s: the output must end in .vrd, .txt, .doc, "
+                     ".xls or .csv\n",
                      qPrintable(output));
         return kExitUsage;
     }
@@ -49,8 +50,8 @@ int runConvert(const QStringList& args) {
     copyIntoRecord(read.content, data);
     ComputeStatistics();
 
-    const bool saved = toDataFile ? writeDataFile(output, viewOf(data))
-                                  : exportDataset(*format, data, output);
+    const bool saved =
+        toDataFile ? writeDataFile(output, viewOf(data)) : exportDataset(*format, data, output);
     if (!saved)
         return fail("Save File Error", output);
     return kExitOk;

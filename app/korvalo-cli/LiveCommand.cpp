@@ -43,7 +43,8 @@ int runLive(const QStringList& args) {
     const double interval =
         value("--interval", QString::number(kDefaultIntervalSeconds)).toDouble(&intervalOk);
     if (!countOk || count < 1 || !intervalOk || interval < 0 || interval > kLongestIntervalSeconds)
-        return usage(QStringLiteral("--count takes a number from 1, --interval seconds up to 86399"));
+        return usage(
+            QStringLiteral("--count takes a number from 1, --interval seconds up to 86399"));
 
     int exitCode = kExitOk;
     auto linked = linkRecorder(QStringLiteral("live"), value("--port"), value("--type"),
@@ -59,8 +60,9 @@ int runLive(const QStringList& args) {
     QStringList names;
     QStringList header{QStringLiteral("Number"), QStringLiteral("Time")};
     for (int i = 0; i < n; ++i) {
-        const auto reply = session.request(
-            [i](QByteArray& buf) { return BuildReadChannelLimits(buf, static_cast<uint8_t>(i + 1)); });
+        const auto reply = session.request([i](QByteArray& buf) {
+            return BuildReadChannelLimits(buf, static_cast<uint8_t>(i + 1));
+        });
         const LimitView limits = reply ? decodeLimitReply(*reply) : LimitView{};
         up << limits.up;
         down << limits.down;
@@ -105,11 +107,11 @@ int runLive(const QStringList& args) {
     return failures >= 2 ? kExitFailure : kExitOk;
 }
 
-const CliRegistration registration(
-    {"live",
-     "live --port DEVICE|COM1..COM8 --type NAME [--device-table FILE] [--count K] "
-     "[--interval SECONDS]",
-     runLive});
+const CliRegistration
+    registration({"live",
+                  "live --port DEVICE|COM1..COM8 --type NAME [--device-table FILE] [--count K] "
+                  "[--interval SECONDS]",
+                  runLive});
 
 } // namespace
 

@@ -4,11 +4,11 @@
 
 #include "core/files/DataFile.h"
 #include "core/print/ChartWindow.h"
+#include "core/state/Statistics.h"
+#include "core/state/User.h"
 #include "render/print/GraphPage.h"
 #include "render/print/PdfOutput.h"
 #include "render/print/ReportPage.h"
-#include "core/state/Statistics.h"
-#include "core/state/User.h"
 
 #include <QFileInfo>
 #include <QPagedPaintDevice>
@@ -140,13 +140,12 @@ int runPrint(const QStringList& args) {
             return kExitUsage;
         }
         const auto orientation = options.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-        written = print::writePdf(options.output, print::fullPageA4(orientation),
-                                  print::kPdfResolution, data.DataTitle,
-                                  [&input](QPainter& painter, QPagedPaintDevice& device) {
-                                      print::drawGraphPage(painter, print::CanvasMetrics::of(device),
-                                                           input);
-                                      return true;
-                                  });
+        written = print::writePdf(
+            options.output, print::fullPageA4(orientation), print::kPdfResolution, data.DataTitle,
+            [&input](QPainter& painter, QPagedPaintDevice& device) {
+                print::drawGraphPage(painter, print::CanvasMetrics::of(device), input);
+                return true;
+            });
     }
     if (!written) {
         std::fprintf(stderr, "korvalo-cli print: cannot write %s\n", qPrintable(options.output));
@@ -156,8 +155,7 @@ int runPrint(const QStringList& args) {
 }
 
 const CliRegistration registration(
-    {"print",
-     "print IN.vrd (--sheet | --graph [--channels 1,2,..]) [--landscape] -o OUT.pdf",
+    {"print", "print IN.vrd (--sheet | --graph [--channels 1,2,..]) [--landscape] -o OUT.pdf",
      runPrint});
 
 } // namespace

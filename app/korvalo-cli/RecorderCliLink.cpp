@@ -1,12 +1,12 @@
 #include "RecorderCliLink.h"
 
 #include "CliCommand.h"
-#include "serial/RealLineFactory.h"
 #include "core/link/DeviceTable.h"
 #include "core/link/LinkSearch.h"
 #include "core/link/Packet.h"
 #include "core/link/PortMap.h"
 #include "core/state/User.h"
+#include "serial/RealLineFactory.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -40,9 +40,8 @@ int runStatus(const QStringList& args) {
     session.close();
     // Empty values are not the recorder's answer: a read cut short is a failure.
     if (!replies.complete()) {
-        std::fprintf(stderr,
-                     "korvalo-cli status: the recorder stopped answering; the empty values "
-                     "were not read\n");
+        std::fprintf(stderr, "korvalo-cli status: the recorder stopped answering; the empty values "
+                             "were not read\n");
         return kExitFailure;
     }
     return kExitOk;

@@ -16,9 +16,13 @@ std::vector<CliCommand>& registry() {
 }
 } // namespace
 
-CliRegistration::CliRegistration(CliCommand command) { registry().push_back(std::move(command)); }
+CliRegistration::CliRegistration(CliCommand command) {
+    registry().push_back(std::move(command));
+}
 
-const std::vector<CliCommand>& registeredCommands() { return registry(); }
+const std::vector<CliCommand>& registeredCommands() {
+    return registry();
+}
 
 void printUsage() {
     std::fprintf(stderr, "usage:\n");

@@ -1,6 +1,6 @@
-#include "ui/shell/frmmdi.h"
-#include "ui/shell/ToolbarIcons.h"
 #include "ui/realtime/OnlineRecordRecovery.h"
+#include "ui/shell/ToolbarIcons.h"
+#include "ui/shell/frmmdi.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -77,7 +77,7 @@ bool PtyServer::open() {
         m_error = lastError("open slave");
         return false;
     }
-    termios tio {};
+    termios tio{};
     if (::tcgetattr(m_slave, &tio) == 0) {
         ::cfmakeraw(&tio);
         ::tcsetattr(m_slave, TCSANOW, &tio);

@@ -15,9 +15,9 @@ namespace korvalo::sim {
 // A reply as the recorder puts it on the line.
 struct SimReply {
     QByteArray bytes;
-    std::chrono::microseconds delay{0};       // before the first byte
-    std::chrono::microseconds byteTime{0};    // between bytes (0: all at once)
-    bool cableGoneAfter = false;              // the line dies once these bytes are out
+    std::chrono::microseconds delay{0};    // before the first byte
+    std::chrono::microseconds byteTime{0}; // between bytes (0: all at once)
+    bool cableGoneAfter = false;           // the line dies once these bytes are out
 };
 
 // The recorder behind a line: reads the incoming byte stream (address byte, then a frame of the

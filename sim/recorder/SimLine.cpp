@@ -102,8 +102,8 @@ bool SimLine::waitForData(std::chrono::milliseconds timeout) {
     const auto now = m_clock.now();
     const auto limit = now + timeout;
     if (!m_pending.empty() && m_pending.front().at <= limit) {
-        m_clock.pause(std::chrono::duration_cast<std::chrono::microseconds>(
-            m_pending.front().at - now));
+        m_clock.pause(
+            std::chrono::duration_cast<std::chrono::microseconds>(m_pending.front().at - now));
         bytesAvailable();
         return true;
     }

@@ -60,14 +60,11 @@ SimRecorder::SimRecorder(const SimRecorderConfig& config, const QDateTime& now)
       m_capacity(std::clamp(config.capacityWords, kWordsPerBlock, 256 * kWordsPerBlock)),
       m_intervalMinusOne(std::clamp(config.intervalSeconds, 1, 65536) - 1),
       m_delay(std::clamp(config.startDelaySeconds, 0, 65535)),
-      m_flags(uint8_t((config.delayedStart ? kDelayedFlag : 0) | (config.wrap ? kWrapFlag : 0)
-                      | (config.recording ? kStartFlag : 0))),
+      m_flags(uint8_t((config.delayedStart ? kDelayedFlag : 0) | (config.wrap ? kWrapFlag : 0) |
+                      (config.recording ? kStartFlag : 0))),
       m_modeOverride(config.statusModeByte >= 0 ? config.statusModeByte & 0xFF : -1),
-      m_recording(config.recording),
-      m_live(config.live),
-      m_allData(config.allData),
-      m_supplyVolts(config.supplyVolts),
-      m_now(now) {
+      m_recording(config.recording), m_live(config.live), m_allData(config.allData),
+      m_supplyVolts(config.supplyVolts), m_now(now) {
     m_text = utf16Bytes(config.title, kTitleBytes) + utf16Bytes(config.description, 48);
     for (int c = 0; c < 4; ++c)
         m_limits[c] = {fixedPointWord(-10.0 + 5 * c), fixedPointWord(40.0 + 10 * c)};

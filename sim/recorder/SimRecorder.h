@@ -12,17 +12,17 @@ namespace korvalo::sim {
 
 // What the simulated recorder holds when it starts.
 struct SimRecorderConfig {
-    int typeChannels = 2;          // channels of the recorder type (live values)
+    int typeChannels = 2;           // channels of the recorder type (live values)
     uint8_t channelSwitches = 0x03; // channels that record, bit k for channel k + 1
-    int storedWords = 200;         // value words in memory at start
-    int capacityWords = 28160;     // memory size in words (220 blocks)
-    int intervalSeconds = 60;      // record interval
-    QDateTime startClock;          // invalid: chosen so the newest record is one interval old
+    int storedWords = 200;          // value words in memory at start
+    int capacityWords = 28160;      // memory size in words (220 blocks)
+    int intervalSeconds = 60;       // record interval
+    QDateTime startClock;           // invalid: chosen so the newest record is one interval old
     int startDelaySeconds = 0;
     bool delayedStart = false;
-    bool wrap = false;             // wrap-around memory instead of stopping when full
+    bool wrap = false; // wrap-around memory instead of stopping when full
     bool recording = true;
-    bool live = false;             // records keep being taken as the clock advances
+    bool live = false; // records keep being taken as the clock advances
     uint16_t allData = 0;
     QString title = QStringLiteral("KorvaloS");
     QString description = QStringLiteral("Simulated recorder");
@@ -92,7 +92,7 @@ private:
     int m_intervalMinusOne;
     QDateTime m_startClock;
     int m_delay;
-    uint8_t m_flags; // bits as written, the recording bit kept separately
+    uint8_t m_flags;    // bits as written, the recording bit kept separately
     int m_modeOverride; // status byte 3 as configured, -1 once the mode is the model's own
     bool m_recording;
     bool m_live;
@@ -100,11 +100,11 @@ private:
     double m_supplyVolts;
     QByteArray m_text;
     std::array<std::array<uint16_t, 2>, 4> m_limits{}; // [channel - 1][down, up]
-    QVector<uint16_t> m_words; // oldest first, record by record
+    QVector<uint16_t> m_words;                         // oldest first, record by record
     QDateTime m_now;
     QDateTime m_newestRecord;
     qint64 m_recordsTaken = 0; // since the recording origin
-    int m_nextRecordIndex = 0;  // feeds sampleWord
+    int m_nextRecordIndex = 0; // feeds sampleWord
 };
 
 } // namespace korvalo::sim

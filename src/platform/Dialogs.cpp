@@ -66,8 +66,12 @@ Dialogs& dialogs() {
     return g_replacement ? *g_replacement : desktop;
 }
 
-void setDialogs(Dialogs* replacement) { g_replacement = replacement; }
+void setDialogs(Dialogs* replacement) {
+    g_replacement = replacement;
+}
 
-QString applicationTitle() { return QStringLiteral("Korvalo"); }
+QString applicationTitle() {
+    return QStringLiteral("Korvalo");
+}
 
 } // namespace korvalo

@@ -98,8 +98,7 @@ QString SerialOpenFailure::message() const {
     case Kind::PermissionDenied:
         text += QStringLiteral(". To use the port, join the group that owns the device (%1) "
                                "and log in again.")
-                    .arg(owningGroup.isEmpty() ? QStringLiteral("usually dialout")
-                                               : owningGroup);
+                    .arg(owningGroup.isEmpty() ? QStringLiteral("usually dialout") : owningGroup);
         break;
     case Kind::Busy:
         text += QStringLiteral(". The port is in use by another program.");
@@ -200,9 +199,9 @@ bool QtSerialLine::setSettings(const LineSettings& settings) {
     QSerialPort::DataBits dataBits = QSerialPort::Data8;
     if (settings.dataBits == 7)
         dataBits = QSerialPort::Data7;
-    const bool applied = m_port->setBaudRate(settings.baud) && m_port->setDataBits(dataBits)
-                         && m_port->setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop
-                                                                       : QSerialPort::OneStop);
+    const bool applied =
+        m_port->setBaudRate(settings.baud) && m_port->setDataBits(dataBits) &&
+        m_port->setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
     if (!applied) {
         m_errorString = m_devicePath + QStringLiteral(": ") + m_port->errorString();
         return false;
@@ -223,7 +222,7 @@ bool QtSerialLine::applyParity(Parity parity) {
             return ((cflag ^ parityFlags(parity)) & (PARODD | CMSPAR)) == 0;
         return parityFlagsMatch(cflag, parity);
     };
-    termios tio {};
+    termios tio{};
     if (::tcgetattr(fd, &tio) != 0) {
         m_errorString = m_devicePath + QStringLiteral(": ") + systemText(errno);
         return false;

@@ -36,7 +36,8 @@ public:
 
     // Opens devicePath with settings (9600 8N1 space parity unless told otherwise). On failure
     // the returned reason is also what errorString() gives.
-    SerialOpenFailure open(const QString& devicePath, const LineSettings& settings = kFrameSettings);
+    SerialOpenFailure open(const QString& devicePath,
+                           const LineSettings& settings = kFrameSettings);
     void close();
     QString devicePath() const { return m_devicePath; }
 

@@ -11,8 +11,8 @@
 #include <sys/resource.h>
 
 #include <bit>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <limits>
 
 using namespace korvalo;
@@ -109,8 +109,7 @@ TEST(DataFileRead, SampleCountLimit) {
     ASSERT_TRUE(full.ok());
     EXPECT_EQ(full.content.SampleCount, 30001);
     EXPECT_EQ(full.content.SampleValue[30000][0], 30000.0f);
-    EXPECT_EQ(parseDataFile(fileWithSamples(kMaxSamples + 1)).error,
-              DataFileError::TooManySamples);
+    EXPECT_EQ(parseDataFile(fileWithSamples(kMaxSamples + 1)).error, DataFileError::TooManySamples);
     // A count beyond the limit is refused before anything is allocated for it.
     EXPECT_EQ(parseDataFile("\"\"\n\"\"\n0\n2147483647\n").error, DataFileError::TooManySamples);
     EXPECT_EQ(parseDataFile("\"\"\n\"\"\n0\n2147483648\n").error, DataFileError::BadNumber);
@@ -122,13 +121,30 @@ TEST(DataFileFields, MeasurementTexts) {
         std::optional<float> value;
     };
     const Case cases[] = {
-        {"-0.5", -0.5f}, {"-.5", -0.5f}, {"+.5", 0.5f}, {"5.", 5.0f}, {"1E3", 1000.0f},
-        {"1e+3", 1000.0f}, {"-1.5e-2", -0.015f}, {"1e-45", std::bit_cast<float>(1u)},
-        {"1e-60", 0.0f}, {"-1e-400", -0.0f}, {"inf", std::numeric_limits<float>::infinity()},
-        {"-0", -0.0f}, {"", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt},
-        {"1e", std::nullopt}, {"1e+", std::nullopt}, {"1x", std::nullopt}, {"0x10", std::nullopt},
-        {"1.2.3", std::nullopt}, {"1 2", std::nullopt}, {"--1", std::nullopt},
-        {"3.5e38", std::nullopt}, {"\"1\"", std::nullopt},
+        {"-0.5", -0.5f},
+        {"-.5", -0.5f},
+        {"+.5", 0.5f},
+        {"5.", 5.0f},
+        {"1E3", 1000.0f},
+        {"1e+3", 1000.0f},
+        {"-1.5e-2", -0.015f},
+        {"1e-45", std::bit_cast<float>(1u)},
+        {"1e-60", 0.0f},
+        {"-1e-400", -0.0f},
+        {"inf", std::numeric_limits<float>::infinity()},
+        {"-0", -0.0f},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"1e", std::nullopt},
+        {"1e+", std::nullopt},
+        {"1x", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"1 2", std::nullopt},
+        {"--1", std::nullopt},
+        {"3.5e38", std::nullopt},
+        {"\"1\"", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -152,12 +168,24 @@ TEST(DataFileFields, WholeNumberRange) {
 
 // Every float must read back bit for bit; the shortest text is what the writer emits.
 TEST(DataFileRoundTrip, MeasurementsKeepEveryBit) {
-    std::vector<float> values = {
-        0.0f, -0.0f, 21.5f, -40.0f, 0.1f, 1.0f / 3.0f, 123456792.0f, 16777216.0f,
-        std::bit_cast<float>(0x00000001u), std::bit_cast<float>(0x007FFFFFu), // denormals
-        std::bit_cast<float>(0x80000001u), std::numeric_limits<float>::min(),
-        std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 1e-38f, 1e38f,
-        std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    std::vector<float> values = {0.0f,
+                                 -0.0f,
+                                 21.5f,
+                                 -40.0f,
+                                 0.1f,
+                                 1.0f / 3.0f,
+                                 123456792.0f,
+                                 16777216.0f,
+                                 std::bit_cast<float>(0x00000001u),
+                                 std::bit_cast<float>(0x007FFFFFu), // denormals
+                                 std::bit_cast<float>(0x80000001u),
+                                 std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::max(),
+                                 -std::numeric_limits<float>::max(),
+                                 1e-38f,
+                                 1e38f,
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity()};
     // A stride through all bit patterns reaches every exponent and many mantissas.
     for (uint64_t bits = 0; bits < (1ull << 32); bits += 104729) {
         const float f = std::bit_cast<float>(static_cast<uint32_t>(bits));

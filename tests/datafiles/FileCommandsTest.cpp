@@ -1,10 +1,10 @@
 // The Open and Save commands of the main window, answered through scripted dialogs.
+#include "ui/files/FileCommands.h"
 #include "ScriptedDialogs.h"
 #include "core/files/DataFile.h"
-#include "ui/files/FileCommands.h"
+#include "core/state/User.h"
 #include "ui/history/frmdisplay.h"
 #include "ui/shell/frmmdi.h"
-#include "core/state/User.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +18,8 @@ using namespace korvalo;
 
 namespace {
 
-const Command kDatasetCommands[] = {Command::Save,  Command::Outputs,        Command::PrintView,
-                                    Command::PrintData, Command::Limit, Command::SetDisplayTime,
+const Command kDatasetCommands[] = {Command::Save,      Command::Outputs, Command::PrintView,
+                                    Command::PrintData, Command::Limit,   Command::SetDisplayTime,
                                     Command::History};
 
 class FileCommandsTest : public ::testing::Test {
@@ -35,8 +35,8 @@ protected:
     QString place(const char* fixture, const QString& name) {
         const QString target = path(name);
         QDir().mkpath(QFileInfo(target).path());
-        EXPECT_TRUE(QFile::copy(QStringLiteral(KORVALO_TEST_DATA_DIR "/datafiles/")
-                                    + QString::fromLatin1(fixture),
+        EXPECT_TRUE(QFile::copy(QStringLiteral(KORVALO_TEST_DATA_DIR "/datafiles/") +
+                                    QString::fromLatin1(fixture),
                                 target));
         return target;
     }
@@ -79,13 +79,13 @@ TEST_F(FileCommandsTest, OpenLoadsTheDatasetAndEnablesItsCommands) {
 
 TEST_F(FileCommandsTest, OpenReadsTheStrippedNameAndKeepsDottedFolders) {
     struct Case {
-        const char* placedAs;  // where the good file lies
-        const char* chosen;    // what the operator picks (must exist)
+        const char* placedAs; // where the good file lies
+        const char* chosen;   // what the operator picks (must exist)
         bool opens;
     };
     const Case cases[] = {
         {"data.old/run.vrd", "data.old/run.vrd", true},
-        {"data.old/run.vrd", "data.old/run.old.vrd", true}, // read as data.old/run.vrd
+        {"data.old/run.vrd", "data.old/run.old.vrd", true},   // read as data.old/run.vrd
         {"elsewhere/run.vrd", "data.new/run.old.vrd", false}, // data.new/run.vrd is missing
     };
     for (const Case& c : cases) {
@@ -160,7 +160,7 @@ TEST_F(FileCommandsTest, SaveAppendsTheExtensionAndAsksBeforeOverwriting) {
     };
     const Case cases[] = {
         {"run", {}, {}, "run.vrd"},
-        {"run", {true}, {}, "run.vrd"},                 // run.vrd exists now
+        {"run", {true}, {}, "run.vrd"}, // run.vrd exists now
         {"run.backup.vrd", {false}, {"other"}, "other.vrd"},
         {"data.old/run.old.vrd", {}, {}, "data.old/run.vrd"},
     };

@@ -7,7 +7,9 @@ namespace {
 
 using korvalo::testing::CliRun;
 
-CliRun runInfo(const QString& file) { return korvalo::testing::runCli({QStringLiteral("info"), file}); }
+CliRun runInfo(const QString& file) {
+    return korvalo::testing::runCli({QStringLiteral("info"), file});
+}
 
 QString fixture(const char* name) {
     return QStringLiteral(KORVALO_TEST_DATA_DIR "/datafiles/") + QString::fromLatin1(name);

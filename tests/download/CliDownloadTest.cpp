@@ -32,7 +32,8 @@ TEST_F(CliAgainstSim, DownloadWritesTheChosenSegments) {
     const CliRun run = runCli({"download", "--port", m_sim.path(), "--type", kType, "--from", "2",
                                "--to", "3", "-o", out});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("100%") || run.err.contains("block 2 of 2")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("100%") || run.err.contains("block 2 of 2"))
+        << run.err.toStdString();
     const auto file = readDataFile(out);
     ASSERT_TRUE(file.ok());
     EXPECT_EQ(file.content.SampleCount, 128);
@@ -41,8 +42,8 @@ TEST_F(CliAgainstSim, DownloadWritesTheChosenSegments) {
 }
 
 TEST_F(CliAgainstSim, LivePrintsTheSheetRows) {
-    const CliRun run = runCli({"live", "--port", m_sim.path(), "--type", kType, "--count", "2",
-                               "--interval", "0"});
+    const CliRun run = runCli(
+        {"live", "--port", m_sim.path(), "--type", kType, "--count", "2", "--interval", "0"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);

@@ -38,8 +38,8 @@ TEST(ProgressTest, ValuesAndPercentText) {
         int step, steps;
         float value;
         int percent;
-    } cases[] = {{0, 1, 1.0f, 1}, {0, 3, 1.0f, 1}, {1, 3, 34.0f, 34}, {2, 3, 67.0f, 67},
-                 {1, 2, 50.5f, 50}, {3, 4, 75.25f, 75}};
+    } cases[] = {{0, 1, 1.0f, 1},   {0, 3, 1.0f, 1},   {1, 3, 34.0f, 34},
+                 {2, 3, 67.0f, 67}, {1, 2, 50.5f, 50}, {3, 4, 75.25f, 75}};
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(blockProgress(c.step, c.steps), c.value) << c.step << "/" << c.steps;
         EXPECT_EQ(blockProgressPercent(c.step, c.steps), c.percent) << c.step << "/" << c.steps;
@@ -50,9 +50,9 @@ TEST(WordValueTest, SignedFixedPoint) {
     struct Case {
         unsigned word;
         float value;
-    } cases[] = {{0x8000, 128.0f},  {0x8001, -128.0f}, {0xFF00, -1.0f},  {0x0180, 1.5f},
-                 {0x0000, 0.0f},    {0xFFFF, 0.0f},    {0x1980, 25.5f},  {0x0001, 0.0f},
-                 {0x0002, 0.01f},   {0xFFFE, -0.01f},  {0x1E00, 30.0f},  {0x7FFF, 128.0f}};
+    } cases[] = {{0x8000, 128.0f}, {0x8001, -128.0f}, {0xFF00, -1.0f}, {0x0180, 1.5f},
+                 {0x0000, 0.0f},   {0xFFFF, 0.0f},    {0x1980, 25.5f}, {0x0001, 0.0f},
+                 {0x0002, 0.01f},  {0xFFFE, -0.01f},  {0x1E00, 30.0f}, {0x7FFF, 128.0f}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(roundToHundredths(storedWordValue(c.word)), c.value) << c.word;
 }
@@ -62,8 +62,8 @@ struct SegmentCase {
     int channels;
     int words;
     int from, to;
-    std::vector<int> blocks;  // blocks read, in order
-    int firstRecord;          // memory index of the first record delivered
+    std::vector<int> blocks; // blocks read, in order
+    int firstRecord;         // memory index of the first record delivered
     int count;
     const char* firstTime;
     const char* lastTime;
@@ -105,28 +105,75 @@ TEST_P(SegmentDownloadTest, RecordsInTimeOrder) {
     }
     // Evenly spaced, strictly increasing times.
     for (int r = 1; r < c.count; ++r) {
-        const QDateTime a = QDateTime::fromString(result.records.times[r - 1], "yyyy-MM-dd HH:mm:ss");
+        const QDateTime a =
+            QDateTime::fromString(result.records.times[r - 1], "yyyy-MM-dd HH:mm:ss");
         const QDateTime b = QDateTime::fromString(result.records.times[r], "yyyy-MM-dd HH:mm:ss");
         ASSERT_EQ(a.secsTo(b), plan.intervalSeconds) << r;
     }
 }
 
 const SegmentCase kSegmentCases[] = {
-    {"WorkedExampleBoth", 2, 200, 0, 1, {0, 1}, 0, 100, "2006-05-07 08:00:00",
+    {"WorkedExampleBoth",
+     2,
+     200,
+     0,
+     1,
+     {0, 1},
+     0,
+     100,
+     "2006-05-07 08:00:00",
      "2006-05-07 09:39:00"},
-    {"WorkedExampleOldestOnly", 2, 200, 0, 0, {1}, 0, 36, "2006-05-07 08:00:00",
+    {"WorkedExampleOldestOnly",
+     2,
+     200,
+     0,
+     0,
+     {1},
+     0,
+     36,
+     "2006-05-07 08:00:00",
      "2006-05-07 08:35:00"},
-    {"WorkedExampleNewestOnly", 2, 200, 1, 1, {0}, 36, 64, "2006-05-07 08:36:00",
+    {"WorkedExampleNewestOnly",
+     2,
+     200,
+     1,
+     1,
+     {0},
+     36,
+     64,
+     "2006-05-07 08:36:00",
      "2006-05-07 09:39:00"},
-    {"MultipleOf128", 2, 256, 0, 1, {0, 1}, 0, 128, "2006-05-07 08:00:00",
-     "2006-05-07 10:07:00"},
-    {"SegmentsTwoToThreeOfFive", 2, 640, 2, 3, {1, 2}, 128, 128, "2006-05-07 10:08:00",
+    {"MultipleOf128", 2, 256, 0, 1, {0, 1}, 0, 128, "2006-05-07 08:00:00", "2006-05-07 10:07:00"},
+    {"SegmentsTwoToThreeOfFive",
+     2,
+     640,
+     2,
+     3,
+     {1, 2},
+     128,
+     128,
+     "2006-05-07 10:08:00",
      "2006-05-07 12:15:00"},
-    {"OnlySegmentPartial", 4, 40, 0, 0, {0}, 0, 10, "2006-05-07 08:00:00",
-     "2006-05-07 08:09:00"},
-    {"OneChannelAll", 1, 300, 0, 2, {0, 1, 2}, 0, 300, "2006-05-07 08:00:00",
+    {"OnlySegmentPartial", 4, 40, 0, 0, {0}, 0, 10, "2006-05-07 08:00:00", "2006-05-07 08:09:00"},
+    {"OneChannelAll",
+     1,
+     300,
+     0,
+     2,
+     {0, 1, 2},
+     0,
+     300,
+     "2006-05-07 08:00:00",
      "2006-05-07 12:59:00"},
-    {"FourChannelsNewestTwo", 4, 500, 2, 3, {0, 1}, 61, 64, "2006-05-07 09:01:00",
+    {"FourChannelsNewestTwo",
+     4,
+     500,
+     2,
+     3,
+     {0, 1},
+     61,
+     64,
+     "2006-05-07 09:01:00",
      "2006-05-07 10:04:00"},
 };
 

@@ -1,10 +1,10 @@
 #include "LinkFixture.h"
 
 #include "core/link/DownloadBlocks.h"
+#include "core/state/User.h"
 #include "ui/link/ReadDataCommand.h"
 #include "ui/link/frmhistorytime.h"
 #include "ui/realtime/frmrealtime.h"
-#include "core/state/User.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,9 +75,7 @@ public:
     }
 
     // The codes of the requests since the download began.
-    QList<int> codesSince(int first) const {
-        return requestCodes(*m_device).mid(first);
-    }
+    QList<int> codesSince(int first) const { return requestCodes(*m_device).mid(first); }
 
     void choose(frmhistorytime& dialog, int from, int to) {
         dialog.Combo1(0)->setCurrentIndex(from);
@@ -150,26 +148,60 @@ TEST_P(ReadDataSegments, ChosenBlocksBecomeTheDataset) {
     EXPECT_EQ(m_progress.back(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReadDataSegments,
-    ::testing::Values(
-        SegmentChoiceCase{"WorkedExampleBoth", 200, 0, 1, {0, 1}, 0, 100, "2006-05-07 08:00:00",
-                          "2006-05-07 09:39:00"},
-        SegmentChoiceCase{"WorkedExampleOldest", 200, 0, 0, {1}, 0, 36, "2006-05-07 08:00:00",
-                          "2006-05-07 08:35:00"},
-        SegmentChoiceCase{"WorkedExampleNewest", 200, 1, 1, {0}, 36, 64, "2006-05-07 08:36:00",
-                          "2006-05-07 09:39:00"},
-        SegmentChoiceCase{"MultipleOf128", 256, 0, 1, {0, 1}, 0, 128, "2006-05-07 08:00:00",
-                          "2006-05-07 10:07:00"},
-        SegmentChoiceCase{"SegmentsTwoToThreeOfFive", 640, 2, 3, {1, 2}, 128, 128,
-                          "2006-05-07 10:08:00", "2006-05-07 12:15:00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ReadDataSegments,
+                         ::testing::Values(SegmentChoiceCase{"WorkedExampleBoth",
+                                                             200,
+                                                             0,
+                                                             1,
+                                                             {0, 1},
+                                                             0,
+                                                             100,
+                                                             "2006-05-07 08:00:00",
+                                                             "2006-05-07 09:39:00"},
+                                           SegmentChoiceCase{"WorkedExampleOldest",
+                                                             200,
+                                                             0,
+                                                             0,
+                                                             {1},
+                                                             0,
+                                                             36,
+                                                             "2006-05-07 08:00:00",
+                                                             "2006-05-07 08:35:00"},
+                                           SegmentChoiceCase{"WorkedExampleNewest",
+                                                             200,
+                                                             1,
+                                                             1,
+                                                             {0},
+                                                             36,
+                                                             64,
+                                                             "2006-05-07 08:36:00",
+                                                             "2006-05-07 09:39:00"},
+                                           SegmentChoiceCase{"MultipleOf128",
+                                                             256,
+                                                             0,
+                                                             1,
+                                                             {0, 1},
+                                                             0,
+                                                             128,
+                                                             "2006-05-07 08:00:00",
+                                                             "2006-05-07 10:07:00"},
+                                           SegmentChoiceCase{"SegmentsTwoToThreeOfFive",
+                                                             640,
+                                                             2,
+                                                             3,
+                                                             {1, 2},
+                                                             128,
+                                                             128,
+                                                             "2006-05-07 10:08:00",
+                                                             "2006-05-07 12:15:00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReadData, SegmentDialogShowsTheDirectory) {
     ASSERT_NE(linkTo(recorderWith(200)), nullptr);
     ASSERT_TRUE(readData());
-    EXPECT_EQ(m_prompt, QString::fromUtf8("  Recorder's Historical Data Is Form2006-05-07 08:00:00To"
-                                          "2006-05-07 09:40:00\xEF\xBC\x8CPlease Select Data Segment"));
+    EXPECT_EQ(m_prompt,
+              QString::fromUtf8("  Recorder's Historical Data Is Form2006-05-07 08:00:00To"
+                                "2006-05-07 09:40:00\xEF\xBC\x8CPlease Select Data Segment"));
     EXPECT_EQ(m_lists[0], (QStringList{"2006-05-07 08:00:00", "2006-05-07 08:36:00"}));
     EXPECT_EQ(m_lists[1], (QStringList{"2006-05-07 08:35:00", "2006-05-07 09:39:00"}));
     EXPECT_EQ(m_preselected[0], 0);
@@ -256,45 +288,52 @@ TEST_P(ReadDataFails, DatasetUnchangedAndPollRestarted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadDataFails,
-    ::testing::Values(
-        FailedReadCase{"StatusUnanswered",
-                       [](ReadData&, sim::SimDevice& d, frmrealtime&) { d.faults().silent = true; },
-                       {}, {"Link Timeout!"}},
-        FailedReadCase{"NoData",
-                       [](ReadData& t, sim::SimDevice&, frmrealtime&) {
-                           t.ports().recorder(simPath(1)).setStoredWords({});
-                       },
-                       {}, {"No Data"}},
-        FailedReadCase{"NoChannelSwitchedOn",
-                       [](ReadData&, sim::SimDevice&, frmrealtime& w) {
-                           for (int i = 0; i < 4; ++i)
-                               if (w.Check1(i))
-                                   w.Check1(i)->setChecked(false);
-                       },
-                       {}, {"No Data"}},
-        FailedReadCase{"Cancel", {}, {}, {}},
-        FailedReadCase{"BlockFailsThreeTimes", {},
-                       [](sim::SimDevice& d, frmhistorytime& dialog) {
-                           d.faults().faultyRequests = -1;
-                           d.faults().silent = true;
-                           dialog.Command1Click();
-                       },
-                       {"Link Timeout!"}},
-        FailedReadCase{"CablePulledMidDownload", {},
-                       [](sim::SimDevice& d, frmhistorytime& dialog) {
-                           d.faults().pullCableAfter = 2;
-                           dialog.Command1Click();
-                       },
-                       {"Link Timeout!"}},
-        FailedReadCase{"StartAfterEndThenCancel", {},
-                       [](sim::SimDevice&, frmhistorytime& dialog) {
-                           dialog.Combo1(0)->setCurrentIndex(3);
-                           dialog.Combo1(1)->setCurrentIndex(1);
-                           dialog.Command1Click(); // refused, the dialog stays
-                           EXPECT_FALSE(dialog.Confirmed);
-                           dialog.Command2Click();
-                       },
-                       {"Start Time>End Time"}}),
+    ::testing::Values(FailedReadCase{"StatusUnanswered",
+                                     [](ReadData&, sim::SimDevice& d, frmrealtime&) {
+                                         d.faults().silent = true;
+                                     },
+                                     {},
+                                     {"Link Timeout!"}},
+                      FailedReadCase{"NoData",
+                                     [](ReadData& t, sim::SimDevice&, frmrealtime&) {
+                                         t.ports().recorder(simPath(1)).setStoredWords({});
+                                     },
+                                     {},
+                                     {"No Data"}},
+                      FailedReadCase{"NoChannelSwitchedOn",
+                                     [](ReadData&, sim::SimDevice&, frmrealtime& w) {
+                                         for (int i = 0; i < 4; ++i)
+                                             if (w.Check1(i))
+                                                 w.Check1(i)->setChecked(false);
+                                     },
+                                     {},
+                                     {"No Data"}},
+                      FailedReadCase{"Cancel", {}, {}, {}},
+                      FailedReadCase{"BlockFailsThreeTimes",
+                                     {},
+                                     [](sim::SimDevice& d, frmhistorytime& dialog) {
+                                         d.faults().faultyRequests = -1;
+                                         d.faults().silent = true;
+                                         dialog.Command1Click();
+                                     },
+                                     {"Link Timeout!"}},
+                      FailedReadCase{"CablePulledMidDownload",
+                                     {},
+                                     [](sim::SimDevice& d, frmhistorytime& dialog) {
+                                         d.faults().pullCableAfter = 2;
+                                         dialog.Command1Click();
+                                     },
+                                     {"Link Timeout!"}},
+                      FailedReadCase{"StartAfterEndThenCancel",
+                                     {},
+                                     [](sim::SimDevice&, frmhistorytime& dialog) {
+                                         dialog.Combo1(0)->setCurrentIndex(3);
+                                         dialog.Combo1(1)->setCurrentIndex(1);
+                                         dialog.Command1Click(); // refused, the dialog stays
+                                         EXPECT_FALSE(dialog.Confirmed);
+                                         dialog.Command2Click();
+                                     },
+                                     {"Start Time>End Time"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -111,10 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"missing_input", {"@nothing.vrd", "%r.txt"}, 1, "File Lose"},
         FailureCase{"truncated_input", {"@truncated_sample.vrd", "%r.xls"}, 1, "File Read Error"},
-        FailureCase{"unwritable_output", {"@two_channels.vrd", "%missing/r.txt"}, 1,
-                    "Save File Error"},
-        FailureCase{"unknown_extension", {"@two_channels.vrd", "%r.pdf"}, 2,
-                    "korvalo-cli convert: "},
+        FailureCase{
+            "unwritable_output", {"@two_channels.vrd", "%missing/r.txt"}, 1, "Save File Error"},
+        FailureCase{
+            "unknown_extension", {"@two_channels.vrd", "%r.pdf"}, 2, "korvalo-cli convert: "},
         FailureCase{"one_argument", {"@two_channels.vrd"}, 2, "usage:"}),
     [](const auto& info) { return std::string(info.param.name); });
 

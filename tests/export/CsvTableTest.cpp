@@ -1,6 +1,6 @@
 // The CSV table: its layout, and that no text cell reaches a spreadsheet as a formula.
-#include "ExportDataset.h"
 #include "core/files/export/CsvTable.h"
+#include "ExportDataset.h"
 
 #include <gtest/gtest.h>
 

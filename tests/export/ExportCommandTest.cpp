@@ -1,7 +1,7 @@
 // The "Save As" command of the main window, answered through scripted dialogs.
+#include "ui/files/ExportCommand.h"
 #include "ExportDataset.h"
 #include "ScriptedDialogs.h"
-#include "ui/files/ExportCommand.h"
 #include "core/files/export/ExportFormat.h"
 #include "ui/shell/frmmdi.h"
 
@@ -125,11 +125,11 @@ TEST_P(ExportCommandFormTest, WritesTheChosenEntrysExtensionWithItsProgress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, ExportCommandFormTest,
-    ::testing::Values(
-        FormCase{1, "report.txt", "Save As .TXT", {}},
-        FormCase{2, "report.doc", "Save As .Word", {"1%", "51%", "100%", ""}},
-        FormCase{3, "report.xls", "Save As .EXCEL", {"1%", "2%", "3%", "52%", "100%", ""}},
-        FormCase{4, "report.csv", "Save As .CSV", {"1%", "51%", "100%", ""}}));
+    ::testing::Values(FormCase{1, "report.txt", "Save As .TXT", {}},
+                      FormCase{2, "report.doc", "Save As .Word", {"1%", "51%", "100%", ""}},
+                      FormCase{
+                          3, "report.xls", "Save As .EXCEL", {"1%", "2%", "3%", "52%", "100%", ""}},
+                      FormCase{4, "report.csv", "Save As .CSV", {"1%", "51%", "100%", ""}}));
 
 TEST_F(ExportCommandTest, OneSampleStillSavesTheDocumentAndTheWorkbook) {
     test::fillDataset(1, 1);
@@ -146,7 +146,7 @@ TEST_F(ExportCommandTest, OneSampleStillSavesTheDocumentAndTheWorkbook) {
 struct OverwriteCase {
     const char* name;
     std::deque<bool> answers;
-    bool secondChoice;    // after No the dialog comes back: choose other.txt there
+    bool secondChoice; // after No the dialog comes back: choose other.txt there
     bool oldKept;
 };
 
@@ -198,7 +198,8 @@ TEST_F(ExportCommandTest, UnwritableFolderShowsSaveFileErrorForEveryForm) {
         // A folder that does not exist: even root cannot create a file there.
         choose(QStringLiteral("missing/report"), entry);
         outputsCommand(*m_window);
-        EXPECT_EQ(m_dialogs.panelAtMessage.value(entry - 1), QString::fromLatin1(statuses[entry - 1]));
+        EXPECT_EQ(m_dialogs.panelAtMessage.value(entry - 1),
+                  QString::fromLatin1(statuses[entry - 1]));
         EXPECT_EQ(m_window->statusPanel(1), QString());
         EXPECT_EQ(m_window->findChild<QProgressBar*>(QStringLiteral("PrgB1"))->value(), 0);
         EXPECT_TRUE(m_window->findChild<QLineEdit*>(QStringLiteral("Text1"))->text().isEmpty());

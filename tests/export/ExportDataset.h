@@ -46,6 +46,8 @@ inline void fillDataset(int channels, int samples) {
 }
 
 // Texts of n spaces, for lines whose space runs are part of the layout.
-inline QString spaces(int n) { return QString(n, QLatin1Char(' ')); }
+inline QString spaces(int n) {
+    return QString(n, QLatin1Char(' '));
+}
 
 } // namespace korvalo::test

@@ -26,7 +26,8 @@ TEST_P(ExportProgressTest, ReportsTheStepsAndTheRowsWithoutDividingByZero) {
     const ProgressCase& c = GetParam();
     test::fillDataset(2, c.samples);
     QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("out") + exportExtension(c.format));
+    const QString path =
+        QDir(dir.path()).filePath(QStringLiteral("out") + exportExtension(c.format));
     std::vector<int> seen;
     ASSERT_TRUE(exportDataset(c.format, user(), path, [&seen](int p) { seen.push_back(p); }));
     EXPECT_EQ(seen, c.percents);

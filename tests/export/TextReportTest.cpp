@@ -1,7 +1,7 @@
 // The shared report lines, their number forms, and the text report built from them.
+#include "core/files/export/TextReport.h"
 #include "ExportDataset.h"
 #include "core/files/export/ExportText.h"
-#include "core/files/export/TextReport.h"
 #include "core/history/ValueText.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +19,18 @@ struct FixedCase {
 
 TEST(ExportNumbers, FixedTwoDecimalsRoundsHalvesAwayFromZero) {
     const FixedCase cases[] = {
-        {0.0, "0.00"},        {2.0, "2.00"},       {0.125, "0.13"},     {-0.125, "-0.13"},
-        {20.375, "20.38"},    {2.5, "2.50"},       {0.5, "0.50"},       {-40.0, "-40.00"},
-        {1234.567, "1234.57"}, {0.004, "0.00"},    {-0.001, "0.00"},    {99.999, "100.00"},
+        {0.0, "0.00"},
+        {2.0, "2.00"},
+        {0.125, "0.13"},
+        {-0.125, "-0.13"},
+        {20.375, "20.38"},
+        {2.5, "2.50"},
+        {0.5, "0.50"},
+        {-40.0, "-40.00"},
+        {1234.567, "1234.57"},
+        {0.004, "0.00"},
+        {-0.001, "0.00"},
+        {99.999, "100.00"},
         {static_cast<double>(2.675f), "2.67"}, // the float lies below the decimal tie
     };
     for (const FixedCase& c : cases)
@@ -66,12 +75,12 @@ TEST(TextReport, OneChannelThreeSamplesGivesElevenExactLines) {
         QString(),
         QStringLiteral("Number") + spaces(9) + QStringLiteral("Time") + spaces(7) + spaces(7) +
             QStringLiteral("Temperature(\u00B0C)"),
-        QStringLiteral(" 1") + row + QStringLiteral("2007-03-05 14:07:30") + spaces(8) +
-            spaces(7) + QStringLiteral("21.50"),
-        QStringLiteral(" 2") + row + QStringLiteral("2007-03-05 14:08:00") + spaces(8) +
-            spaces(7) + QStringLiteral("22.25"),
-        QStringLiteral(" 3") + row + QStringLiteral("2007-03-05 14:08:30") + spaces(8) +
-            spaces(7) + QStringLiteral("20.13"),
+        QStringLiteral(" 1") + row + QStringLiteral("2007-03-05 14:07:30") + spaces(8) + spaces(7) +
+            QStringLiteral("21.50"),
+        QStringLiteral(" 2") + row + QStringLiteral("2007-03-05 14:08:00") + spaces(8) + spaces(7) +
+            QStringLiteral("22.25"),
+        QStringLiteral(" 3") + row + QStringLiteral("2007-03-05 14:08:30") + spaces(8) + spaces(7) +
+            QStringLiteral("20.13"),
     };
     EXPECT_EQ(reportLines(buildTextReport(user())), expected);
 }
@@ -84,7 +93,8 @@ TEST(TextReport, TwoChannelsListBothInTheHeaderAndEveryRow) {
     ASSERT_EQ(lines.size(), 5 + 2 + 1 + 1 + 2);
     EXPECT_EQ(lines[1], QStringLiteral("Channels: 2"));
     EXPECT_EQ(lines[2], QStringLiteral("Length: 2"));
-    EXPECT_TRUE(lines[6].startsWith(QStringLiteral("Channel No.2,Channel Name:Humidity\uFF0CUnit:%RH,")))
+    EXPECT_TRUE(
+        lines[6].startsWith(QStringLiteral("Channel No.2,Channel Name:Humidity\uFF0CUnit:%RH,")))
         << lines[6].toStdString();
     EXPECT_TRUE(lines[6].contains(QStringLiteral(",Min.:-3.50,"))) << lines[6].toStdString();
     EXPECT_TRUE(lines[7].isEmpty());

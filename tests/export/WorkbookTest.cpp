@@ -46,25 +46,26 @@ struct Sheet {
 };
 
 std::ostream& operator<<(std::ostream& out, const Cell& c) {
-    return out << "{type " << c.type << ", '" << c.text.toStdString() << "', " << c.number
-               << ", '" << c.format.toStdString() << "'}";
+    return out << "{type " << c.type << ", '" << c.text.toStdString() << "', " << c.number << ", '"
+               << c.format.toStdString() << "'}";
 }
 
 // The python with xlrd: Debian's, which a python first on PATH (pyenv) may hide.
 QString python() {
-    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                 : QStringLiteral("python3");
+    return QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+               ? QStringLiteral("/usr/bin/python3")
+               : QStringLiteral("python3");
 }
 
 std::vector<Sheet> readWithXlrd(const QString& path) {
     QProcess process;
-    process.start(python(),
-                  {QStringLiteral(KORVALO_SOURCE_DIR "/tests/export/read_xls.py"), path});
+    process.start(python(), {QStringLiteral(KORVALO_SOURCE_DIR "/tests/export/read_xls.py"), path});
     EXPECT_TRUE(process.waitForFinished(300000));
     const QByteArray output = process.readAllStandardOutput();
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     std::vector<Sheet> sheets;
-    const QJsonArray array = QJsonDocument::fromJson(output).object()[QStringLiteral("sheets")].toArray();
+    const QJsonArray array =
+        QJsonDocument::fromJson(output).object()[QStringLiteral("sheets")].toArray();
     for (const QJsonValue& value : array) {
         const QJsonObject object = value.toObject();
         Sheet sheet;
@@ -91,8 +92,12 @@ std::vector<Sheet> readWithXlrd(const QString& path) {
     return sheets;
 }
 
-Cell text(const QString& value) { return {kXlrdText, value, 0, kGeneral}; }
-Cell number(double value, const QString& format = kGeneral) { return {kXlrdNumber, {}, value, format}; }
+Cell text(const QString& value) {
+    return {kXlrdText, value, 0, kGeneral};
+}
+Cell number(double value, const QString& format = kGeneral) {
+    return {kXlrdNumber, {}, value, format};
+}
 
 // An empty text leaves its cell blank.
 void setText(Sheet& sheet, int row, int column, const QString& value) {
@@ -110,8 +115,9 @@ Sheet expectedSummary(const UserRecord& u) {
     setText(sheet, c + 6, 0, QStringLiteral("Number"));
     setText(sheet, c + 6, 1, QStringLiteral("Time"));
     for (int k = 0; k < c; ++k)
-        setText(sheet, c + 6, k + 2, u.ChannelInfo[k].Name + QLatin1Char('(') +
-                                           u.ChannelInfo[k].Unit + QLatin1Char(')'));
+        setText(sheet, c + 6, k + 2,
+                u.ChannelInfo[k].Name + QLatin1Char('(') + u.ChannelInfo[k].Unit +
+                    QLatin1Char(')'));
     for (int j = 0; j < u.SampleCount; ++j) {
         sheet.cells[{c + 7 + j, 0}] = number(j + 1);
         setText(sheet, c + 7 + j, 1, u.SampleTime[j]);

@@ -86,7 +86,8 @@ TEST_F(ChartDrawingTest, DecimatedEqualsSegmentBySegment) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::fillDataset(c.count, c.channels, 60, noisy);
-        const QImage full = drawChart(c.count, c.channels, CurveDrawing::SegmentBySegment, c.pixels);
+        const QImage full =
+            drawChart(c.count, c.channels, CurveDrawing::SegmentBySegment, c.pixels);
         const QImage decimated = drawChart(c.count, c.channels, CurveDrawing::Decimated, c.pixels);
         EXPECT_EQ(differingPixels(full, decimated), 0);
         // The curves were really drawn: some pixel of slot 0's colour.
@@ -115,7 +116,8 @@ TEST_F(ChartDrawingTest, CurvesOutsideTheScaleAreClippedAlike) {
     int outside = 0;
     for (int y = 0; y < decimated.height(); ++y)
         for (int x = 0; x < decimated.width(); ++x) {
-            const bool inPlot = x >= kMargin && x < kMargin + 200 && y >= kMargin && y < kMargin + 150;
+            const bool inPlot =
+                x >= kMargin && x < kMargin + 200 && y >= kMargin && y < kMargin + 150;
             outside += !inPlot && decimated.pixel(x, y) != qRgb(0, 0, 0);
         }
     EXPECT_EQ(outside, 0);
@@ -126,7 +128,7 @@ TEST_F(ChartDrawingTest, GridAndCurveColours) {
     // grey at the sixteenths, the rest the background.
     test::fillDataset(100, 1, 60, [](int, int) { return 20.0f; });
     const QImage image = drawChart(100, 1, CurveDrawing::Decimated, {161, 161});
-    EXPECT_EQ(image.pixel(5, 0), qRgb(200, 200, 200));   // top grid line
+    EXPECT_EQ(image.pixel(5, 0), qRgb(200, 200, 200)); // top grid line
     EXPECT_EQ(image.pixel(3, 7), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(10, 40), qRgb(200, 200, 200)); // x = 10 is a grid column
     EXPECT_EQ(image.pixel(33, 80), qRgb(255, 0, 0));     // 20 is half-way up the scale

@@ -28,20 +28,62 @@ TEST(ChannelScale, AutomaticAndFixedScales) {
         QStringList labels; // top to bottom
     };
     const Case cases[] = {
-        {"equal values, automatic", {20, 20}, true, 120, -40, 25, 15,
+        {"equal values, automatic",
+         {20, 20},
+         true,
+         120,
+         -40,
+         25,
+         15,
          {"25.00", "23.75", "22.50", "21.25", "20.00", "18.75", "17.50", "16.25", "15.00"}},
-        {"fixed 30 / 30", {20, 20}, false, 30, 30, 30.5f, 29.5f,
+        {"fixed 30 / 30",
+         {20, 20},
+         false,
+         30,
+         30,
+         30.5f,
+         29.5f,
          {"30.50", "", "", "", "", "", "", "", "29.50"}},
-        {"fixed 50 / 10", {20, 21}, false, 50, 10, 50, 10,
+        {"fixed 50 / 10",
+         {20, 21},
+         false,
+         50,
+         10,
+         50,
+         10,
          {"50.00", "45.00", "40.00", "35.00", "30.00", "25.00", "20.00", "15.00", "10.00"}},
-        {"inverted 10 / 50", {20, 21}, false, 10, 50, 10.5f, 49.5f,
+        {"inverted 10 / 50",
+         {20, 21},
+         false,
+         10,
+         50,
+         10.5f,
+         49.5f,
          {"10.50", "", "", "", "", "", "", "", "49.50"}},
         // 0.08 as a 32-bit float is just below 0.08: still widened.
-        {"fixed 0.08 apart", {0, 0}, false, 0.08f, 0, 0.58f, -0.5f,
+        {"fixed 0.08 apart",
+         {0, 0},
+         false,
+         0.08f,
+         0,
+         0.58f,
+         -0.5f,
          {"0.58", "", "", "", "", "", "", "", "-0.50"}},
-        {"fixed 0.16 apart", {0, 0}, false, 0.16f, 0, 0.16f, 0,
+        {"fixed 0.16 apart",
+         {0, 0},
+         false,
+         0.16f,
+         0,
+         0.16f,
+         0,
          {"0.16", "0.14", "0.12", "0.10", "0.08", "0.06", "0.04", "0.02", "0.00"}},
-        {"automatic spread", {13, -3}, true, 0, 0, 18, -8,
+        {"automatic spread",
+         {13, -3},
+         true,
+         0,
+         0,
+         18,
+         -8,
          {"18.00", "14.75", "11.50", "8.25", "5.00", "1.75", "-1.50", "-4.75", "-8.00"}},
     };
     for (const Case& c : cases) {
@@ -76,9 +118,9 @@ TEST(WindowStart, FollowsSliderAndEndsAtLastSample) {
         {29900, 29999, 30000, 128, 30000 - 128}, // would run past the end
         {1, 1, 2, 2, 0},
         {5, 10, 11, 5, 5},
-        {1, 4, 5, 2, 1},  // (5 - 1) * 1 / 4 = 1
+        {1, 4, 5, 2, 1}, // (5 - 1) * 1 / 4 = 1
         {3, 8, 9, 2, 3},
-        {1, 2, 3, 1, 1},  // 2 * 1 / 2
+        {1, 2, 3, 1, 1}, // 2 * 1 / 2
     };
     for (const Case& c : cases)
         EXPECT_EQ(windowStart(c.position, c.maximum, c.count, c.view), c.start)
@@ -130,9 +172,9 @@ TEST(Cursor, SnapsToNearestSampleAndKeepsTimeInsidePlot) {
         int32_t sample;
     };
     const Case cases[] = {
-        {0, 128, 0},       {width, 128, 127},   {width + 40, 128, 127}, {-10, 128, 0},
-        {width / 2, 3, 1}, {width / 4, 3, 0},   // 0.5 -> 0
-        {width * 3 / 4, 3, 2},                  // 1.5 -> 2
+        {0, 128, 0},           {width, 128, 127}, {width + 40, 128, 127},
+        {-10, 128, 0},         {width / 2, 3, 1}, {width / 4, 3, 0}, // 0.5 -> 0
+        {width * 3 / 4, 3, 2},                                       // 1.5 -> 2
         {width, 2, 1},
     };
     for (const Case& c : cases)

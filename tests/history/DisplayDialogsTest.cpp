@@ -20,8 +20,7 @@ using korvalo::test::HistoryWindowTest;
 namespace {
 
 // Runs `act` on the modal dialog of type T once the window's command has opened it.
-template <typename T>
-void whenOpen(const std::function<void(T&)>& act, bool* reached) {
+template <typename T> void whenOpen(const std::function<void(T&)>& act, bool* reached) {
     QTimer::singleShot(0, [act, reached] {
         auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
         if (!dialog)

@@ -41,8 +41,8 @@ TEST_F(FactListTest, RowsForOneTwoAndFullDatasets) {
         ComputeStatistics();
         const auto rows = buildFactRows(user());
         ASSERT_EQ(rows.size(), 7u + 6u * 4u);
-        const QString labels[] = {"Title", "Recorder Name", "Channels", "Length",
-                                  "Start Time", "End Time", "Interval Time"};
+        const QString labels[] = {"Title",      "Recorder Name", "Channels",     "Length",
+                                  "Start Time", "End Time",      "Interval Time"};
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(rows[i].label, labels[i]);
         EXPECT_EQ(rows[0].value, "Cold store 3");
@@ -86,15 +86,15 @@ TEST(IntervalTimeText, WrapsAtOneDayAndBeforeMidnight) {
     const Case cases[] = {
         {"2007-03-05 14:07:30", "2007-03-05 14:08:30", "00-01-00"},
         {"2007-03-05 14:07:30", "2007-03-05 16:07:30", "02-00-00"},
-        {"2007-03-05 14:07:30", "2007-03-06 15:07:30", "01-00-00"},   // 25 hours
+        {"2007-03-05 14:07:30", "2007-03-06 15:07:30", "01-00-00"}, // 25 hours
         {"2007-03-05 14:07:30", "2007-03-05 14:09:00", "00-01-30"},
-        {"2007-03-05 14:07:30", "2007-03-05 14:07:00", "23-59-30"},   // negative
+        {"2007-03-05 14:07:30", "2007-03-05 14:07:00", "23-59-30"}, // negative
         {"2007-03-05 14:07:30", "2007-03-05 14:07:30", "00-00-00"},
-        {"2007-12-31 23:59:00", "2008-01-01 00:01:00", "00-02-00"},   // over a year's end
+        {"2007-12-31 23:59:00", "2008-01-01 00:01:00", "00-02-00"}, // over a year's end
         {"2007-03-05 14:07:30", "not a time", "00-00-00"},
         {"", "2007-03-05 14:07:30", "00-00-00"},
-        {"2007-02-30 10:00:00", "2007-03-01 10:00:00", "00-00-00"},   // no such day
-        {"2007/3/5 9:00:00", "2007/3/5 9:10", "00-10-00"},            // looser file texts
+        {"2007-02-30 10:00:00", "2007-03-01 10:00:00", "00-00-00"}, // no such day
+        {"2007/3/5 9:00:00", "2007/3/5 9:10", "00-10-00"},          // looser file texts
     };
     for (const Case& c : cases)
         EXPECT_EQ(intervalTimeText(QString::fromLatin1(c.first), QString::fromLatin1(c.second)),
@@ -108,10 +108,10 @@ TEST(ValueText, FixedTwoDecimalsRoundHalvesAwayFromZero) {
         const char* expected;
     };
     const Case cases[] = {
-        {7, "7.00"},          {21.456, "21.46"},  {0.125, "0.13"},   {-0.125, "-0.13"},
-        {2.675, "2.67"},      // stored just below 2.675
-        {0.375, "0.38"},      {-40, "-40.00"},    {-0.001, "0.00"},  {0.004, "0.00"},
-        {16.25, "16.25"},     {0.5, "0.50"},
+        {7, "7.00"},       {21.456, "21.46"}, {0.125, "0.13"},
+        {-0.125, "-0.13"}, {2.675, "2.67"}, // stored just below 2.675
+        {0.375, "0.38"},   {-40, "-40.00"},   {-0.001, "0.00"},
+        {0.004, "0.00"},   {16.25, "16.25"},  {0.5, "0.50"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fixed2Text(c.value), QLatin1String(c.expected)) << c.value;

@@ -16,7 +16,7 @@ namespace korvalo::test {
 inline void fillDataset(int count, int channels, int intervalSeconds = 60,
                         const std::function<float(int, int)>& value = {},
                         const QDateTime& firstTime = QDateTime(QDate(2007, 3, 5), QTime(14, 7, 30),
-                                                              QTimeZone::utc())) {
+                                                               QTimeZone::utc())) {
     UserRecord& u = user();
     static const char* const names[] = {"Temperature", "Humidity", "Dew Point", "Probe"};
     static const char* const units[] = {"C", "%RH", "C", "C"};
@@ -30,9 +30,8 @@ inline void fillDataset(int count, int channels, int intervalSeconds = 60,
         u.SampleTime[j] = firstTime.addSecs(qint64(j) * intervalSeconds)
                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         for (int k = 0; k < channels; ++k)
-            u.SampleValue[j][k] = value ? value(j, k)
-                                        : static_cast<float>(20 + 10 * k +
-                                                             5 * std::sin(j / 50.0 + k));
+            u.SampleValue[j][k] =
+                value ? value(j, k) : static_cast<float>(20 + 10 * k + 5 * std::sin(j / 50.0 + k));
     }
     u.SampleCount = count;
     u.ViewCount = count;

@@ -156,7 +156,8 @@ TEST_F(HistoryWindowTest, OddButReadableDatasetsLoadAndRedraw) {
     };
     const Case cases[] = {
         {"no channels", 50, 0, {}, false},
-        {"not a number", 50, 2, [=](int j, int k) { return j == 7 || k == 1 ? nan : 20.0f; }, false},
+        {"not a number", 50, 2, [=](int j, int k) { return j == 7 || k == 1 ? nan : 20.0f; },
+         false},
         {"infinities", 50, 2, [=](int j, int) { return j % 2 ? inf : -inf; }, false},
         {"largest floats", 50, 4, [=](int j, int k) { return (j + k) % 2 ? big : -big; }, false},
         {"time texts that are no times", 50, 1, {}, true},

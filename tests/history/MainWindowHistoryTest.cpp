@@ -1,11 +1,11 @@
 #include "HistoryDataset.h"
 #include "ScriptedDialogs.h"
 
+#include "core/state/User.h"
 #include "ui/history/Frmwarn.h"
 #include "ui/history/frmdate.h"
 #include "ui/history/frmdisplay.h"
 #include "ui/shell/frmmdi.h"
-#include "core/state/User.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,14 +32,23 @@ float coldStore(int j, int k) {
     const double hours = j / 60.0;
     // Every six hours the defrost heats the room for 20 minutes; it then cools down again.
     const int minute = j % 360;
-    const double defrost = minute < 20 ? 3.5 * minute / 20.0 : 3.5 * std::exp(-(minute - 20) / 15.0);
+    const double defrost =
+        minute < 20 ? 3.5 * minute / 20.0 : 3.5 * std::exp(-(minute - 20) / 15.0);
     const double noise = ((j * 7919 + k * 104729) % 101) / 101.0 - 0.5;
     double value = 0;
     switch (k) {
-    case 0: value = 4.0 + 0.8 * std::sin(hours / 3.8) + defrost + 0.2 * noise; break;
-    case 1: value = 72 + 6 * std::sin(hours / 5.1 + 1) - 2 * defrost + 0.4 * noise; break;
-    case 2: value = 5.0 + 0.6 * std::sin(hours / 3.8 + 0.4) + 0.7 * defrost + 0.2 * noise; break;
-    default: value = 11 + 2.5 * std::sin(hours / 2.0) + 0.2 * noise; break;
+    case 0:
+        value = 4.0 + 0.8 * std::sin(hours / 3.8) + defrost + 0.2 * noise;
+        break;
+    case 1:
+        value = 72 + 6 * std::sin(hours / 5.1 + 1) - 2 * defrost + 0.4 * noise;
+        break;
+    case 2:
+        value = 5.0 + 0.6 * std::sin(hours / 3.8 + 0.4) + 0.7 * defrost + 0.2 * noise;
+        break;
+    default:
+        value = 11 + 2.5 * std::sin(hours / 2.0) + 0.2 * noise;
+        break;
     }
     return static_cast<float>(std::round(value * 100) / 100);
 }

@@ -3,8 +3,8 @@
 #include "HistoryDataset.h"
 #include "ScriptedDialogs.h"
 
-#include "ui/history/frmdisplay.h"
 #include "core/state/User.h"
+#include "ui/history/frmdisplay.h"
 
 #include <QLabel>
 #include <QSlider>
@@ -24,8 +24,7 @@ protected:
         startupDisplaySettings();
     }
 
-    frmdisplay& load(int count, int channels,
-                     const std::function<float(int, int)>& value = {}) {
+    frmdisplay& load(int count, int channels, const std::function<float(int, int)>& value = {}) {
         fillDataset(count, channels, 60, value);
         m_window = std::make_unique<frmdisplay>();
         m_window->resize(m_window->minimumSize());
@@ -33,8 +32,7 @@ protected:
         return *m_window;
     }
 
-    template <typename T = QLabel>
-    T* control(const QString& name) const {
+    template <typename T = QLabel> T* control(const QString& name) const {
         T* found = m_window->findChild<T*>(name);
         EXPECT_NE(found, nullptr) << qPrintable(name);
         return found;

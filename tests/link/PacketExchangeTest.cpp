@@ -21,33 +21,31 @@ struct FaultCase {
 
 const FaultCase kFaultCases[] = {
     {"complete reply", [](sim::SimFaults&, sim::SimLine&) {}, true, ExchangeResult::Ok, 22},
-    {"one stray leading byte",
-     [](sim::SimFaults& f, sim::SimLine&) { f.strayLeadingBytes = 1; }, true,
-     ExchangeResult::Ok, 22},
-    {"two stray leading bytes",
-     [](sim::SimFaults& f, sim::SimLine&) { f.strayLeadingBytes = 2; }, false,
-     ExchangeResult::BadReply, 24},
+    {"one stray leading byte", [](sim::SimFaults& f, sim::SimLine&) { f.strayLeadingBytes = 1; },
+     true, ExchangeResult::Ok, 22},
+    {"two stray leading bytes", [](sim::SimFaults& f, sim::SimLine&) { f.strayLeadingBytes = 2; },
+     false, ExchangeResult::BadReply, 24},
     {"longer reply", [](sim::SimFaults& f, sim::SimLine&) { f.extraTrailingBytes = 5; }, true,
      ExchangeResult::Ok, 27},
     {"bad checksum", [](sim::SimFaults& f, sim::SimLine&) { f.badChecksum = true; }, false,
      ExchangeResult::BadReply, 22},
     {"three bytes", [](sim::SimFaults& f, sim::SimLine&) { f.truncateTo = 3; }, false,
      ExchangeResult::NoReply, 0},
-    {"short reply of ten bytes", [](sim::SimFaults& f, sim::SimLine&) { f.truncateTo = 10; },
-     false, ExchangeResult::BadReply, 10},
+    {"short reply of ten bytes", [](sim::SimFaults& f, sim::SimLine&) { f.truncateTo = 10; }, false,
+     ExchangeResult::BadReply, 10},
     {"silence", [](sim::SimFaults& f, sim::SimLine&) { f.silent = true; }, false,
      ExchangeResult::NoReply, 0},
     {"stale bytes before the request",
-     [](sim::SimFaults&, sim::SimLine& line) { line.injectInput(QByteArray(7, char(0x55))); },
-     true, ExchangeResult::Ok, 22},
+     [](sim::SimFaults&, sim::SimLine& line) { line.injectInput(QByteArray(7, char(0x55))); }, true,
+     ExchangeResult::Ok, 22},
     {"stale bytes and silence",
      [](sim::SimFaults& f, sim::SimLine& line) {
          f.silent = true;
          line.injectInput(QByteArray(30, char(0x55)));
      },
      false, ExchangeResult::NoReply, 30},
-    {"reply paced at 9600 baud", [](sim::SimFaults& f, sim::SimLine&) { f.pace9600 = true; },
-     true, ExchangeResult::Ok, 22},
+    {"reply paced at 9600 baud", [](sim::SimFaults& f, sim::SimLine&) { f.pace9600 = true; }, true,
+     ExchangeResult::Ok, 22},
     {"stray byte on a paced line",
      [](sim::SimFaults& f, sim::SimLine&) {
          f.pace9600 = true;
@@ -56,8 +54,8 @@ const FaultCase kFaultCases[] = {
      true, ExchangeResult::Ok, 22},
     {"reply after 900 ms", [](sim::SimFaults& f, sim::SimLine&) { f.replyDelay = 900ms; }, true,
      ExchangeResult::Ok, 22},
-    {"reply after 1100 ms", [](sim::SimFaults& f, sim::SimLine&) { f.replyDelay = 1100ms; },
-     false, ExchangeResult::NoReply, 0},
+    {"reply after 1100 ms", [](sim::SimFaults& f, sim::SimLine&) { f.replyDelay = 1100ms; }, false,
+     ExchangeResult::NoReply, 0},
 };
 
 class ExchangeFaultTest : public ::testing::TestWithParam<FaultCase> {};
@@ -130,7 +128,7 @@ TEST(ExchangeLog, WrapsAt254AndNeverWritesTheLastTwoRows) {
     EXPECT_EQ(row0[0], 0x02);
     EXPECT_EQ(row0[1], 0x00);
     EXPECT_EQ(row0[2], 0x02);
-    EXPECT_EQ(row0[3], 0x05); // block 5's checksum, left from the first exchange
+    EXPECT_EQ(row0[3], 0x05);                   // block 5's checksum, left from the first exchange
     EXPECT_EQ(rig.session.Log.row(1)[1], 0x02); // the status reply
     for (int r : {254, 255})
         for (uint8_t b : rig.session.Log.row(r))
@@ -211,9 +209,9 @@ TEST(ExchangeRetry, TriesThreeTimesWithPausesAndStopsAtTheFirstSuccess) {
         rig.device.faults().silent = true;
         rig.device.faults().faultyRequests = c.faultyRequests;
         const auto start = rig.clock.now();
-        EXPECT_EQ(rig.session.request([](QByteArray& b) { return BuildReadStatus(b); },
-                                      kPollRetryPause),
-                  c.succeeds);
+        EXPECT_EQ(
+            rig.session.request([](QByteArray& b) { return BuildReadStatus(b); }, kPollRetryPause),
+            c.succeeds);
         EXPECT_EQ(rig.device.requests().size(), c.requestsSeen);
         const auto failures = c.succeeds ? c.faultyRequests : 3;
         EXPECT_GE(rig.clock.now() - start, failures * (1030ms + kPollRetryPause));

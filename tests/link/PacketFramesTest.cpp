@@ -78,22 +78,21 @@ const FrameCase kFrames[] = {
     {"data block 0", [](QByteArray& b) { return BuildReadDataBlock(b, 0); },
      bytes({0x01, 0x01, 0x00, 0x00}), 260},
     {"status", [](QByteArray& b) { return BuildReadStatus(b); }, bytes({0x02, 0x00, 0x02}), 22},
-    {"start 1", [](QByteArray& b) { return BuildStart(b, 1); }, bytes({0x07, 0x01, 0x01, 0x07}),
-     5},
-    {"text block", [](QByteArray& b) { return BuildReadTextBlock(b); },
-     bytes({0x08, 0x00, 0x08}), 68},
+    {"start 1", [](QByteArray& b) { return BuildStart(b, 1); }, bytes({0x07, 0x01, 0x01, 0x07}), 5},
+    {"text block", [](QByteArray& b) { return BuildReadTextBlock(b); }, bytes({0x08, 0x00, 0x08}),
+     68},
     {"limits of channel 3", [](QByteArray& b) { return BuildReadChannelLimits(b, 3); },
      bytes({0x0A, 0x01, 0x03, 0x08}), 8},
     {"write properties", [](QByteArray& b) { return BuildWriteProperties(b, propertyBlock()); },
      expectedPropertyFrame(), 5},
-    {"write text block",
-     [](QByteArray& b) { return BuildWriteTextBlock(b, descriptionBlock()); },
+    {"write text block", [](QByteArray& b) { return BuildWriteTextBlock(b, descriptionBlock()); },
      expectedTextFrame(), 5},
     {"write limits 25.5 / -10 on channel 2",
      [](QByteArray& b) {
          return BuildWriteChannelLimits(b, 2, QString("25.5"), QString("-10")).replyLength;
      },
-     bytes({0x0B, 0x06, 0x02, 0x00, 0x00, 0xF6, 0x80, 0x19, 0x0B ^ 0x06 ^ 0x02 ^ 0xF6 ^ 0x80 ^ 0x19}),
+     bytes(
+         {0x0B, 0x06, 0x02, 0x00, 0x00, 0xF6, 0x80, 0x19, 0x0B ^ 0x06 ^ 0x02 ^ 0xF6 ^ 0x80 ^ 0x19}),
      5},
 };
 
@@ -106,14 +105,13 @@ TEST_P(FrameTest, BuildsExactBytesAndReplyLength) {
     EXPECT_EQ(sendBuf.toHex(' '), c.frame.toHex(' '));
 }
 
-INSTANTIATE_TEST_SUITE_P(Builders, FrameTest, ::testing::ValuesIn(kFrames),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(uint8_t(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Builders, FrameTest, ::testing::ValuesIn(kFrames), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(uint8_t(ch)))
+            ch = '_';
+    return name;
+});
 
 TEST(PacketChecksum, XorsEverythingBeforeThePosition) {
     struct Case {
@@ -121,10 +119,8 @@ TEST(PacketChecksum, XorsEverythingBeforeThePosition) {
         int position;
         int expected;
     } cases[] = {
-        {bytes({0x02, 0x00, 0x00}), 2, 0x02},
-        {bytes({0x01, 0x01, 0x05, 0x00}), 3, 0x05},
-        {bytes({0xFF, 0x0F, 0xF0, 0x00}), 3, 0x00},
-        {bytes({0x12}), 0, 0x12},
+        {bytes({0x02, 0x00, 0x00}), 2, 0x02},       {bytes({0x01, 0x01, 0x05, 0x00}), 3, 0x05},
+        {bytes({0xFF, 0x0F, 0xF0, 0x00}), 3, 0x00}, {bytes({0x12}), 0, 0x12},
         {bytes({0x12, 0x34}), 200, 0x26}, // positions past the end count as zero bytes
     };
     for (const Case& c : cases)
@@ -182,17 +178,38 @@ struct LimitTextCase {
 };
 
 const LimitTextCase kLimitTexts[] = {
-    {"25.5", 0x1980},   {"-10", 0xF600},   {"-0.5", 0xFF80},  {"128", 0x8000},
-    {"0", 0x0000},      {"-1", 0xFF00},    {" 1.5 ", 0x0180}, {"+2", 0x0200},
-    {".5", 0x0080},     {"1e1", 0x0A00},   {"-127.99", 0x8003},
+    {"25.5", 0x1980},
+    {"-10", 0xF600},
+    {"-0.5", 0xFF80},
+    {"128", 0x8000},
+    {"0", 0x0000},
+    {"-1", 0xFF00},
+    {" 1.5 ", 0x0180},
+    {"+2", 0x0200},
+    {".5", 0x0080},
+    {"1e1", 0x0A00},
+    {"-127.99", 0x8003},
     // Halves of the last bit round to even: 0.001953125 x 256 = 0.5 -> 0; 3 x that -> 2.
-    {"0.001953125", 0x0000}, {"0.005859375", 0x0002},
+    {"0.001953125", 0x0000},
+    {"0.005859375", 0x0002},
     // Just inside the words that read back unchanged.
-    {"-127.996", 0x8001}, {"128.001", 0x8000},
+    {"-127.996", 0x8001},
+    {"128.001", 0x8000},
     // Out of the range that survives a write and a read, or not numbers.
-    {"-128", -1}, {"128.01", -1}, {"255.99", -1}, {"-200", -1}, {"1e9", -1},
-    {"", -1}, {"abc", -1}, {"12a", -1}, {"1,5", -1}, {"0x10", -1}, {"inf", -1}, {"nan", -1},
-    {"-", -1}, {".", -1},
+    {"-128", -1},
+    {"128.01", -1},
+    {"255.99", -1},
+    {"-200", -1},
+    {"1e9", -1},
+    {"", -1},
+    {"abc", -1},
+    {"12a", -1},
+    {"1,5", -1},
+    {"0x10", -1},
+    {"inf", -1},
+    {"nan", -1},
+    {"-", -1},
+    {".", -1},
 };
 
 TEST(LimitWord, TextsBecomeWordsOrAreRejected) {
@@ -208,7 +225,7 @@ TEST(LimitWord, TextsBecomeWordsOrAreRejected) {
 
 TEST(LimitWord, WordsReadBackAsSignedFixedPoint) {
     const std::pair<int, double> cases[] = {
-        {32768, 128.0}, {33024, -127.0}, {65280, -1.0}, {0x8001, -127.99609375},
+        {32768, 128.0}, {33024, -127.0}, {65280, -1.0},         {0x8001, -127.99609375},
         {0x0180, 1.5},  {0, 0.0},        {0xFFFF, -0.00390625}, {0x7FFF, 127.99609375},
     };
     for (const auto& [word, value] : cases)

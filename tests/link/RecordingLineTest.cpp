@@ -61,8 +61,8 @@ TEST(ExchangeLineOrder, MarkAddressDrainSpaceFrame) {
     PacketSession session(&line, clock);
     BuildReadChannelLimits(session.SendBuf, 3);
     ASSERT_TRUE(session.PacketExchange(7)); // the canned reply is 7 bytes long
-    const QStringList expected = {"read 3",   "mark",  "write 00",         "drain",
-                                  "space",    "write 0a 01 03 08", "read 7"};
+    const QStringList expected = {
+        "read 3", "mark", "write 00", "drain", "space", "write 0a 01 03 08", "read 7"};
     EXPECT_EQ(line.calls, expected);
 }
 

@@ -2,17 +2,17 @@
 // pseudo-terminal, including the cable pulled in mid-request.
 #include "SimProcess.h"
 
-#include "serial/QtSerialLine.h"
-#include "serial/TermiosParity.h"
 #include "core/link/LimitWord.h"
 #include "core/link/Packet.h"
 #include "core/link/PacketExchange.h"
+#include "serial/QtSerialLine.h"
+#include "serial/TermiosParity.h"
 
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <ctime>
 #include <thread>
@@ -54,9 +54,8 @@ TEST(SerialEndToEnd, ExchangesThroughTheRealPortWithTheSimulator) {
     ASSERT_TRUE(session.PacketExchange(BuildReadTextBlock(session.SendBuf)));
     EXPECT_EQ(session.RecvBuf.mid(3, 8), QByteArray("C\0o\0l\0d\0", 8));
 
-    ASSERT_TRUE(session.request([](QByteArray& b) {
-        return BuildWriteChannelLimits(b, 3, "-0.5", "-20").replyLength;
-    }));
+    ASSERT_TRUE(session.request(
+        [](QByteArray& b) { return BuildWriteChannelLimits(b, 3, "-0.5", "-20").replyLength; }));
     ASSERT_TRUE(session.PacketExchange(BuildReadChannelLimits(session.SendBuf, 3)));
     EXPECT_EQ(wordAt(session.RecvBuf, 3), 0xEC00);
     EXPECT_EQ(wordAt(session.RecvBuf, 5), 0xFF80);
@@ -141,8 +140,7 @@ TEST_P(PulledCableTest, FailsWithinTheTimeoutWithoutHangingOrSpinning) {
 
 const PulledCase kPulledCases[] = {
     {"sim_dies_halfway_through_a_paced_reply", {"--pull-after", "1", "--pace"}, false},
-    {"sim_killed_while_the_request_waits", {"--reply-delay", "600"},
-     true},
+    {"sim_killed_while_the_request_waits", {"--reply-delay", "600"}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cable, PulledCableTest, ::testing::ValuesIn(kPulledCases),

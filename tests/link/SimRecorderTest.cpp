@@ -55,7 +55,7 @@ TEST(SimMemory, BlocksHoldTheNewestSegmentFirstAndRecordsBackwards) {
         {0x0F, 132, 1, false, 8, 0, 1},
         {0x0F, 132, 0, true, 256, 1, 32},
         {0x01, 300, 0, true, 256, 172, 128},
-        {0x05, 128, 0, true, 256, 0, 64},  // channels 1 and 3 record
+        {0x05, 128, 0, true, 256, 0, 64}, // channels 1 and 3 record
     };
     for (const Case& c : cases) {
         sim::SimRecorderConfig config = twoChannelExample();
@@ -64,7 +64,8 @@ TEST(SimMemory, BlocksHoldTheNewestSegmentFirstAndRecordsBackwards) {
         config.storedWords = c.words;
         sim::SimRecorder recorder(config, fixedNow());
         const int n = recorder.recordingChannels();
-        const QByteArray b = ask(recorder, [&](QByteArray& f) { return BuildReadDataBlock(f, c.block); });
+        const QByteArray b =
+            ask(recorder, [&](QByteArray& f) { return BuildReadDataBlock(f, c.block); });
         EXPECT_EQ(b[1] != 0, c.full) << c.words << "/" << c.block;
         const int B = c.full ? 256 : uint8_t(b[2]);
         EXPECT_EQ(B, c.validBytes);
@@ -141,7 +142,8 @@ TEST(SimLiveValues, OneWordPerTypeChannelAfterTheSupplyVoltage) {
         config.typeChannels = channels;
         config.supplyVolts = 2.5;
         sim::SimRecorder recorder(config, fixedNow());
-        const QByteArray b = ask(recorder, [&](QByteArray& f) { return BuildReadLiveValues(f, channels); });
+        const QByteArray b =
+            ask(recorder, [&](QByteArray& f) { return BuildReadLiveValues(f, channels); });
         EXPECT_EQ(wordAt(b, 3), 2560);
     }
 }
@@ -161,7 +163,8 @@ TEST(SimWrites, PropertiesTextAndLimitsChangeWhatIsReadBack) {
     EXPECT_EQ(recorder.title(), title);
 
     ask(recorder, [](QByteArray& f) {
-        return BuildWriteChannelLimits(f, 2, QStringLiteral("25.5"), QStringLiteral("-10")).replyLength;
+        return BuildWriteChannelLimits(f, 2, QStringLiteral("25.5"), QStringLiteral("-10"))
+            .replyLength;
     });
     const QByteArray l = ask(recorder, [](QByteArray& f) { return BuildReadChannelLimits(f, 2); });
     EXPECT_EQ(recorderWordValue(wordAt(l, 3)), -10.0);
@@ -172,9 +175,9 @@ TEST(SimWrites, PropertiesTextAndLimitsChangeWhatIsReadBack) {
     properties[1] = 0x01;                      // channel 1 only
     const uint8_t clock[] = {6, 12, 31, 23, 59, 58};
     std::copy(std::begin(clock), std::end(clock), properties.begin() + 2);
-    properties[8] = 0x2C;  // delay 300 s
+    properties[8] = 0x2C; // delay 300 s
     properties[9] = 0x01;
-    properties[10] = 9;    // interval 10 s
+    properties[10] = 9; // interval 10 s
     properties[12] = 0x34;
     properties[13] = 0x12;
     ask(recorder, [&](QByteArray& f) { return BuildWriteProperties(f, properties); });
@@ -246,14 +249,25 @@ TEST(SimStream, FramesAreFoundWithoutParityInformation) {
         int rejected;
     } cases[] = {
         {"live values: four zero bytes", {QByteArray::fromHex("00000000")}, 0, 1, 0},
-        {"status split in three", {QByteArray::fromHex("00"), QByteArray::fromHex("0200"),
-                                   QByteArray::fromHex("02")}, 0, 1, 0},
-        {"two requests back to back", {QByteArray::fromHex("00020002" "0001010505")}, 0, 2, 0},
+        {"status split in three",
+         {QByteArray::fromHex("00"), QByteArray::fromHex("0200"), QByteArray::fromHex("02")},
+         0,
+         1,
+         0},
+        {"two requests back to back",
+         {QByteArray::fromHex("00020002"
+                              "0001010505")},
+         0,
+         2,
+         0},
         {"noise before the address", {QByteArray::fromHex("7f7f00020002")}, 0, 1, 0},
         {"bad checksum", {QByteArray::fromHex("00020003")}, 0, 0, 1},
         {"unknown code", {QByteArray::fromHex("0003")}, 0, 0, 1},
         {"a pause in mid-frame starts over",
-         {QByteArray::fromHex("000101"), QByteArray::fromHex("00020002")}, 500, 1, 0},
+         {QByteArray::fromHex("000101"), QByteArray::fromHex("00020002")},
+         500,
+         1,
+         0},
     };
     for (const Case& c : cases) {
         sim::SimRecorder recorder({}, fixedNow());
@@ -262,7 +276,8 @@ TEST(SimStream, FramesAreFoundWithoutParityInformation) {
         auto at = std::chrono::steady_clock::time_point{};
         int replies = 0;
         for (int i = 0; i < c.chunks.size(); ++i) {
-            at += (i == 1 && c.gapAfterFirstMs) ? std::chrono::milliseconds{c.gapAfterFirstMs} : 1ms;
+            at +=
+                (i == 1 && c.gapAfterFirstMs) ? std::chrono::milliseconds{c.gapAfterFirstMs} : 1ms;
             replies += int(device.receive(c.chunks[i], std::nullopt, at).size());
         }
         EXPECT_EQ(replies, c.replies) << c.name;

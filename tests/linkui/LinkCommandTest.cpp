@@ -1,9 +1,9 @@
 // Link and Unlink through the main window's commands, against simulated recorders on COM1..8.
 #include "LinkFixture.h"
 
+#include "core/state/User.h"
 #include "ui/link/LinkService.h"
 #include "ui/realtime/frmrealtime.h"
-#include "core/state/User.h"
 
 #include "ui/link/frmport.h"
 
@@ -23,7 +23,9 @@ sim::SimRecorderConfig recorderWith(int channels) {
     return config;
 }
 
-void silence(sim::SimDevice& device) { device.faults().silent = true; }
+void silence(sim::SimDevice& device) {
+    device.faults().silent = true;
+}
 
 // Linked: Link off; Unlink, Record Set, Read Data, Real-time Data on, menu and toolbar alike.
 void expectLinkedCommands(frmmdi& main, bool linked) {
@@ -105,31 +107,43 @@ TEST_P(FailedLink, ShowsLinkTimeoutAndLeavesTheCommandsUnlinked) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedLink,
     ::testing::Values(
-        FailedLinkCase{"SilentRecorder", [](SimPorts& p) { silence(p.add(simPath(1))); }, 0, 0, 0,
+        FailedLinkCase{
+            "SilentRecorder", [](SimPorts& p) { silence(p.add(simPath(1))); }, 0, 0, 0, {}},
+        FailedLinkCase{"OtherChannelCount",
+                       [](SimPorts& p) { p.add(simPath(2), recorderWith(4)); },
+                       1,
+                       0,
+                       1,
                        {}},
-        FailedLinkCase{"OtherChannelCount", [](SimPorts& p) { p.add(simPath(2), recorderWith(4)); },
-                       1, 0, 1, {}},
-        FailedLinkCase{"TypeWithoutChannelCount", [](SimPorts& p) { p.add(simPath(1)); }, 0, 2, 0,
-                       {}},
+        FailedLinkCase{
+            "TypeWithoutChannelCount", [](SimPorts& p) { p.add(simPath(1)); }, 0, 2, 0, {}},
         FailedLinkCase{"PulledCable",
-                       [](SimPorts& p) { p.add(simPath(1)).faults().pullCableAfter = 0; }, 0, 0,
-                       0, {}},
+                       [](SimPorts& p) { p.add(simPath(1)).faults().pullCableAfter = 0; },
+                       0,
+                       0,
+                       0,
+                       {}},
         FailedLinkCase{"NothingAnswersTheSearch",
                        [](SimPorts& p) {
                            for (int n = 1; n <= 8; ++n)
                                silence(p.add(simPath(n)));
                        },
-                       4, 0, 7, {}},
-        FailedLinkCase{"PermissionDenied",
-                       [](SimPorts& p) {
-                           p.refuse(simPath(1),
-                                    {QStringLiteral("sim:COM1: Permission denied. To use the "
-                                                    "port, join the group that owns the device "
-                                                    "(dialout) and log in again."),
-                                     true});
-                       },
-                       0, 0, 0, {QStringLiteral("\n\nCOM1: sim:COM1: Permission denied"),
-                                 QStringLiteral("dialout")}}),
+                       4,
+                       0,
+                       7,
+                       {}},
+        FailedLinkCase{
+            "PermissionDenied",
+            [](SimPorts& p) {
+                p.refuse(simPath(1), {QStringLiteral("sim:COM1: Permission denied. To use the "
+                                                     "port, join the group that owns the device "
+                                                     "(dialout) and log in again."),
+                                      true});
+            },
+            0,
+            0,
+            0,
+            {QStringLiteral("\n\nCOM1: sim:COM1: Permission denied"), QStringLiteral("dialout")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // On the virtual clock: three tries of one second plus three 10 ms settles each, and a 50 ms
@@ -147,7 +161,9 @@ TEST_F(Link, TriesTakeTheTimeoutAndThePausesOfTheRetryRule) {
         {"silent recorder", [](SimPorts& p) { silence(p.add(simPath(1))); }, false,
          milliseconds{3240}, milliseconds{3260}},
         {"port that does not open",
-         [](SimPorts& p) { p.refuse(simPath(1), {QStringLiteral("sim:COM1: gone"), false}); },
+         [](SimPorts& p) {
+             p.refuse(simPath(1), {QStringLiteral("sim:COM1: gone"), false});
+         },
          false, milliseconds{150}, milliseconds{151}},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,8 @@
 #include "LinkFixture.h"
 
+#include "core/state/User.h"
 #include "ui/link/LinkService.h"
 #include "ui/realtime/frmrealtime.h"
-#include "core/state/User.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -13,7 +13,9 @@ namespace {
 constexpr int kWaitMs = 20000; // a generous bound: simulated timeouts cost no wall time
 }
 
-QString simPath(int comNumber) { return QStringLiteral("sim:COM%1").arg(comNumber); }
+QString simPath(int comNumber) {
+    return QStringLiteral("sim:COM%1").arg(comNumber);
+}
 
 void LinkFixture::SetUp() {
     resetUser();

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 #include <condition_variable>
+#include <mutex>
 
 namespace korvalo::test {
 namespace {
@@ -78,16 +78,20 @@ TEST(LinkThread, PollIsSkippedWhileAnotherJobRunsOrWaits) {
     QObject receiver;
     Gate gate;
     int polls = 0;
-    thread.post<int>(&receiver, [&gate](LinkSession&, LinkJobContext&) { gate.wait(); return 0; },
+    thread.post<int>(&receiver,
+                     [&gate](LinkSession&, LinkJobContext&) {
+                         gate.wait();
+                         return 0;
+                     },
                      {});
     gate.waitEntered();
-    EXPECT_FALSE(thread.postIfIdle<int>(&receiver, [](LinkSession&, LinkJobContext&) { return 1; },
-                                        [&polls](int) { ++polls; }));
+    EXPECT_FALSE(thread.postIfIdle<int>(
+        &receiver, [](LinkSession&, LinkJobContext&) { return 1; }, [&polls](int) { ++polls; }));
     gate.open();
     ASSERT_TRUE(waitIdle(thread));
     EXPECT_EQ(polls, 0);
-    EXPECT_TRUE(thread.postIfIdle<int>(&receiver, [](LinkSession&, LinkJobContext&) { return 1; },
-                                       [&polls](int) { ++polls; }));
+    EXPECT_TRUE(thread.postIfIdle<int>(
+        &receiver, [](LinkSession&, LinkJobContext&) { return 1; }, [&polls](int) { ++polls; }));
     ASSERT_TRUE(waitIdle(thread));
     EXPECT_EQ(polls, 1);
 }
@@ -114,8 +118,13 @@ TEST(LinkThread, ResultOfADestroyedReceiverIsDroppedAndTheThreadGoesIdle) {
     Gate gate;
     bool delivered = false;
     auto receiver = std::make_unique<QObject>();
-    thread.post<int>(receiver.get(), [&gate](LinkSession&, LinkJobContext&) { gate.wait(); return 1; },
-                     [&delivered](int) { delivered = true; });
+    thread.post<int>(
+        receiver.get(),
+        [&gate](LinkSession&, LinkJobContext&) {
+            gate.wait();
+            return 1;
+        },
+        [&delivered](int) { delivered = true; });
     gate.waitEntered();
     receiver.reset(); // the window closed while its job ran
     gate.open();
@@ -143,7 +152,12 @@ TEST(LinkThread, ShutdownAsksTheRunningJobToStopAndRefusesLaterJobs) {
     EXPECT_TRUE(sawCancel);
     EXPECT_FALSE(thread->busy());
     bool ran = false;
-    thread->post<int>(&receiver, [&ran](LinkSession&, LinkJobContext&) { ran = true; return 0; }, {});
+    thread->post<int>(&receiver,
+                      [&ran](LinkSession&, LinkJobContext&) {
+                          ran = true;
+                          return 0;
+                      },
+                      {});
     EXPECT_FALSE(thread->busy());
     thread.reset();
     EXPECT_FALSE(ran);

@@ -3,8 +3,8 @@
 #include "LinkFixture.h"
 
 #include "core/realtime/RecorderProperties.h"
-#include "ui/realtime/frmrealtime.h"
 #include "core/state/User.h"
+#include "ui/realtime/frmrealtime.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,9 +49,9 @@ TEST(PropertyBlock, StartupTypeSetsModeBitsClockAndStart) {
         EXPECT_EQ(built->block[0], c.mode) << c.type.toStdString();
         const std::array<uint8_t, 6> clock{built->block[2], built->block[3], built->block[4],
                                            built->block[5], built->block[6], built->block[7]};
-        const std::array<uint8_t, 6> expected =
-            c.clockSent ? std::array<uint8_t, 6>{26, 12, 18, 15, 4, 5}
-                        : std::array<uint8_t, 6>{9, 8, 7, 6, 5, 4};
+        const std::array<uint8_t, 6> expected = c.clockSent
+                                                    ? std::array<uint8_t, 6>{26, 12, 18, 15, 4, 5}
+                                                    : std::array<uint8_t, 6>{9, 8, 7, 6, 5, 4};
         EXPECT_EQ(clock, expected) << c.type.toStdString();
         EXPECT_EQ(built->sendStart, c.start) << c.type.toStdString();
         EXPECT_EQ(built->clearDelayBox, c.type == kStartUp);
@@ -164,7 +164,8 @@ TEST_F(PropertiesSet, WritesEveryControlInOrderAndReadsItBack) {
 
     ASSERT_TRUE(confirmAndSet());
     EXPECT_EQ(m_dialogs.shown.front().text,
-              QStringLiteral("Setting Recorder's Properties will Lose Historical Sampling\uFF0CContinue?"));
+              QStringLiteral(
+                  "Setting Recorder's Properties will Lose Historical Sampling\uFF0CContinue?"));
     // Text block, properties, limits of channels 1 and 2, no start; then the re-read.
     EXPECT_EQ(newRequests(), QList<int>({9, 5, 11, 11, 2, 8, 0, 10, 10}));
     EXPECT_EQ(recorder().title(), QStringLiteral("ABCDEFGH"));

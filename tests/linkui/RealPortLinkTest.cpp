@@ -3,9 +3,9 @@
 #include "LinkFixture.h"
 #include "SimProcess.h"
 
+#include "core/state/User.h"
 #include "ui/link/LinkService.h"
 #include "ui/realtime/frmrealtime.h"
-#include "core/state/User.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -71,8 +71,8 @@ TEST_F(RealPortLink, MissingDeviceNamesItsPathAndReasonAndTheNextLinkWorks) {
     ASSERT_EQ(m_dialogs.shown.size(), 1u);
     EXPECT_EQ(m_dialogs.shown.front().title, QStringLiteral("Warnning"));
     const QString text = m_dialogs.shown.front().text;
-    EXPECT_TRUE(text.startsWith(
-        QStringLiteral("Link Timeout!\n\nCOM1: /dev/korvalo-no-such-port: ")))
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("Link Timeout!\n\nCOM1: /dev/korvalo-no-such-port: ")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << text.toStdString();
 

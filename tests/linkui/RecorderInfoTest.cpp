@@ -3,8 +3,8 @@
 #include "LinkFixture.h"
 
 #include "core/realtime/RecorderInfo.h"
-#include "ui/realtime/frmrealtime.h"
 #include "core/state/User.h"
+#include "ui/realtime/frmrealtime.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,9 +60,8 @@ TEST(StatusDecoding, ModeByteGivesStateStartupAndStopType) {
 TEST(StatusDecoding, ClockSwitchesAndCountersComeFromTheirBytes) {
     // switches 0b0101, clock 6-5-7 9:3:5, delay 0x0102, interval word 9, all data 0x0304,
     // bytes 17..18 ignored, stored words 0x0506.
-    const StatusView view = decodeStatusReply(
-        statusReply({0x02, 0x05, 6, 5, 7, 9, 3, 5, 0x02, 0x01, 9, 0, 0x04, 0x03, 0xFF, 0xFF, 0x06,
-                     0x05}));
+    const StatusView view = decodeStatusReply(statusReply(
+        {0x02, 0x05, 6, 5, 7, 9, 3, 5, 0x02, 0x01, 9, 0, 0x04, 0x03, 0xFF, 0xFF, 0x06, 0x05}));
     EXPECT_EQ(view.startupTime, QStringLiteral("2006-5-7  9:3:5"));
     EXPECT_EQ(view.channelStart, (std::array<bool, 4>{true, false, true, false}));
     EXPECT_EQ(view.startupDelaySeconds, 0x0102);
@@ -98,7 +97,7 @@ TEST(LimitDecoding, WordsAboveHalfRangeAreNegativeAnd32768IsPlus128) {
                  {0, "0.00"},       {65535, "0.00"}}; // -1/256 rounds to zero, no "-0.00"
     for (const auto& c : cases) {
         QByteArray reply = wordReply(8, 5, c.word); // up limit
-        reply[3] = reply[5];                         // down limit: the same word
+        reply[3] = reply[5];                        // down limit: the same word
         reply[4] = reply[6];
         const LimitView view = decodeLimitReply(reply);
         const QString expected = QLatin1String(c.text);
@@ -171,10 +170,10 @@ TEST_F(RealtimeInfo, ControlsAreNamedForTheOtherWindowsAndTests) {
     m_ports.add(simPath(1));
     frmrealtime* w = linkedWindow(0, 0);
     ASSERT_NE(w, nullptr);
-    for (const char* name : {"Text1(0)", "Text1(7)", "Check1(3)", "Text2", "Text3", "Text4", "Text5",
-                             "Text6", "Text11", "Text12", "Text13", "Text14", "Text15", "Combo2",
-                             "Combo3", "DTP1", "DTP2", "SSTab1", "Command4", "Timer1",
-                             "LivePanelHost"})
+    for (const char* name :
+         {"Text1(0)", "Text1(7)", "Check1(3)", "Text2",  "Text3",    "Text4",  "Text5",
+          "Text6",    "Text11",   "Text12",    "Text13", "Text14",   "Text15", "Combo2",
+          "Combo3",   "DTP1",     "DTP2",      "SSTab1", "Command4", "Timer1", "LivePanelHost"})
         EXPECT_NE(w->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
 }
 

@@ -22,7 +22,7 @@ public:
         std::unique_ptr<sim::SimRecorder> recorder;
         std::unique_ptr<sim::SimDevice> device;
         int opens = 0;
-        std::atomic<int> openLines{0};    // lines of this port not yet closed
+        std::atomic<int> openLines{0};     // lines of this port not yet closed
         std::atomic<int> modemLinesOff{0}; // closes that switched RTS and DTR off first
     };
 

@@ -9,10 +9,10 @@ TEST(LiveWindowTest, SliderReadsAsPercentageOfTheBuffer) {
     struct Case {
         int samples, width, slider, start, end;
     } cases[] = {
-        {1000, 128, 50, 500, 627},   {1000, 128, 100, 872, 999}, {1000, 128, 20000, 872, 999},
-        {1000, 128, 0, 0, 127},      {10, 128, 20000, 0, 127},   {128, 128, 0, 0, 127},
+        {1000, 128, 50, 500, 627},       {1000, 128, 100, 872, 999}, {1000, 128, 20000, 872, 999},
+        {1000, 128, 0, 0, 127},          {10, 128, 20000, 0, 127},   {128, 128, 0, 0, 127},
         {15000, 16384, 20000, 0, 16383}, {1001, 128, 25, 250, 377}, // 250.25 rounds to 250
-        {1002, 128, 25, 250, 377},   // 250.5 rounds half to even
+        {1002, 128, 25, 250, 377},                                  // 250.5 rounds half to even
     };
     for (const Case& c : cases) {
         const LiveWindow window = liveWindow(c.samples, c.width, c.slider);
@@ -55,10 +55,10 @@ TEST(LivePointTableTest, FixedScaleAndChannelOffset) {
     // The window is 128 samples wide, but only the two measured ones get points: entries past
     // the newest sample are never drawn as readings.
     ASSERT_EQ(table.count, 2);
-    EXPECT_FLOAT_EQ(table.y(0, 0), 0);        // 120 on the top edge
-    EXPECT_FLOAT_EQ(table.y(0, 1), 3);        // the next channel 3 twips lower
-    EXPECT_FLOAT_EQ(table.y(1, 0), 1600);     // -40 on the bottom edge
-    EXPECT_FLOAT_EQ(table.y(1, 1), 803);      // 40 at mid-height
+    EXPECT_FLOAT_EQ(table.y(0, 0), 0);    // 120 on the top edge
+    EXPECT_FLOAT_EQ(table.y(0, 1), 3);    // the next channel 3 twips lower
+    EXPECT_FLOAT_EQ(table.y(1, 0), 1600); // -40 on the bottom edge
+    EXPECT_FLOAT_EQ(table.y(1, 1), 803);  // 40 at mid-height
     EXPECT_FLOAT_EQ(table.x(1), 7695.0f / 127);
 }
 

@@ -1,5 +1,5 @@
-#include "core/files/DataFile.h"
 #include "core/realtime/LiveJournal.h"
+#include "core/files/DataFile.h"
 #include "core/realtime/OnlineRecorder.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,9 @@ OnlineRecordHeader header() {
 }
 
 QString timeOf(int s) {
-    return QDateTime(QDate(2007, 3, 25), QTime(1, 59, 0)).addSecs(s).toString("yyyy-MM-dd HH:mm:ss");
+    return QDateTime(QDate(2007, 3, 25), QTime(1, 59, 0))
+        .addSecs(s)
+        .toString("yyyy-MM-dd HH:mm:ss");
 }
 
 TEST(LiveJournalTest, LeftOverJournalBecomesAFileNamedFromItsFirstSample) {
@@ -30,7 +32,8 @@ TEST(LiveJournalTest, LeftOverJournalBecomesAFileNamedFromItsFirstSample) {
     {
         OnlineRecorder recorder(dir.path());
         for (int s = 0; s < 3; ++s)
-            ASSERT_TRUE(recorder.add(header(), timeOf(s), LiveValues{static_cast<float>(s) + 0.25f}));
+            ASSERT_TRUE(
+                recorder.add(header(), timeOf(s), LiveValues{static_cast<float>(s) + 0.25f}));
         // The process dies here: no file was written.
     }
     {

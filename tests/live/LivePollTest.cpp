@@ -1,13 +1,13 @@
 #include "LinkFixture.h"
 
 #include "core/files/DataFile.h"
-#include "ui/history/HistoryChartCanvas.h"
 #include "core/realtime/LiveJournal.h"
+#include "core/state/User.h"
+#include "ui/history/HistoryChartCanvas.h"
 #include "ui/realtime/LiveViews.h"
 #include "ui/realtime/OnlineRecordRecovery.h"
 #include "ui/realtime/frmrealtime.h"
 #include "ui/realtime/frmrecord.h"
-#include "core/state/User.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -124,7 +124,8 @@ TEST_F(LivePoll, TickBeforeTheViewsWerePreparedKeepsEveryChannel) {
     EXPECT_FALSE(sheet->index(0, 3).data().toString().isEmpty());
     m_main->run(Command::Unlink);
     ASSERT_EQ(recordFiles().size(), 1);
-    EXPECT_EQ(readDataFile(QDir(m_appDir.path()).filePath(recordFiles()[0])).content.ChannelCount, 2);
+    EXPECT_EQ(readDataFile(QDir(m_appDir.path()).filePath(recordFiles()[0])).content.ChannelCount,
+              2);
 }
 
 TEST_F(LivePoll, ExitWritesThePendingSamplesToAFile) {
@@ -133,7 +134,8 @@ TEST_F(LivePoll, ExitWritesThePendingSamplesToAFile) {
     m_main->run(Command::Quit);
     m_main.reset(); // as the application ends
     ASSERT_EQ(recordFiles().size(), 1);
-    EXPECT_EQ(readDataFile(QDir(m_appDir.path()).filePath(recordFiles()[0])).content.SampleCount, 3);
+    EXPECT_EQ(readDataFile(QDir(m_appDir.path()).filePath(recordFiles()[0])).content.SampleCount,
+              3);
     EXPECT_FALSE(QFile::exists(LiveJournal::pathIn(m_appDir.path())));
 }
 
@@ -148,7 +150,8 @@ TEST_F(LivePoll, CablePulledDuringPollingLosesNothingRecorded) {
     EXPECT_TRUE(QFile::exists(LiveJournal::pathIn(m_appDir.path())));
     m_main->run(Command::Unlink);
     ASSERT_EQ(recordFiles().size(), 1);
-    EXPECT_EQ(readDataFile(QDir(m_appDir.path()).filePath(recordFiles()[0])).content.SampleCount, 2);
+    EXPECT_EQ(readDataFile(QDir(m_appDir.path()).filePath(recordFiles()[0])).content.SampleCount,
+              2);
 }
 
 TEST_F(LivePoll, RecordDialogOkSavesPendingSamplesAndRestartsTheBuffer) {
@@ -235,7 +238,8 @@ TEST_F(LivePoll, LimitBoxesDecideTheWarnRows) {
         ASSERT_EQ(warn->rowCount(), rows);
         if (c.warned) {
             const int last = rows - 1;
-            EXPECT_EQ(warn->index(last, 0).data().toString(), QString::number(m_live->LenValues2()));
+            EXPECT_EQ(warn->index(last, 0).data().toString(),
+                      QString::number(m_live->LenValues2()));
             EXPECT_EQ(warn->index(last, warn->columnCount() - 1).data().toString(), outText);
         }
     }
@@ -253,8 +257,8 @@ TEST_F(LivePoll, UnwritableFileIsReportedAndKeptForTheNextTry) {
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
     answerRecordDialog(QTime(0, 0, 5), true, true);
-    EXPECT_TRUE(m_main->statusPanel(1).contains(QStringLiteral("not written"))) <<
-        m_main->statusPanel(1).toStdString();
+    EXPECT_TRUE(m_main->statusPanel(1).contains(QStringLiteral("not written")))
+        << m_main->statusPanel(1).toStdString();
     const auto* warn = m_live->MSFlG2()->model();
     ASSERT_EQ(warn->rowCount(), 1);
     EXPECT_EQ(warn->index(0, warn->columnCount() - 1).data().toString(), m_main->statusPanel(1));

@@ -27,7 +27,9 @@ OnlineRecordHeader header() {
 }
 
 QString timeOf(int sample) {
-    return QDateTime(QDate(2006, 11, 8), QTime(0, 0)).addSecs(sample).toString("yyyy-MM-dd HH:mm:ss");
+    return QDateTime(QDate(2006, 11, 8), QTime(0, 0))
+        .addSecs(sample)
+        .toString("yyyy-MM-dd HH:mm:ss");
 }
 
 class LiveTickTest : public ::testing::Test {
@@ -62,9 +64,9 @@ TEST_F(LiveTickTest, LimitsAreInclusiveAndTheWarnRowNamesTheChannels) {
         const char* warn;
         const char* shown;
     } cases[] = {
-        {7680, 5120, false, "", "30"},                          // exactly 30.00: inside
-        {7681, 5120, true, "TempOut Of Range    ", "30"},       // 30.0039: out, shown rounded
-        {2560, 5120, false, "", "10"},                          // exactly the down limit
+        {7680, 5120, false, "", "30"},                    // exactly 30.00: inside
+        {7681, 5120, true, "TempOut Of Range    ", "30"}, // 30.0039: out, shown rounded
+        {2560, 5120, false, "", "10"},                    // exactly the down limit
         {2559, 5120, true, "TempOut Of Range    ", "10"},
         {7681, 0xEC00, true, "TempOut Of Range    ", "30"}, // -20 is inside
         {1536, 0xEBFF, true, "TempOut Of Range    HumiOut Of Range    ", "6"},
@@ -93,7 +95,8 @@ TEST_F(LiveTickTest, LimitsAreInclusiveAndTheWarnRowNamesTheChannels) {
     }
     EXPECT_EQ(m_monitor->warnList().headers(),
               (QStringList{"Number", "Time", kLabels[0], kLabels[1], "Warn"}));
-    EXPECT_EQ(m_monitor->sheet().headers(), (QStringList{"Number", "Time", kLabels[0], kLabels[1]}));
+    EXPECT_EQ(m_monitor->sheet().headers(),
+              (QStringList{"Number", "Time", kLabels[0], kLabels[1]}));
 }
 
 TEST_F(LiveTickTest, LimitTextThatIsNoNumberPutsTheChannelOut) {
@@ -140,7 +143,8 @@ TEST_F(LiveTickTest, EveryPollLandsInExactlyOneFile) {
         written += report.files.written;
         if (s == 20000) {
             // The dialog's "Ok": pending samples first, then a logically empty buffer.
-            const auto reset = m_monitor->restartLiveBuffer(header(), QDateTime(QDate(2006, 11, 8), QTime(5, 33, 21)));
+            const auto reset = m_monitor->restartLiveBuffer(
+                header(), QDateTime(QDate(2006, 11, 8), QTime(5, 33, 21)));
             ASSERT_EQ(reset.written.size(), 1);
             written.push_back(reset.written[0]);
             EXPECT_EQ(m_monitor->buffer().count(), 0);
@@ -179,7 +183,8 @@ TEST_F(LiveTickTest, FileThatCannotBeWrittenWaitsForTheNextTry) {
         QFile blocker(folder);
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
-    const auto failed = m_monitor->writePending(header(), QDateTime(QDate(2006, 11, 8), QTime(1, 0)));
+    const auto failed =
+        m_monitor->writePending(header(), QDateTime(QDate(2006, 11, 8), QTime(1, 0)));
     EXPECT_FALSE(failed.ok());
     EXPECT_TRUE(failed.written.isEmpty());
     EXPECT_EQ(m_monitor->recorder().waitingSamples(), 10);
@@ -189,7 +194,8 @@ TEST_F(LiveTickTest, FileThatCannotBeWrittenWaitsForTheNextTry) {
 
     ASSERT_TRUE(QFile::remove(folder));
     ASSERT_TRUE(QDir().mkpath(folder));
-    const auto retried = m_monitor->writePending(header(), QDateTime(QDate(2006, 11, 8), QTime(1, 0)));
+    const auto retried =
+        m_monitor->writePending(header(), QDateTime(QDate(2006, 11, 8), QTime(1, 0)));
     ASSERT_TRUE(retried.ok());
     ASSERT_EQ(retried.written.size(), 2); // the waiting batch and the new sample
     EXPECT_EQ(readDataFile(retried.written[0]).content.SampleCount, 10);

@@ -4,10 +4,10 @@
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
 #include "core/print/GraphLayout.h"
-#include "render/print/GraphPage.h"
-#include "ui/print/PrintOperations.h"
 #include "core/print/PrintUnits.h"
 #include "core/state/User.h"
+#include "render/print/GraphPage.h"
+#include "ui/print/PrintOperations.h"
 
 #include <QImage>
 #include <QPageLayout>

@@ -2,11 +2,11 @@
 #include "PrintTestSupport.h"
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
-#include "ui/print/PageCanvas.h"
 #include "core/print/PrintUnits.h"
+#include "core/state/User.h"
+#include "ui/print/PageCanvas.h"
 #include "ui/print/frmDataView.h"
 #include "ui/print/frmGraphView.h"
-#include "core/state/User.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -40,8 +40,8 @@ QStringList canvasWords(QWidget& canvas, const QString& folder) {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput()).split(QRegularExpression("\\s+"),
-                                                                     Qt::SkipEmptyParts);
+    return QString::fromUtf8(process.readAllStandardOutput())
+        .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
 }
 
 class ReportPreviewTest : public ::testing::Test {

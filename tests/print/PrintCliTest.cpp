@@ -30,11 +30,14 @@ protected:
     }
 
     int run(const QStringList& args) {
-        const korvalo::testing::CliRun cli = korvalo::testing::runCli(QStringList{QStringLiteral("print")} + args);
+        const korvalo::testing::CliRun cli =
+            korvalo::testing::runCli(QStringList{QStringLiteral("print")} + args);
         m_stderr = cli.err;
         return cli.exitCode;
     }
-    QString path(const char* name) const { return QDir(m_folder.path()).filePath(QString::fromLatin1(name)); }
+    QString path(const char* name) const {
+        return QDir(m_folder.path()).filePath(QString::fromLatin1(name));
+    }
 
     QTemporaryDir m_folder;
     QString m_input = QDir(m_folder.path()).filePath(QStringLiteral("store.vrd"));
@@ -57,10 +60,10 @@ TEST_F(PrintCliTest, SheetReportOfEverySample) {
 }
 
 TEST_F(PrintCliTest, GraphOfChosenChannelsInLandscape) {
-    ASSERT_EQ(run({m_input, QStringLiteral("--graph"), QStringLiteral("--channels"),
-                   QStringLiteral("2"), QStringLiteral("--landscape"), QStringLiteral("-o"),
-                   path("graph.pdf")}),
-              0)
+    ASSERT_EQ(
+        run({m_input, QStringLiteral("--graph"), QStringLiteral("--channels"), QStringLiteral("2"),
+             QStringLiteral("--landscape"), QStringLiteral("-o"), path("graph.pdf")}),
+        0)
         << m_stderr.toStdString();
     const test::PdfText pdf = test::readPdfText(path("graph.pdf"));
     ASSERT_EQ(pdf.pages, 1);
@@ -86,10 +89,13 @@ TEST_F(PrintCliTest, BadArgumentsAndUnwritableOutputFail) {
         int status;
     } cases[] = {
         {{m_input, QStringLiteral("-o"), path("x.pdf")}, 2},
-        {{m_input, QStringLiteral("--sheet"), QStringLiteral("--graph"), QStringLiteral("-o"), path("x.pdf")}, 2},
+        {{m_input, QStringLiteral("--sheet"), QStringLiteral("--graph"), QStringLiteral("-o"),
+          path("x.pdf")},
+         2},
         {{m_input, QStringLiteral("--sheet")}, 2},
         {{m_input, QStringLiteral("--graph"), QStringLiteral("--channels"), QStringLiteral("3"),
-          QStringLiteral("-o"), path("x.pdf")}, 2},
+          QStringLiteral("-o"), path("x.pdf")},
+         2},
         {{path("missing.vrd"), QStringLiteral("--sheet"), QStringLiteral("-o"), path("x.pdf")}, 1},
         {{m_input, QStringLiteral("--sheet"), QStringLiteral("-o"), path("no/such/dir/x.pdf")}, 1},
     };

@@ -2,13 +2,13 @@
 #include "PrintTestSupport.h"
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
+#include "core/state/User.h"
 #include "ui/history/frmdisplay.h"
 #include "ui/print/Frmprint.h"
 #include "ui/print/PrintCommands.h"
 #include "ui/print/frmDataView.h"
 #include "ui/print/frmGraphView.h"
 #include "ui/shell/frmmdi.h"
-#include "core/state/User.h"
 
 #include <QApplication>
 #include <QCheckBox>

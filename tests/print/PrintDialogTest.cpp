@@ -2,8 +2,8 @@
 #include "PrintTestSupport.h"
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
-#include "ui/print/Frmprint.h"
 #include "core/state/User.h"
+#include "ui/print/Frmprint.h"
 
 #include <QApplication>
 #include <QCheckBox>

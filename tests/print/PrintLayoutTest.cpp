@@ -2,11 +2,11 @@
 // the graph page's positions and the curve decimation.
 #include "PrintTestSupport.h"
 #include "QtPrinters.h"
-#include "render/print/ColumnDecimation.h"
 #include "core/print/CopyCount.h"
 #include "core/print/GraphLayout.h"
 #include "core/print/ReportLayout.h"
 #include "core/state/User.h"
+#include "render/print/ColumnDecimation.h"
 
 #include <QImage>
 #include <QPainter>
@@ -32,9 +32,9 @@ struct PaginationCase {
 };
 
 const PaginationCase kPagination[] = {
-    {1, 50, 1, 50, 0, 50},   {1, 51, 2, 50, 50, 1},   {4, 47, 1, 47, 0, 47},
-    {4, 48, 2, 47, 47, 1},   {4, 104, 2, 47, 47, 57}, {4, 105, 3, 47, 104, 1},
-    {2, 49, 1, 49, 0, 49},   {2, 50, 2, 49, 49, 1},   {3, 0, 1, 0, 0, 0},
+    {1, 50, 1, 50, 0, 50},          {1, 51, 2, 50, 50, 1},   {4, 47, 1, 47, 0, 47},
+    {4, 48, 2, 47, 47, 1},          {4, 104, 2, 47, 47, 57}, {4, 105, 3, 47, 104, 1},
+    {2, 49, 1, 49, 0, 49},          {2, 50, 2, 49, 49, 1},   {3, 0, 1, 0, 0, 0},
     {4, 30001, 527, 47, 29972, 29},
 };
 
@@ -84,8 +84,9 @@ TEST_F(ReportTexts, FirstPageOfAWindowStartingAtSample100) {
     EXPECT_EQ(at(texts, 31.7, 3)->text, QStringLiteral("Length: 60"));
     EXPECT_EQ(at(texts, 31.7, 4)->text, QStringLiteral("Start Time：") + data.SampleTime[100]);
     EXPECT_EQ(at(texts, 31.7, 5)->text, QStringLiteral("End Time：") + data.SampleTime[159]);
-    EXPECT_TRUE(at(texts, 31.7, 6)->text.startsWith(
-        QStringLiteral("Channel No.1,Channel Name:Temp，Unit:C,Max.:")));
+    EXPECT_TRUE(
+        at(texts, 31.7, 6)
+            ->text.startsWith(QStringLiteral("Channel No.1,Channel Name:Temp，Unit:C,Max.:")));
     EXPECT_TRUE(at(texts, 31.7, 7)->text.contains(QStringLiteral(",Min.:")));
     EXPECT_EQ(at(texts, 31.7, 8), nullptr);
     EXPECT_EQ(at(texts, 31.7, 9)->text, QStringLiteral("Number"));
@@ -120,10 +121,24 @@ TEST(CopyCount, TextsGiveTheRoundedNumberOrOne) {
         const char* text;
         std::optional<int16_t> copies;
     } cases[] = {
-        {"1", 1},     {"abc", 1},  {"", 1},           {"2.5", 2},      {"3.5", 4},
-        {"0", 0},     {" 7 ", 7},  {"100", 100},      {"32767", 32767}, {"32767.4", 32767},
-        {"-1", -1},   {"1e2", 100}, {"32767.5", std::nullopt}, {"32768", std::nullopt},
-        {"99999999", std::nullopt}, {"-40000", std::nullopt}, {"nan", 1}, {"inf", 1},
+        {"1", 1},
+        {"abc", 1},
+        {"", 1},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"0", 0},
+        {" 7 ", 7},
+        {"100", 100},
+        {"32767", 32767},
+        {"32767.4", 32767},
+        {"-1", -1},
+        {"1e2", 100},
+        {"32767.5", std::nullopt},
+        {"32768", std::nullopt},
+        {"99999999", std::nullopt},
+        {"-40000", std::nullopt},
+        {"nan", 1},
+        {"inf", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(copyCountFromText(QString::fromLatin1(c.text)), c.copies) << c.text;

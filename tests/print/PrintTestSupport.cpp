@@ -40,7 +40,8 @@ void loadPrintDataset(int channels, int samples) {
     }
     const QDateTime first(QDate(2007, 3, 5), QTime(14, 0, 0));
     for (int j = 0; j < samples; ++j) {
-        data.SampleTime[size_t(j)] = first.addSecs(60 * j).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        data.SampleTime[size_t(j)] =
+            first.addSecs(60 * j).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         for (int c = 0; c < channels; ++c)
             data.SampleValue[size_t(j)][size_t(c)] =
                 static_cast<float>(20.0 + 10.0 * c + 5.0 * std::sin(j * 0.05 + c));
@@ -54,9 +55,13 @@ void loadPrintDataset(int channels, int samples) {
     }
 }
 
-PdfPrinter::PdfPrinter(Fault fault) : m_fault(fault) { setPrinterChoice(this); }
+PdfPrinter::PdfPrinter(Fault fault) : m_fault(fault) {
+    setPrinterChoice(this);
+}
 
-PdfPrinter::~PdfPrinter() { setPrinterChoice(nullptr); }
+PdfPrinter::~PdfPrinter() {
+    setPrinterChoice(nullptr);
+}
 
 PrinterChoice::SetupResult PdfPrinter::setup(QWidget*) {
     ++setupCalls;
@@ -75,7 +80,8 @@ void PdfPrinter::jobStarting(QPrinter& printer) {
         break;
     case Fault::UnwritableFile:
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QDir(m_folder.path()).filePath(QStringLiteral("missing/folder/job.pdf")));
+        printer.setOutputFileName(
+            QDir(m_folder.path()).filePath(QStringLiteral("missing/folder/job.pdf")));
         break;
     case Fault::NoPrinter:
         // What Qt offers where no printer is installed: PDF output without a file. Asking the
@@ -112,7 +118,8 @@ std::vector<PdfWord> PdfText::row(int page, double yMm) const {
 PdfText readPdfText(const QString& path) {
     PdfText result;
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-bbox"), path, QStringLiteral("-")});
     if (!process.waitForFinished(30000) || process.exitCode() != 0) {
         ADD_FAILURE() << "pdftotext failed on " << path.toStdString() << ": "
                       << process.readAllStandardError().toStdString();

@@ -2,9 +2,9 @@
 #include "PrintTestSupport.h"
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
-#include "ui/print/PrintOperations.h"
 #include "core/print/ReportLayout.h"
 #include "core/state/User.h"
+#include "ui/print/PrintOperations.h"
 
 #include <gtest/gtest.h>
 

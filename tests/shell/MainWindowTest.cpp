@@ -1,10 +1,10 @@
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
+#include "core/shell/Toolbar.h"
+#include "core/state/User.h"
 #include "ui/history/frmdisplay.h"
 #include "ui/shell/frmAbout.h"
-#include "core/shell/Toolbar.h"
 #include "ui/shell/frmmdi.h"
-#include "core/state/User.h"
 
 #include <QAction>
 #include <QDir>
@@ -109,8 +109,8 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsInOrder) {
     QStringList captions;
     for (QAction* menu : m_window->menuBar()->actions())
         captions.append(menu->text());
-    EXPECT_EQ(captions, QStringList({"File(&F)", "Tool(&C)", "Historical Data(&D)", "View(&V)",
-                                     "Help(&H)"}));
+    EXPECT_EQ(captions,
+              QStringList({"File(&F)", "Tool(&C)", "Historical Data(&D)", "View(&V)", "Help(&H)"}));
 
     struct Item {
         const char* name;
@@ -118,16 +118,25 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsInOrder) {
         const char* shortcut;
     };
     const Item items[] = {
-        {"open", "Open(&O)...", "Ctrl+O"},     {"close", "Close(&C)", ""},
-        {"save", "Save(&S)...", "Ctrl+S"},     {"outputs", "Save As(&A)", ""},
-        {"printview", "Print View(&V)", ""},   {"printdata", "Print(&P)", "Ctrl+P"},
-        {"Quit", "Exit(&Q)", "Ctrl+Q"},        {"link", "Link(&L)", "Ctrl+L"},
-        {"unlink", "Unlink(&N)", ""},          {"record", "Record Set(&S)", ""},
-        {"read", "Read Data(&R)", "Ctrl+R"},   {"in", "Zoom In(&I)", ""},
-        {"out", "Zoom Out(&O)", ""},           {"limit", "Display Limit Set(&S)", ""},
+        {"open", "Open(&O)...", "Ctrl+O"},
+        {"close", "Close(&C)", ""},
+        {"save", "Save(&S)...", "Ctrl+S"},
+        {"outputs", "Save As(&A)", ""},
+        {"printview", "Print View(&V)", ""},
+        {"printdata", "Print(&P)", "Ctrl+P"},
+        {"Quit", "Exit(&Q)", "Ctrl+Q"},
+        {"link", "Link(&L)", "Ctrl+L"},
+        {"unlink", "Unlink(&N)", ""},
+        {"record", "Record Set(&S)", ""},
+        {"read", "Read Data(&R)", "Ctrl+R"},
+        {"in", "Zoom In(&I)", ""},
+        {"out", "Zoom Out(&O)", ""},
+        {"limit", "Display Limit Set(&S)", ""},
         {"setdisplaytime", "Display Time Set(&T)", ""},
-        {"realtime", "Real-time Data(&R)", ""}, {"history", "Historical Data(&D)", ""},
-        {"helpID", "Contents(&H)", "F1"},      {"about", "About(&A)...", ""},
+        {"realtime", "Real-time Data(&R)", ""},
+        {"history", "Historical Data(&D)", ""},
+        {"helpID", "Contents(&H)", "F1"},
+        {"about", "About(&A)...", ""},
     };
     for (const Item& expected : items) {
         QAction* action = item(expected.name);
@@ -159,13 +168,24 @@ TEST_F(MainWindowTest, EveryCommandStartsInItsStartupState) {
 }
 
 TEST_F(MainWindowTest, ToolbarHasFifteenPositionsWithTheLastTwoHidden) {
-    const char* keys[] = {nullptr,   "open",   "save",     "outputs", "prints",
-                          nullptr,   "link",   "unlink",   "identity", "read",
-                          nullptr,   "history", "realtime", nullptr,   "about"};
-    const char* texts[] = {"",       "Open File", "Save File",       "Save As",
-                           "Print",  "",          "Link",            "Unlink",
-                           "Record Set", "Read Data", "",            "Historical Data",
-                           "Real-time Data", "",  "About"};
+    const char* keys[] = {nullptr, "open",    "save",     "outputs",  "prints",
+                          nullptr, "link",    "unlink",   "identity", "read",
+                          nullptr, "history", "realtime", nullptr,    "about"};
+    const char* texts[] = {"",
+                           "Open File",
+                           "Save File",
+                           "Save As",
+                           "Print",
+                           "",
+                           "Link",
+                           "Unlink",
+                           "Record Set",
+                           "Read Data",
+                           "",
+                           "Historical Data",
+                           "Real-time Data",
+                           "",
+                           "About"};
     for (int position = 1; position <= 15; ++position) {
         QAction* button = m_window->toolButton(position);
         ASSERT_NE(button, nullptr) << position;
@@ -188,9 +208,8 @@ TEST(Toolbar, DispatchesByKeyNotByPosition) {
     };
     const Case cases[] = {
         {"prints", Command::PrintView}, // the preview, not Print
-        {"identity", Command::Record},  {"open", Command::Open},
-        {"about", Command::About},      {"realtime", Command::Realtime},
-        {"nonsense", std::nullopt},     {"", std::nullopt},
+        {"identity", Command::Record},   {"open", Command::Open},    {"about", Command::About},
+        {"realtime", Command::Realtime}, {"nonsense", std::nullopt}, {"", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(toolbarCommand(QString::fromLatin1(c.key)), c.runs) << c.key;
@@ -220,15 +239,15 @@ TEST_F(MainWindowTest, EventsChangeMenuItemAndButtonTogether) {
     }
 
     m_window->applyCommandEvent(CommandEvent::OpenSucceeded);
-    for (const char* name : {"save", "outputs", "printview", "printdata", "limit",
-                             "setdisplaytime", "history"})
+    for (const char* name :
+         {"save", "outputs", "printview", "printdata", "limit", "setdisplaytime", "history"})
         EXPECT_TRUE(item(name)->isEnabled()) << name;
     EXPECT_TRUE(m_window->toolButton(5)->isEnabled());
     EXPECT_TRUE(m_window->toolButton(12)->isEnabled());
 
     m_window->applyCommandEvent(CommandEvent::OpenFailed);
-    for (const char* name : {"save", "outputs", "printview", "printdata", "limit",
-                             "setdisplaytime", "history"})
+    for (const char* name :
+         {"save", "outputs", "printview", "printdata", "limit", "setdisplaytime", "history"})
         EXPECT_FALSE(item(name)->isEnabled()) << name;
     EXPECT_TRUE(item("in")->isEnabled());
     EXPECT_TRUE(item("close")->isEnabled());
@@ -251,8 +270,8 @@ TEST_F(MainWindowTest, CloseEmptiesTheDatasetWithOrWithoutTheWindow) {
         EXPECT_EQ(user().SampleCount, 0) << windowOpen;
         EXPECT_EQ(user().DataTitle, QStringLiteral("kept")) << windowOpen;
         EXPECT_TRUE(m_window->statusPanel(1).isEmpty()) << windowOpen;
-        for (const char* name : {"save", "outputs", "printview", "printdata", "limit",
-                                 "setdisplaytime", "history"})
+        for (const char* name :
+             {"save", "outputs", "printview", "printdata", "limit", "setdisplaytime", "history"})
             EXPECT_FALSE(item(name)->isEnabled()) << name << " " << windowOpen;
     }
 }
@@ -272,8 +291,9 @@ TEST_F(MainWindowTest, ClockWritesPanelThree) {
     EXPECT_TRUE(clock->isActive());
     QSignalSpy ticks(clock, &QTimer::timeout);
     ASSERT_TRUE(ticks.wait(2500));
-    EXPECT_TRUE(QDateTime::fromString(m_window->statusPanel(3), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                    .isValid())
+    EXPECT_TRUE(
+        QDateTime::fromString(m_window->statusPanel(3), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+            .isValid())
         << m_window->statusPanel(3).toStdString();
 }
 

@@ -1,7 +1,7 @@
 #include "QtPrinters.h"
 #include "core/link/PortMap.h"
-#include "ui/link/frmport.h"
 #include "core/state/User.h"
+#include "ui/link/frmport.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "QtPrinters.h"
 #include "core/link/DeviceTable.h"
+#include "QtPrinters.h"
 #include "core/state/User.h"
 
 #include <QBuffer>
@@ -23,7 +23,9 @@ void loadBytes(const QByteArray& bytes) {
     LoadDeviceTable(buffer);
 }
 
-const UserRecord& u() { return user(); }
+const UserRecord& u() {
+    return user();
+}
 
 class DeviceTableTest : public ::testing::Test {
 protected:
@@ -60,14 +62,14 @@ TEST_F(DeviceTableTest, SeparatorsFollowTheCommaDelimitedRules) {
         QStringList firstFields; // columns 0 .. of row 0
     };
     const Case cases[] = {
-        {"1\r\nA,B\r\n\r\nC", {"A", "B", "", "C"}},   // a blank line is an empty field
-        {"1\nA\n   \nB", {"A", "", "B"}},              // so is a line of spaces
-        {"1\nA,\nB", {"A", "", "B"}},                   // comma before the line end
+        {"1\r\nA,B\r\n\r\nC", {"A", "B", "", "C"}}, // a blank line is an empty field
+        {"1\nA\n   \nB", {"A", "", "B"}},           // so is a line of spaces
+        {"1\nA,\nB", {"A", "", "B"}},               // comma before the line end
         {"1\nA,,B", {"A", "", "B"}},
-        {"1\n\"A,1\" tail,B", {"A,1", "B"}},           // text after the closing quote is dropped
-        {"1\r\nA\r\nB\r\n", {"A", "B"}},            // CR LF is one line end
-        {"1\rA\rB", {"A", "B"}},                        // so is a lone CR
-        {"1\n   A,  \"  B\"", {"A", "  B"}},           // spaces before a field are skipped
+        {"1\n\"A,1\" tail,B", {"A,1", "B"}}, // text after the closing quote is dropped
+        {"1\r\nA\r\nB\r\n", {"A", "B"}},     // CR LF is one line end
+        {"1\rA\rB", {"A", "B"}},             // so is a lone CR
+        {"1\n   A,  \"  B\"", {"A", "  B"}}, // spaces before a field are skipped
     };
     for (const Case& c : cases) {
         resetUser();

@@ -1,5 +1,5 @@
-#include "QtPrinters.h"
 #include "core/link/PortMap.h"
+#include "QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

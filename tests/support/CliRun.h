@@ -21,7 +21,9 @@ inline QString cliProgram() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("korvalo-cli"));
 }
 
-inline bool cliBuilt() { return QFileInfo::exists(cliProgram()); }
+inline bool cliBuilt() {
+    return QFileInfo::exists(cliProgram());
+}
 
 inline CliRun runCli(const QStringList& arguments, int timeoutMs = 60000) {
     QProcess process;

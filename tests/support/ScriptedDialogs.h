@@ -22,9 +22,9 @@ public:
         QString title;
     };
 
-    std::deque<bool> answers;              // for question()
-    std::deque<FileChoice> files;          // for openFile() and saveFile()
-    bool documentOpens = true;             // result of openDocument()
+    std::deque<bool> answers;     // for question()
+    std::deque<FileChoice> files; // for openFile() and saveFile()
+    bool documentOpens = true;    // result of openDocument()
     std::vector<Shown> shown;
 
     // The texts of the messages shown, in order.

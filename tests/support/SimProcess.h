@@ -3,8 +3,8 @@
 // korvalo-sim as a child process on a pseudo-terminal, for the tests and benchmarks that go
 // through the real serial port. The terminal's path is the program's first output line.
 
-#include "serial/RealLineFactory.h"
 #include "core/link/LinkSession.h"
+#include "serial/RealLineFactory.h"
 
 #include <QCoreApplication>
 #include <QDir>

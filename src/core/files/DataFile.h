@@ -43,9 +43,9 @@ struct DatasetView {
     QString DataTitle;
     QString RecorderName;
     int ChannelCount = 0;
-    std::span<const ChannelRecord> ChannelInfo;                     // >= ChannelCount entries
+    std::span<const ChannelRecord> ChannelInfo; // >= ChannelCount entries
     int SampleCount = 0;
-    std::span<const QString> SampleTime;                            // >= SampleCount entries
+    std::span<const QString> SampleTime;                           // >= SampleCount entries
     std::span<const std::array<float, kChannelSlots>> SampleValue; // >= SampleCount entries
 };
 
@@ -65,7 +65,7 @@ enum class DataFileError {
 
 struct DataFileReadResult {
     DataFileError error = DataFileError::None;
-    int line = 0;          // 1-based line of the offending field, 0 when none applies
+    int line = 0;            // 1-based line of the offending field, 0 when none applies
     DataFileContent content; // complete only when error is None
     bool ok() const { return error == DataFileError::None; }
 };

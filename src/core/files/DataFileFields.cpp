@@ -11,7 +11,9 @@ namespace korvalo::datafile {
 
 namespace {
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // Longest measurement text the parser examines: shortest round-trip forms need at most a
 // dozen characters, and hand-written files rarely more than a few dozen digits.
@@ -67,8 +69,8 @@ std::optional<float> parseMeasurement(QStringView field) {
         buffer[length++] = '-';
 
     const QStringView rest = text.mid(pos);
-    if (rest.compare(u"inf", Qt::CaseInsensitive) == 0
-        || rest.compare(u"infinity", Qt::CaseInsensitive) == 0)
+    if (rest.compare(u"inf", Qt::CaseInsensitive) == 0 ||
+        rest.compare(u"infinity", Qt::CaseInsensitive) == 0)
         return negative ? -std::numeric_limits<float>::infinity()
                         : std::numeric_limits<float>::infinity();
     if (rest.compare(u"nan", Qt::CaseInsensitive) == 0)
@@ -118,8 +120,8 @@ std::optional<float> parseMeasurement(QStringView field) {
         // negative exponent with many leading digits is still tiny, so ask double as well.
         double wide = 0.0;
         const auto [wideEnd, wideError] = std::from_chars(buffer, buffer + length, wide);
-        const bool tiny = (wideError == std::errc() && std::fabs(wide) < 1.0)
-                          || (wideError == std::errc::result_out_of_range && negativeExponent);
+        const bool tiny = (wideError == std::errc() && std::fabs(wide) < 1.0) ||
+                          (wideError == std::errc::result_out_of_range && negativeExponent);
         if (!tiny || !nonZeroDigit)
             return std::nullopt;
         return negative ? -0.0f : 0.0f;
@@ -131,7 +133,8 @@ std::optional<float> parseMeasurement(QStringView field) {
 
 QStringView textOfField(QStringView field) {
     qsizetype start = 0;
-    while (start < field.size() && (field[start] == QLatin1Char(' ') || field[start] == QLatin1Char('\t')))
+    while (start < field.size() &&
+           (field[start] == QLatin1Char(' ') || field[start] == QLatin1Char('\t')))
         ++start;
     if (start < field.size() && field[start] == QLatin1Char('"')) {
         const qsizetype close = field.indexOf(QLatin1Char('"'), start + 1);

@@ -25,12 +25,13 @@ public:
         ++m_line;
         const QStringView rest = QStringView(m_text).mid(m_pos);
         qsizetype end = 0;
-        while (end < rest.size() && rest[end] != QLatin1Char('\n') && rest[end] != QLatin1Char('\r'))
+        while (end < rest.size() && rest[end] != QLatin1Char('\n') &&
+               rest[end] != QLatin1Char('\r'))
             ++end;
         qsizetype skip = end;
         if (skip < rest.size()) {
-            const bool crlf = rest[skip] == QLatin1Char('\r') && skip + 1 < rest.size()
-                              && rest[skip + 1] == QLatin1Char('\n');
+            const bool crlf = rest[skip] == QLatin1Char('\r') && skip + 1 < rest.size() &&
+                              rest[skip + 1] == QLatin1Char('\n');
             skip += crlf ? 2 : 1;
         }
         m_pos += skip;
@@ -171,10 +172,16 @@ DataFileReadResult readDataFile(const QString& path) {
 QString dataFileErrorText(const DataFileReadResult& result) {
     QString text;
     switch (result.error) {
-    case DataFileError::None: return QStringLiteral("no error");
-    case DataFileError::CannotOpen: return QStringLiteral("the file cannot be read");
-    case DataFileError::MissingField: text = QStringLiteral("the file ends early"); break;
-    case DataFileError::BadNumber: text = QStringLiteral("a number does not convert"); break;
+    case DataFileError::None:
+        return QStringLiteral("no error");
+    case DataFileError::CannotOpen:
+        return QStringLiteral("the file cannot be read");
+    case DataFileError::MissingField:
+        text = QStringLiteral("the file ends early");
+        break;
+    case DataFileError::BadNumber:
+        text = QStringLiteral("a number does not convert");
+        break;
     case DataFileError::TooManyChannels:
         text = QStringLiteral("the channel count is not 0 .. %1").arg(kDataFileMaxChannels);
         break;
@@ -206,8 +213,7 @@ void copyIntoRecord(const DataFileContent& content, UserRecord& record) {
 namespace {
 
 // The state record and a file's content name their fields alike.
-template <typename Dataset>
-DatasetView viewOfFields(const Dataset& data) {
+template <typename Dataset> DatasetView viewOfFields(const Dataset& data) {
     DatasetView view;
     view.DataTitle = data.DataTitle;
     view.RecorderName = data.RecorderName;
@@ -221,8 +227,12 @@ DatasetView viewOfFields(const Dataset& data) {
 
 } // namespace
 
-DatasetView viewOf(const UserRecord& record) { return viewOfFields(record); }
+DatasetView viewOf(const UserRecord& record) {
+    return viewOfFields(record);
+}
 
-DatasetView viewOf(const DataFileContent& content) { return viewOfFields(content); }
+DatasetView viewOf(const DataFileContent& content) {
+    return viewOfFields(content);
+}
 
 } // namespace korvalo

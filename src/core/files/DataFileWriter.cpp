@@ -64,9 +64,9 @@ QByteArray encodeMeasurement(float value) {
 }
 
 QByteArray encodeDataFile(const DatasetView& dataset) {
-    const int channels = std::clamp(dataset.ChannelCount, 0,
-                                    static_cast<int>(std::min<size_t>(kDataFileMaxChannels,
-                                                                      dataset.ChannelInfo.size())));
+    const int channels = std::clamp(
+        dataset.ChannelCount, 0,
+        static_cast<int>(std::min<size_t>(kDataFileMaxChannels, dataset.ChannelInfo.size())));
     const int samples = std::clamp(
         dataset.SampleCount, 0,
         static_cast<int>(std::min(dataset.SampleTime.size(), dataset.SampleValue.size())));

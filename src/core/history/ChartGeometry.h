@@ -14,25 +14,25 @@ struct TwipRect {
 inline constexpr double kTwipsPerInch = 1440.0;
 
 // Window
-inline constexpr TwipRect kFactListRect{135, 225, 4875, 9105};     // lv1
-inline constexpr TwipRect kTabRect{5130, 135, 10005, 9195};        // SSTab1
+inline constexpr TwipRect kFactListRect{135, 225, 4875, 9105}; // lv1
+inline constexpr TwipRect kTabRect{5130, 135, 10005, 9195};    // SSTab1
 inline constexpr double kFactLabelColumnWidth = 2645;
 inline constexpr double kFactValueColumnWidth = 5953;
-inline constexpr double kSheetTimeColumnWidth = 2000;              // MSFlG1 column 1
+inline constexpr double kSheetTimeColumnWidth = 2000; // MSFlG1 column 1
 
 // Chart tab
-inline constexpr TwipRect kPlotRect{630, 765, 7695, 7650};         // Pic1
-inline constexpr double kCursorLineLength = 7605;                  // Line2, in Pic1
-inline constexpr TwipRect kCursorTimeRect{3000, 7440, 3255, 255};  // Label5, in Pic1
+inline constexpr TwipRect kPlotRect{630, 765, 7695, 7650};        // Pic1
+inline constexpr double kCursorLineLength = 7605;                 // Line2, in Pic1
+inline constexpr TwipRect kCursorTimeRect{3000, 7440, 3255, 255}; // Label5, in Pic1
 
 // Scale labels Label4: nine per slot evenly from the top to the bottom of the scale.
 inline constexpr double kScaleLabelWidth = 585;
 inline constexpr double kScaleLabelHeight = 255;
-inline constexpr double kOuterScaleLeft[2] = {45, 8280};           // slots 0, 1
+inline constexpr double kOuterScaleLeft[2] = {45, 8280}; // slots 0, 1
 inline constexpr double kOuterScaleTop = 765;
-inline constexpr double kInnerScaleLeft[2] = {0, 7065};            // slots 2, 3 (in Pic1)
+inline constexpr double kInnerScaleLeft[2] = {0, 7065}; // slots 2, 3 (in Pic1)
 inline constexpr double kInnerScaleTop = 0;
-inline constexpr double kScaleSpan = 7365;                         // first to last label top
+inline constexpr double kScaleSpan = 7365; // first to last label top
 inline constexpr double scaleLabelTop(double firstTop, int position) {
     return firstTop + kScaleSpan * position / 8.0;
 }
@@ -56,9 +56,9 @@ inline constexpr double kWindowTimeTop = 8460;
 inline constexpr double kWindowTimeLeft[2] = {240, 7290};
 inline constexpr double kWindowTimeWidth = 2055;
 inline constexpr double kWindowTimeHeight = 255;
-inline constexpr TwipRect kSliderRect{345, 8700, 8175, 375};       // Slider1
+inline constexpr TwipRect kSliderRect{345, 8700, 8175, 375}; // Slider1
 inline constexpr double kButtonLeft = 9120;
 inline constexpr double kButtonSize = 390;
-inline constexpr double kButtonTop[4] = {5820, 6520, 7220, 7920};  // cmd(0), cmd(1), Cmd2, Cmd6
+inline constexpr double kButtonTop[4] = {5820, 6520, 7220, 7920}; // cmd(0), cmd(1), Cmd2, Cmd6
 
 } // namespace korvalo::history

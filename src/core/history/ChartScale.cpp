@@ -118,8 +118,7 @@ double cursorTimeLeft(double cursorX, double plotWidth) {
 }
 
 void buildPointTable(PointTable& table, const std::vector<ChannelWindow>& windows,
-                     const std::vector<ChannelScale>& scales, double plotWidth,
-                     double plotHeight) {
+                     const std::vector<ChannelScale>& scales, double plotWidth, double plotHeight) {
     const int channels = static_cast<int>(windows.size());
     const int32_t count = channels > 0 ? windows.front().count : 0;
     table.count = count;

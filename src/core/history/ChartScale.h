@@ -41,8 +41,8 @@ ChannelWindow datasetWindow(const UserRecord& record, int slot, int32_t start, i
 
 // One channel's vertical scale as the chart draws it.
 struct ChannelScale {
-    float hi = 0;       // top of the scale (ChartMax)
-    float lo = 0;       // bottom of the scale (ChartMin)
+    float hi = 0;        // top of the scale (ChartMax)
+    float lo = 0;        // bottom of the scale (ChartMin)
     bool narrow = false; // widened: only the top and bottom labels carry text
     // Texts of the nine labels, index 0 at the top; "0.00" form.
     std::array<QString, kScaleLabelsPerChannel> labels;
@@ -94,14 +94,15 @@ struct PointTable {
     std::vector<float> cells;
     int columns() const { return channels + 1; }
     float x(int32_t j) const { return cells[static_cast<std::size_t>(j) * columns()]; }
-    float y(int32_t j, int c) const { return cells[static_cast<std::size_t>(j) * columns() + c + 1]; }
+    float y(int32_t j, int c) const {
+        return cells[static_cast<std::size_t>(j) * columns() + c + 1];
+    }
 };
 
 // Points of the window for the historical chart: x(j) = j / (V - 1) * W,
 // y(j, c) = H - (v - lo) / (hi - lo) * H + 3 * c. A slot whose scale has no height gets NaN
 // y values (nothing is drawn for it). The table is reused to avoid reallocating per redraw.
 void buildPointTable(PointTable& table, const std::vector<ChannelWindow>& windows,
-                     const std::vector<ChannelScale>& scales, double plotWidth,
-                     double plotHeight);
+                     const std::vector<ChannelScale>& scales, double plotWidth, double plotHeight);
 
 } // namespace korvalo::history

@@ -42,9 +42,9 @@ std::vector<FactRow> buildFactRows(const UserRecord& record) {
     rows.push_back({QStringLiteral("Length"), QString::number(record.SampleCount)});
     rows.push_back({QStringLiteral("Start Time"), record.SampleTime[0]});
     rows.push_back({QStringLiteral("End Time"), record.SampleTime[count - 1]});
-    rows.push_back({QStringLiteral("Interval Time"),
-                    count >= 2 ? intervalTimeText(record.SampleTime[0], record.SampleTime[1])
-                               : kNoInterval});
+    rows.push_back(
+        {QStringLiteral("Interval Time"),
+         count >= 2 ? intervalTimeText(record.SampleTime[0], record.SampleTime[1]) : kNoInterval});
 
     for (int k = 0; k < channels; ++k) {
         const ChannelRecord& info = record.ChannelInfo[k];

@@ -6,7 +6,9 @@ namespace {
 constexpr int kEnd = -1;
 constexpr qint64 kChunk = 64 * 1024;
 
-bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
+bool isLineEnd(int c) {
+    return c == '\r' || c == '\n';
+}
 } // namespace
 
 DelimitedReader::DelimitedReader(QIODevice& device) : m_device(device) {}

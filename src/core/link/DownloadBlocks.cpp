@@ -24,7 +24,9 @@ float blockProgress(int step, int steps) {
     return static_cast<float>(step) * 99.0f / static_cast<float>(steps) + 1.0f;
 }
 
-int blockProgressPercent(int step, int steps) { return nearestEven(blockProgress(step, steps)); }
+int blockProgressPercent(int step, int steps) {
+    return nearestEven(blockProgress(step, steps));
+}
 
 double storedWordValue(unsigned word) {
     word &= 0xFFFF;
@@ -73,8 +75,7 @@ int decodeBlock(const QByteArray& reply, const DownloadPlan& plan, int recordsTo
     // A full block holds the records k = 0 .. P - 1 (42 of them for three channels).
     const int count = full ? static_cast<int>(std::floor(p + 1e-9)) : validBytes / (2 * n);
     const int decoded = full ? nearestEven(p) : count;
-    const double base = full ? recordsToRead - p * (step + 1)
-                             : recordsToRead - p * step - count;
+    const double base = full ? recordsToRead - p * (step + 1) : recordsToRead - p * step - count;
 
     for (int k = 0; k < count; ++k) {
         const int first = validBytes + 3 - 2 * n * (k + 1);

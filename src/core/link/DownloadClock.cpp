@@ -2,7 +2,6 @@
 
 #include "core/state/DateTimeText.h"
 
-
 #include <cmath>
 
 namespace korvalo {
@@ -13,12 +12,14 @@ QDateTime recorderClock(int year, int month, int day, int hour, int minute, int 
 
 QDateTime recorderClockFromLocal(const QDateTime& local) {
     const QDateTime wall = local.toLocalTime();
-    return QDateTime(wall.date(), QTime(wall.time().hour(), wall.time().minute(),
-                                        wall.time().second()),
+    return QDateTime(wall.date(),
+                     QTime(wall.time().hour(), wall.time().minute(), wall.time().second()),
                      Qt::UTC);
 }
 
-QDateTime recorderClockNow() { return recorderClockFromLocal(QDateTime::currentDateTime()); }
+QDateTime recorderClockNow() {
+    return recorderClockFromLocal(QDateTime::currentDateTime());
+}
 
 QDateTime addRecorderSeconds(const QDateTime& base, double seconds) {
     return base.addSecs(static_cast<qint64>(std::nearbyint(seconds)));

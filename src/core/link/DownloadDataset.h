@@ -11,10 +11,10 @@ namespace korvalo {
 
 // The dataset's description of a download: who recorded it and which channels it holds.
 struct DownloadSource {
-    QString title;                  // the real-time window's title box
-    QString recorderName;           // the type name
-    std::vector<int> channels;      // recorder channels 1 .. 4, in dataset order
-    std::vector<QString> names;     // per dataset channel
+    QString title;              // the real-time window's title box
+    QString recorderName;       // the type name
+    std::vector<int> channels;  // recorder channels 1 .. 4, in dataset order
+    std::vector<QString> names; // per dataset channel
     std::vector<QString> units;
 };
 

@@ -6,7 +6,9 @@
 
 namespace korvalo {
 
-int nearestEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+int nearestEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
 DownloadPlan planDownload(const RecorderStatus& status, int channels, const QDateTime& now) {
     DownloadPlan plan;

@@ -21,14 +21,14 @@ struct SegmentSpan {
 
 // What the status tells about the stored records: their time span and the segment directory.
 struct DownloadPlan {
-    int channels = 0;          // n, channels switched on in the window
-    int intervalSeconds = 1;   // I
-    int storedWords = 0;       // W
-    int countedWords = 0;      // C (W less the wrap gap)
-    double recordsPerBlock = 0; // P = 128 / n
-    int records = 0;           // R
-    QDateTime start;           // S
-    QDateTime end;             // E
+    int channels = 0;                  // n, channels switched on in the window
+    int intervalSeconds = 1;           // I
+    int storedWords = 0;               // W
+    int countedWords = 0;              // C (W less the wrap gap)
+    double recordsPerBlock = 0;        // P = 128 / n
+    int records = 0;                   // R
+    QDateTime start;                   // S
+    QDateTime end;                     // E
     std::vector<SegmentSpan> segments; // segment 0 is the oldest
 
     int segmentCount() const { return static_cast<int>(segments.size()); }

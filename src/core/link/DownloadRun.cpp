@@ -15,9 +15,8 @@ std::optional<RecorderStatus> readRecorderStatus(const DownloadRequest& request)
     return decodeRecorderStatus(*reply);
 }
 
-SegmentDownload downloadSegments(const DownloadRequest& request, const DownloadPlan& plan,
-                                 int from, int to,
-                                 const std::function<void(int, int)>& progress,
+SegmentDownload downloadSegments(const DownloadRequest& request, const DownloadPlan& plan, int from,
+                                 int to, const std::function<void(int, int)>& progress,
                                  const std::function<bool()>& cancelled,
                                  const DownloadPause& pause) {
     SegmentDownload result;

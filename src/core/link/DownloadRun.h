@@ -47,8 +47,8 @@ std::optional<RecorderStatus> readRecorderStatus(const DownloadRequest& request)
 // Reads the blocks of segments from .. to, newest first, and decodes them. progress(step, steps)
 // is called before each block; cancelled() is asked between blocks. Any failed block ends the
 // download with nothing kept.
-SegmentDownload downloadSegments(const DownloadRequest& request, const DownloadPlan& plan,
-                                 int from, int to,
+SegmentDownload downloadSegments(const DownloadRequest& request, const DownloadPlan& plan, int from,
+                                 int to,
                                  const std::function<void(int step, int steps)>& progress = {},
                                  const std::function<bool()>& cancelled = {},
                                  const DownloadPause& pause = {});

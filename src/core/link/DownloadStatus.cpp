@@ -5,7 +5,9 @@
 namespace korvalo {
 
 namespace {
-int byteAt(const QByteArray& reply, int index) { return static_cast<uint8_t>(reply[index]); }
+int byteAt(const QByteArray& reply, int index) {
+    return static_cast<uint8_t>(reply[index]);
+}
 int wordAt(const QByteArray& reply, int index) {
     return byteAt(reply, index) + 256 * byteAt(reply, index + 1);
 }

@@ -53,8 +53,8 @@ std::optional<uint16_t> limitWordFromText(const QString& text) {
 }
 
 QString limitErrorMessage(int channel, bool upLimit) {
-    return QStringLiteral("Channel No.") + QString::number(channel)
-           + (upLimit ? QStringLiteral("Up Limit Error") : QStringLiteral("Down Limit Error"));
+    return QStringLiteral("Channel No.") + QString::number(channel) +
+           (upLimit ? QStringLiteral("Up Limit Error") : QStringLiteral("Down Limit Error"));
 }
 
 } // namespace korvalo

@@ -61,9 +61,10 @@ QString linkTimeoutMessage(const QList<PortOpenFailure>& failures) {
         text += QLatin1Char('\n');
     for (const PortOpenFailure& failure : failures) {
         // The reason names the device; a port given by its path has no COM number to add.
-        text += failure.portChoice >= 0
-                    ? QStringLiteral("\nCOM%1: %2").arg(failure.portChoice + 1).arg(failure.error.message)
-                    : QStringLiteral("\n%1").arg(failure.error.message);
+        text += failure.portChoice >= 0 ? QStringLiteral("\nCOM%1: %2")
+                                              .arg(failure.portChoice + 1)
+                                              .arg(failure.error.message)
+                                        : QStringLiteral("\n%1").arg(failure.error.message);
     }
     return text;
 }

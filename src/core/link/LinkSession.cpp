@@ -5,7 +5,9 @@ namespace korvalo {
 LinkSession::LinkSession(LineFactory factory, LinkClock& clock)
     : m_factory(std::move(factory)), m_packets(nullptr, clock) {}
 
-LinkSession::~LinkSession() { close(); }
+LinkSession::~LinkSession() {
+    close();
+}
 
 bool LinkSession::open(const QString& devicePath, LineOpenError* error) {
     close();
@@ -34,7 +36,9 @@ void LinkSession::close() {
     m_devicePath.clear();
 }
 
-bool LinkSession::isOpen() const { return m_line && m_line->isOpen(); }
+bool LinkSession::isOpen() const {
+    return m_line && m_line->isOpen();
+}
 
 std::optional<QByteArray> LinkSession::request(const RequestBuilder& build,
                                                std::chrono::milliseconds pause) {

@@ -9,7 +9,9 @@ void LinkJobContext::progress(int value) {
         m_progress(value);
 }
 
-bool LinkJobContext::cancelled() const { return m_cancel && m_cancel->load(); }
+bool LinkJobContext::cancelled() const {
+    return m_cancel && m_cancel->load();
+}
 
 LinkThread::LinkThread(LinkSession::LineFactory factory, LinkClock& clock, QObject* parent)
     : QObject(parent), m_session(std::make_unique<LinkSession>(std::move(factory), clock)) {
@@ -35,24 +37,32 @@ void LinkThread::postErased(QObject* receiver, ErasedJob job, std::function<void
     QPointer<LinkThread> self(this);
     LinkSession* session = m_session.get();
     const std::atomic<bool>* cancel = &m_cancel;
-    QMetaObject::invokeMethod(m_worker, [this, self, guard, session, cancel, job = std::move(job),
-                                         progress = std::move(progress)] {
-        LinkJobContext context;
-        context.m_cancel = cancel;
-        if (progress) {
-            context.m_progress = [this, self, guard, progress](int value) {
-                QMetaObject::invokeMethod(this, [self, guard, progress, value] {
-                    if (self && guard)
-                        progress(value);
-                }, Qt::QueuedConnection);
-            };
-        }
-        Delivery deliver = job(*session, context);
-        QMetaObject::invokeMethod(this, [this, deliver = std::move(deliver)] {
-            delivered();
-            deliver();
-        }, Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, self, guard, session, cancel, job = std::move(job), progress = std::move(progress)] {
+            LinkJobContext context;
+            context.m_cancel = cancel;
+            if (progress) {
+                context.m_progress = [this, self, guard, progress](int value) {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [self, guard, progress, value] {
+                            if (self && guard)
+                                progress(value);
+                        },
+                        Qt::QueuedConnection);
+                };
+            }
+            Delivery deliver = job(*session, context);
+            QMetaObject::invokeMethod(
+                this,
+                [this, deliver = std::move(deliver)] {
+                    delivered();
+                    deliver();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 void LinkThread::delivered() {
@@ -64,8 +74,8 @@ void LinkThread::runBlocking(const std::function<void(LinkSession&)>& fn) {
     if (!m_thread->isRunning())
         return;
     LinkSession* session = m_session.get();
-    QMetaObject::invokeMethod(m_worker, [&fn, session] { fn(*session); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [&fn, session] { fn(*session); }, Qt::BlockingQueuedConnection);
 }
 
 void LinkThread::shutdown() {

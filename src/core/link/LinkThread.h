@@ -39,8 +39,7 @@ public:
                         QObject* parent = nullptr);
     ~LinkThread() override; // runs shutdown()
 
-    template <class Result>
-    using Job = std::function<Result(LinkSession&, LinkJobContext&)>;
+    template <class Result> using Job = std::function<Result(LinkSession&, LinkJobContext&)>;
 
     // Queues a job behind the ones already waiting. done(result) runs on the GUI thread when
     // the job ends, unless receiver has been destroyed by then (its result is then dropped).

@@ -113,8 +113,7 @@ int16_t BuildReadTextBlock(QByteArray& sendBuf) {
     return buildNoArgument(sendBuf, RecorderCommand::ReadTextBlock, kTextBlockReplyLength);
 }
 
-int16_t BuildWriteTextBlock(QByteArray& sendBuf,
-                            const std::array<uint8_t, 65>& descriptionBlock) {
+int16_t BuildWriteTextBlock(QByteArray& sendBuf, const std::array<uint8_t, 65>& descriptionBlock) {
     char* frame = freshFrame(sendBuf, kTextBlockFrameLength);
     frame[0] = static_cast<char>(RecorderCommand::WriteTextBlock);
     frame[1] = 0x40;

@@ -63,8 +63,8 @@ bool PacketSession::PacketExchange(int16_t replyLength) {
         if (now >= deadline)
             break;
         const auto remaining =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now)
-            + std::chrono::milliseconds{1};
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) +
+            std::chrono::milliseconds{1};
         line.waitForData(std::min<std::chrono::milliseconds>(remaining, kReplyPollSlice));
     }
     // A stray leading byte makes the reply one byte longer: give it time to arrive.
@@ -76,9 +76,9 @@ bool PacketSession::PacketExchange(int16_t replyLength) {
         outcome = checkReply(RecvBuf, replyLength);
     }
     Log.log(RecvBuf);
-    m_lastResult = isValid(outcome)                      ? ExchangeResult::Ok
+    m_lastResult = isValid(outcome)                    ? ExchangeResult::Ok
                    : outcome == ReplyOutcome::TooShort ? ExchangeResult::NoReply
-                                                         : ExchangeResult::BadReply;
+                                                       : ExchangeResult::BadReply;
     if (line.failed() && !isValid(outcome))
         m_lastResult = ExchangeResult::PortError;
     PortBusy = false;

@@ -26,12 +26,12 @@ inline constexpr int kRequestTries = 3;
 
 // How the last exchange ended.
 enum class ExchangeResult {
-    Ok,          // a checked reply is in RecvBuf
-    NoReply,     // fewer than 4 bytes within the timeout
-    BadReply,    // bytes came but did not check (short or wrong checksum)
-    PortError,   // the line was closed, failed or refused a setting or a write; nothing logged
-    Busy,        // another exchange was running on this session; refused, nothing sent
-    NoFrame,     // the builder produced no frame (retry helper only)
+    Ok,        // a checked reply is in RecvBuf
+    NoReply,   // fewer than 4 bytes within the timeout
+    BadReply,  // bytes came but did not check (short or wrong checksum)
+    PortError, // the line was closed, failed or refused a setting or a write; nothing logged
+    Busy,      // another exchange was running on this session; refused, nothing sent
+    NoFrame,   // the builder produced no frame (retry helper only)
 };
 
 // One connection's exchange state: the send and receive buffers, the trace, and the line. It

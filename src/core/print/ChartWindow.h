@@ -19,7 +19,9 @@ struct ChartWindow {
     // Label4(9 * slot + position): position 0 is the top of the slot's scale, 8 its bottom.
     std::array<QString, 9 * kUsedChannels> scaleLabels;
 
-    const QString& scaleLabel(int slot, int level) const { return scaleLabels[size_t(9 * slot + 8 - level)]; }
+    const QString& scaleLabel(int slot, int level) const {
+        return scaleLabels[size_t(9 * slot + 8 - level)];
+    }
 };
 
 // The window the chart shows from the dataset's current state: `start`, ViewCount, and the

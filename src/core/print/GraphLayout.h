@@ -28,7 +28,9 @@ inline constexpr double kPlotHeight = 190.0;
 inline constexpr double kPlotBottom = kPlotTop + kPlotHeight;
 inline constexpr int kLevelCount = 9; // levels 0 (bottom) .. 8 (top)
 inline constexpr double kLevelStep = 23.75;
-inline constexpr double levelY(int level) { return kPlotBottom - kLevelStep * level; }
+inline constexpr double levelY(int level) {
+    return kPlotBottom - kLevelStep * level;
+}
 inline constexpr double kTickLeft = 19.5;
 inline constexpr double kTimeTickBottom = 265.5;
 inline constexpr int kTimeLabelCount = 5;
@@ -37,11 +39,17 @@ inline constexpr double kTimeLabelY = 267.0;
 
 // Header block and per-channel scale columns.
 inline constexpr double kGraphHeaderX = 31.7;
-inline constexpr double graphRowY(int row) { return 10.0 + 5.5 * row; }
-inline constexpr double scaleColumnX(int printedIndex) { return 11.0 + 12.0 * printedIndex; }
+inline constexpr double graphRowY(int row) {
+    return 10.0 + 5.5 * row;
+}
+inline constexpr double scaleColumnX(int printedIndex) {
+    return 11.0 + 12.0 * printedIndex;
+}
 inline constexpr double kScaleCaptionY = 65.0;
 // A scale label sits 4 mm above its level line.
-inline constexpr double scaleLabelY(int level) { return levelY(level) - 4.0; }
+inline constexpr double scaleLabelY(int level) {
+    return levelY(level) - 4.0;
+}
 
 // Each slot's curve lies 0.1 mm lower than the one of the slot before, so equal curves stay
 // visibly apart.

@@ -15,7 +15,9 @@ QString numberText(int64_t n) {
     return n >= 0 ? QLatin1Char(' ') + digits : digits;
 }
 
-QString valueText(double value) { return history::fixed2Text(value); }
+QString valueText(double value) {
+    return history::fixed2Text(value);
+}
 
 QString sampleTimeText(const UserRecord& data, int64_t index) {
     if (index < 0 || index >= static_cast<int64_t>(data.SampleTime.size()))
@@ -31,13 +33,17 @@ QString scaleCaption(const ChannelRecord& channel) {
     return channel.Name + QLatin1Char(' ') + channel.Unit;
 }
 
-QString titleText(const UserRecord& data) { return QStringLiteral("Title") + kWideColon + data.DataTitle; }
+QString titleText(const UserRecord& data) {
+    return QStringLiteral("Title") + kWideColon + data.DataTitle;
+}
 
 QString channelsText(const UserRecord& data) {
     return QStringLiteral("Channels:") + numberText(data.ChannelCount);
 }
 
-QString lengthText(int32_t viewCount) { return QStringLiteral("Length:") + numberText(viewCount); }
+QString lengthText(int32_t viewCount) {
+    return QStringLiteral("Length:") + numberText(viewCount);
+}
 
 QString startTimeText(const UserRecord& data, int32_t start) {
     return QStringLiteral("Start Time") + kWideColon + sampleTimeText(data, start);

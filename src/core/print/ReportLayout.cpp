@@ -13,8 +13,8 @@ int16_t clampToInt16(int64_t value) {
 }
 
 // Number, time and value cells of the rows `rows`, the table header on text row headerRow.
-void addTable(std::vector<PlacedText>& out, const UserRecord& data, int32_t start,
-              PageRows rows, int headerRow) {
+void addTable(std::vector<PlacedText>& out, const UserRecord& data, int32_t start, PageRows rows,
+              int headerRow) {
     const int channels = std::clamp<int>(data.ChannelCount, 0, kUsedChannels);
     const int firstCellRow = headerRow + 1;
     out.push_back({kReportLeftX, reportRowY(headerRow), QStringLiteral("Number")});
@@ -30,9 +30,9 @@ void addTable(std::vector<PlacedText>& out, const UserRecord& data, int32_t star
         for (int k = 0; k < rows.count; ++k) {
             const int64_t sample = int64_t{start} + rows.first + k;
             const bool stored = sample >= 0 && sample < int64_t(data.SampleValue.size());
-            out.push_back({x, reportRowY(firstCellRow + k),
-                           stored ? valueText(data.SampleValue[size_t(sample)][size_t(j)])
-                                  : QString()});
+            out.push_back(
+                {x, reportRowY(firstCellRow + k),
+                 stored ? valueText(data.SampleValue[size_t(sample)][size_t(j)]) : QString()});
         }
     }
 }
@@ -45,8 +45,9 @@ ReportPagination paginateReport(int32_t printLen, int channelCount) {
     result.onepagerow = clampToInt16(kFirstPageRowBase - channelCount);
     const int rest = result.Print_Len - result.onepagerow;
     result.Print_Pages =
-        rest <= 0 ? 1
-                  : clampToInt16(1 + (rest + kRowsPerContinuationPage - 1) / kRowsPerContinuationPage);
+        rest <= 0
+            ? 1
+            : clampToInt16(1 + (rest + kRowsPerContinuationPage - 1) / kRowsPerContinuationPage);
     return result;
 }
 
@@ -58,8 +59,8 @@ PageRows reportPageRows(const ReportPagination& pagination, int page) {
         return {0, std::max(rows, 0)};
     }
     const int first = (page - 2) * kRowsPerContinuationPage + pagination.onepagerow;
-    const int count = page == pagination.Print_Pages ? pagination.Print_Len - first
-                                                     : kRowsPerContinuationPage;
+    const int count =
+        page == pagination.Print_Pages ? pagination.Print_Len - first : kRowsPerContinuationPage;
     return {first, std::max(count, 0)};
 }
 

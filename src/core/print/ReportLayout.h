@@ -37,8 +37,12 @@ inline constexpr double kReportTimeX = 51.7;
 inline constexpr double kPageNumberX = 105.0;
 inline constexpr double kPageNumberY = 277.2;
 inline constexpr int kReportLastRow = 58;
-inline constexpr double reportRowY(int row) { return 25.4 + 4.2 * row; }
-inline constexpr double reportValueX(int slot) { return 91.7 + 20.0 * slot; }
+inline constexpr double reportRowY(int row) {
+    return 25.4 + 4.2 * row;
+}
+inline constexpr double reportValueX(int slot) {
+    return 91.7 + 20.0 * slot;
+}
 
 struct PlacedText {
     double xMm = 0;

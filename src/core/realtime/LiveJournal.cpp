@@ -21,11 +21,20 @@ QByteArray escaped(const QString& text) {
     QByteArray out;
     for (char c : text.toUtf8()) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -71,7 +80,9 @@ bool syncToDisk(QFile& file) {
 
 } // namespace
 
-void setJournalSyncToDisk(bool sync) { g_syncToDisk = sync; }
+void setJournalSyncToDisk(bool sync) {
+    g_syncToDisk = sync;
+}
 
 QString LiveJournal::pathIn(const QString& folder) {
     return QDir(folder).filePath(QStringLiteral("online-record.journal"));
@@ -120,8 +131,8 @@ std::optional<LiveJournal::Contents> LiveJournal::read(const QString& path) {
     if (lines.size() < 2 || lines[0] != kMagic)
         return std::nullopt;
     const QByteArrayList head = lines[1].split('\t');
-    const auto channels = datafile::parseWholeNumber(
-        QString::fromLatin1(head.value(2)), 0, kUsedChannels);
+    const auto channels =
+        datafile::parseWholeNumber(QString::fromLatin1(head.value(2)), 0, kUsedChannels);
     if (head.size() < 3 || !channels || head.size() != 3 + 3 * *channels)
         return std::nullopt;
     OnlineRecordHeader& header = contents.header;
@@ -160,8 +171,8 @@ std::optional<JournalRecovery> recoverLiveJournal(const QString& folder) {
     JournalRecovery recovery;
     const auto contents = LiveJournal::read(path);
     if (!contents) {
-        recovery.error = QStringLiteral("The journal %1 could not be read.")
-                             .arg(QDir::toNativeSeparators(path));
+        recovery.error =
+            QStringLiteral("The journal %1 could not be read.").arg(QDir::toNativeSeparators(path));
         return recovery;
     }
     const OnlineBatch& all = contents->samples;
@@ -176,8 +187,8 @@ std::optional<JournalRecovery> recoverLiveJournal(const QString& folder) {
             name = onlineRecordFileName(QDateTime::currentDateTime());
         const QString target = freeRecordPath(folder, name);
         if (!writeOnlineRecordFile(target, contents->header, chunk)) {
-            recovery.error = QStringLiteral("%1 could not be written.")
-                                 .arg(QDir::toNativeSeparators(target));
+            recovery.error =
+                QStringLiteral("%1 could not be written.").arg(QDir::toNativeSeparators(target));
             // Keep only what is not in a file yet, for the next start.
             OnlineBatch rest;
             rest.times.assign(all.times.begin() + first, all.times.end());

@@ -48,8 +48,8 @@ void setJournalSyncToDisk(bool sync);
 
 // What turning a left-over journal into online-record files did.
 struct JournalRecovery {
-    QStringList files;   // written
-    QString error;       // empty when all went well (the journal is then gone)
+    QStringList files; // written
+    QString error;     // empty when all went well (the journal is then gone)
     int samples = 0;
 };
 

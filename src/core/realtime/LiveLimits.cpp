@@ -12,8 +12,8 @@ namespace korvalo {
 std::vector<float> liveReplyValues(const QByteArray& reply, int channels) {
     std::vector<float> values;
     for (int i = 0; i < channels && 2 * i + 6 < reply.size(); ++i) {
-        const unsigned word = static_cast<uint8_t>(reply[2 * i + 6]) * 256u +
-                              static_cast<uint8_t>(reply[2 * i + 5]);
+        const unsigned word =
+            static_cast<uint8_t>(reply[2 * i + 6]) * 256u + static_cast<uint8_t>(reply[2 * i + 5]);
         values.push_back(static_cast<float>(storedWordValue(word)));
     }
     return values;
@@ -30,7 +30,9 @@ std::optional<float> limitNumber(const QString& text) {
 }
 } // namespace
 
-float liveStoredValue(float value) { return roundToHundredths(value); }
+float liveStoredValue(float value) {
+    return roundToHundredths(value);
+}
 
 QString shortestFloatText(float value) {
     char text[32];

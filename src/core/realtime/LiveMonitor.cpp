@@ -16,12 +16,10 @@ QString LiveMonitor::linkStateText() const {
     return m_linkFailures < 2 ? QStringLiteral("Link Ok") : QStringLiteral("Link Error");
 }
 
-LiveMonitor::TickReport LiveMonitor::pollSucceeded(const std::vector<float>& values,
-                                                   const QStringList& upTexts,
-                                                   const QStringList& downTexts,
-                                                   const QString& timeText,
-                                                   const OnlineRecordHeader& header,
-                                                   const QDateTime& localNow) {
+LiveMonitor::TickReport
+LiveMonitor::pollSucceeded(const std::vector<float>& values, const QStringList& upTexts,
+                           const QStringList& downTexts, const QString& timeText,
+                           const OnlineRecordHeader& header, const QDateTime& localNow) {
     TickReport report;
     std::vector<float> channelValues = values;
     channelValues.resize(m_names.size(), 0.0f);

@@ -31,8 +31,7 @@ bool canCreateFilesIn(const QString& folder) {
 QString onlineRecordFolder(const QString& appFolder) {
     if (canCreateFilesIn(appFolder))
         return appFolder;
-    const QString documents =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString folder = QDir(documents.isEmpty() ? QDir::homePath() : documents)
                                .filePath(QStringLiteral("Korvalo"));
     QDir().mkpath(folder);
@@ -42,9 +41,8 @@ QString onlineRecordFolder(const QString& appFolder) {
 QString freeRecordPath(const QString& folder, const QString& fileName) {
     const QDir dir(folder);
     QString path = dir.filePath(fileName);
-    const QString stem = fileName.endsWith(QStringLiteral(".vrd"))
-                             ? fileName.left(fileName.size() - 4)
-                             : fileName;
+    const QString stem =
+        fileName.endsWith(QStringLiteral(".vrd")) ? fileName.left(fileName.size() - 4) : fileName;
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = dir.filePath(QStringLiteral("%1 (%2).vrd").arg(stem).arg(n));
     return path;

@@ -1,8 +1,8 @@
 #include "core/realtime/RecorderInfo.h"
 
+#include "core/history/ValueText.h"
 #include "core/link/LimitWord.h"
 #include "core/link/Packet.h"
-#include "core/history/ValueText.h"
 
 #include <QDateTime>
 
@@ -16,7 +16,9 @@ uint8_t byteAt(const QByteArray& bytes, int i) {
     return i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0;
 }
 
-int wordAt(const QByteArray& bytes, int low) { return byteAt(bytes, low + 1) * 256 + byteAt(bytes, low); }
+int wordAt(const QByteArray& bytes, int low) {
+    return byteAt(bytes, low + 1) * 256 + byteAt(bytes, low);
+}
 
 constexpr uint8_t kRecordingBit = 2;
 constexpr uint8_t kDelayedBit = 4;
@@ -26,7 +28,9 @@ constexpr float kLowestGoodVolts = 2.5f;
 
 } // namespace
 
-QDateTime durationBase() { return QDateTime(QDate(1999, 1, 1), QTime(0, 0, 0), Qt::UTC); }
+QDateTime durationBase() {
+    return QDateTime(QDate(1999, 1, 1), QTime(0, 0, 0), Qt::UTC);
+}
 
 QString durationText(int seconds) {
     return durationBase().addSecs(seconds).toString(QStringLiteral("HH:mm:ss"));
@@ -99,7 +103,8 @@ RecorderInfoReplies readRecorderInfo(LinkSession& session, const QString& channe
                                      std::chrono::milliseconds pause) {
     RecorderInfoReplies replies;
     const auto count = parseDecimalNumber(channelCountText);
-    replies.channels = count ? static_cast<int>(history::roundHalfEven(std::clamp(*count, 0.0, 4.0))) : 0;
+    replies.channels =
+        count ? static_cast<int>(history::roundHalfEven(std::clamp(*count, 0.0, 4.0))) : 0;
     if (!(replies.status = session.request(BuildReadStatus, pause)))
         return replies;
     if (!(replies.textBlock = session.request(BuildReadTextBlock, pause)))

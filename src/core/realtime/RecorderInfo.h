@@ -28,22 +28,22 @@ QString durationText(int seconds);
 
 // The status reply (22 bytes) as the window shows it.
 struct StatusView {
-    QString startupTime;        // Text3
-    QString state;              // Text2: "Recording" or "Stop"
-    QString startupType;        // Combo2
-    QString stopType;           // Combo3
+    QString startupTime;                // Text3
+    QString state;                      // Text2: "Recording" or "Stop"
+    QString startupType;                // Combo2
+    QString stopType;                   // Combo3
     std::array<bool, 4> channelStart{}; // Check1(k)
-    QString allData;            // Text14
-    QString historicalSampling; // Text11
-    int startupDelaySeconds = 0;   // DTP2
-    int recordIntervalSeconds = 0; // DTP1, the stored value plus one
+    QString allData;                    // Text14
+    QString historicalSampling;         // Text11
+    int startupDelaySeconds = 0;        // DTP2
+    int recordIntervalSeconds = 0;      // DTP1, the stored value plus one
 };
 StatusView decodeStatusReply(const QByteArray& reply);
 
 // The text block reply (68 bytes): title and description, and the bytes kept for the next write.
 struct TextBlockView {
-    QString title;       // Text6
-    QString description; // Text15
+    QString title;                              // Text6
+    QString description;                        // Text15
     std::array<uint8_t, 65> titleBlock{};       // title in bytes 0 .. 15
     std::array<uint8_t, 65> descriptionBlock{}; // description in bytes 0 .. 47
 };

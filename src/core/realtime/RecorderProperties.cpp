@@ -1,8 +1,8 @@
 #include "core/realtime/RecorderProperties.h"
 
+#include "core/history/ValueText.h"
 #include "core/link/LimitWord.h"
 #include "core/link/Packet.h"
-#include "core/history/ValueText.h"
 
 namespace korvalo {
 
@@ -96,11 +96,12 @@ PropertyWriteResult writeProperties(LinkSession& session, const PropertyWrite& w
                                     std::chrono::milliseconds pause,
                                     std::chrono::milliseconds settle) {
     PropertyWriteResult result;
-    if (!session.request([&](QByteArray& buf) { return BuildWriteTextBlock(buf, write.descriptionBlock); },
-                         pause))
+    if (!session.request(
+            [&](QByteArray& buf) { return BuildWriteTextBlock(buf, write.descriptionBlock); },
+            pause))
         return result;
-    if (!session.request([&](QByteArray& buf) { return BuildWriteProperties(buf, write.propertyBlock); },
-                         pause))
+    if (!session.request(
+            [&](QByteArray& buf) { return BuildWriteProperties(buf, write.propertyBlock); }, pause))
         return result;
     for (int i = 0; i < write.limitTexts.size(); ++i) {
         const auto channel = static_cast<uint8_t>(i + 1);
@@ -115,12 +116,15 @@ PropertyWriteResult writeProperties(LinkSession& session, const PropertyWrite& w
             return result;
         }
         const auto reply = session.request(
-            [&](QByteArray& buf) { return BuildWriteChannelLimits(buf, channel, up, down).replyLength; },
+            [&](QByteArray& buf) {
+                return BuildWriteChannelLimits(buf, channel, up, down).replyLength;
+            },
             pause);
         if (!reply)
             return result;
     }
-    if (write.sendStart && !session.request([](QByteArray& buf) { return BuildStart(buf, 1); }, pause))
+    if (write.sendStart &&
+        !session.request([](QByteArray& buf) { return BuildStart(buf, 1); }, pause))
         return result;
     result.written = true;
     session.packets().clock().pause(settle);

@@ -47,7 +47,7 @@ struct PropertyWrite {
 };
 
 struct PropertyWriteResult {
-    bool written = false;       // every write (and the start request) was answered
+    bool written = false; // every write (and the start request) was answered
     // The message of a limit text that is not a number ("Channel No.2Up Limit Error"); the
     // window shows it once per try, as the check repeats on each.
     QString limitError;
@@ -58,6 +58,7 @@ struct PropertyWriteResult {
 // the start request when asked, then the settle pause and the re-read.
 PropertyWriteResult writeProperties(LinkSession& session, const PropertyWrite& write,
                                     std::chrono::milliseconds pause = kRetryPause,
-                                    std::chrono::milliseconds settle = std::chrono::milliseconds{500});
+                                    std::chrono::milliseconds settle = std::chrono::milliseconds{
+                                        500});
 
 } // namespace korvalo

@@ -40,7 +40,9 @@ std::optional<bool> commandStateFor(CommandEvent event, Command command) {
     return std::nullopt;
 }
 
-CommandStates::CommandStates() { apply(CommandEvent::Startup); }
+CommandStates::CommandStates() {
+    apply(CommandEvent::Startup);
+}
 
 void CommandStates::apply(CommandEvent event) {
     for (int i = 0; i < kCommandCount; ++i) {

@@ -2,8 +2,7 @@
 
 namespace korvalo {
 
-UserRecord::UserRecord()
-    : SampleTime(kMaxSamples), SampleValue(kMaxSamples), PacketLog(256) {
+UserRecord::UserRecord() : SampleTime(kMaxSamples), SampleValue(kMaxSamples), PacketLog(256) {
     for (auto& row : SampleValue)
         row.fill(0.0f);
     for (auto& row : PacketLog)
@@ -15,6 +14,8 @@ UserRecord& user() {
     return record;
 }
 
-void resetUser() { user() = UserRecord(); }
+void resetUser() {
+    user() = UserRecord();
+}
 
 } // namespace korvalo

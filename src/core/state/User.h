@@ -11,7 +11,7 @@ namespace korvalo {
 
 // Capacity of the historical dataset, held for the whole run so loading never grows anything.
 inline constexpr int kMaxSamples = 30001;
-inline constexpr int kChannelSlots = 5;   // slots 0 .. 4, of which 0 .. 3 carry channels
+inline constexpr int kChannelSlots = 5; // slots 0 .. 4, of which 0 .. 3 carry channels
 inline constexpr int kUsedChannels = 4;
 
 // Device table: 12 text columns x 101 rows.
@@ -23,7 +23,7 @@ inline constexpr int16_t kTrue = -1;
 inline constexpr int16_t kFalse = 0;
 
 struct ChannelRecord {
-    QString Number;   // recorder channel number as text, counted from 1
+    QString Number; // recorder channel number as text, counted from 1
     QString Name;
     QString Unit;
     QString Reserved; // never written, never read, never stored
@@ -39,7 +39,7 @@ struct UserRecord {
 
     // --- Historical dataset -------------------------------------------------------------
     int32_t SampleCount = 0;
-    std::vector<QString> SampleTime;                          // kMaxSamples entries
+    std::vector<QString> SampleTime;                           // kMaxSamples entries
     std::vector<std::array<float, kChannelSlots>> SampleValue; // [sample][slot]
     QString DataTitle;
     QString RecorderName;
@@ -49,8 +49,8 @@ struct UserRecord {
     int32_t ViewCount = 0;
 
     // --- Display settings of the chart (start-up values are set by the main window) ------
-    std::array<float, 9> DisplayLimit{};  // 2k up limit, 2k+1 down limit of slot k
-    std::array<int16_t, 5> LimitAuto{};   // 1 = automatic scale for slot k
+    std::array<float, 9> DisplayLimit{}; // 2k up limit, 2k+1 down limit of slot k
+    std::array<int16_t, 5> LimitAuto{};  // 1 = automatic scale for slot k
 
     // --- Historical chart: what the last drawing leaves for the printouts ---------------
     std::array<float, kChannelSlots> ChartMax{};

@@ -30,12 +30,14 @@ QPen curvePen(const QColor& colour) {
     return pen;
 }
 
-QPointF pixelCentre(int column, int row) { return QPointF(column + 0.5, row + 0.5); }
+QPointF pixelCentre(int column, int row) {
+    return QPointF(column + 0.5, row + 0.5);
+}
 
 // Device pixel of every point: column per sample, row per sample and slot.
 struct DevicePoints {
     std::vector<int> column;
-    std::vector<int> row; // [sample * channels + slot]
+    std::vector<int> row;    // [sample * channels + slot]
     std::vector<char> drawn; // false for a slot with no scale (NaN)
     int channels = 0;
     int rowOf(int32_t j, int c) const { return row[static_cast<std::size_t>(j) * channels + c]; }
@@ -85,12 +87,12 @@ void drawSegmentBySegment(QPainter& painter, const DevicePoints& device, int32_t
 class ColumnResolver {
 public:
     ColumnResolver(int firstRow, int lastRow)
-        : m_firstRow(firstRow), m_rows(std::max(0, lastRow - firstRow + 1)),
-          m_winner(m_rows, -1), m_next(m_rows + 1) {}
+        : m_firstRow(firstRow), m_rows(std::max(0, lastRow - firstRow + 1)), m_winner(m_rows, -1),
+          m_next(m_rows + 1) {}
 
     // Draws the column's within-column segments j = from .. to - 1.
-    void draw(QPainter& painter, const DevicePoints& device, int column, int32_t from,
-              int32_t to, const std::array<QPen, 4>& pens) {
+    void draw(QPainter& painter, const DevicePoints& device, int column, int32_t from, int32_t to,
+              const std::array<QPen, 4>& pens) {
         if (m_rows == 0)
             return;
         // Rows this column can touch, so resetting costs what the curves cover.
@@ -138,8 +140,7 @@ public:
             while (end + 1 <= high && m_winner[end + 1] == slot)
                 ++end;
             if (slot >= 0) // exactly the pixels of the run (a one-pixel line would be offset)
-                painter.fillRect(QRect(column, r + m_firstRow, 1, end - r + 1),
-                                 pens[slot].color());
+                painter.fillRect(QRect(column, r + m_firstRow, 1, end - r + 1), pens[slot].color());
             r = end + 1;
         }
     }
@@ -239,8 +240,7 @@ void draw(QPainter& painter, const HistoryChartPicture& picture) {
         painter.fillRect(QRectF(QPointF(0, 0), picture.plot), picture.background);
     drawChartGrid(painter, picture.plot);
     if (picture.points)
-        drawChartCurves(painter, picture.plot, *picture.points, picture.colours,
-                        picture.drawing);
+        drawChartCurves(painter, picture.plot, *picture.points, picture.colours, picture.drawing);
 }
 
 } // namespace korvalo::history

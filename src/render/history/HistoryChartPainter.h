@@ -12,8 +12,12 @@ class QPainter;
 
 namespace korvalo::history {
 
-inline QColor toQColor(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
-inline QColor channelColour(int slot) { return toQColor(kChannelColours[slot & 3]); }
+inline QColor toQColor(Rgb rgb) {
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+inline QColor channelColour(int slot) {
+    return toQColor(kChannelColours[slot & 3]);
+}
 
 enum class CurveDrawing {
     // One vertical run per device pixel column and winning channel: the same pixels as the
@@ -26,7 +30,7 @@ enum class CurveDrawing {
 // What one picture of the chart needs. Sizes and points are in twips of the plot; the
 // painter's transform maps them to the device (widget, image, printer).
 struct HistoryChartPicture {
-    QSizeF plot;                 // W x H
+    QSizeF plot;                        // W x H
     const PointTable* points = nullptr; // curves; nullptr or fewer than 2 rows: grid only
     std::array<QColor, 4> colours{channelColour(0), channelColour(1), channelColour(2),
                                   channelColour(3)};

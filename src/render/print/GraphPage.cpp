@@ -1,10 +1,10 @@
 #include "render/print/GraphPage.h"
 
 #include "core/history/ChartColours.h"
-#include "render/print/ColumnDecimation.h"
 #include "core/print/GraphLayout.h"
 #include "core/print/PrintText.h"
 #include "core/print/PrintUnits.h"
+#include "render/print/ColumnDecimation.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -40,7 +40,8 @@ public:
         QPen pen(colour, 0); // cosmetic: one device pixel or printer dot
         if (dashed) {
             const double dotsPerMm = kTwipsPerMm * m_canvas.dotsPerTwipX * m_kx;
-            pen.setDashPattern({std::max(1.0, kDashMm * dotsPerMm), std::max(1.0, kGapMm * dotsPerMm)});
+            pen.setDashPattern(
+                {std::max(1.0, kDashMm * dotsPerMm), std::max(1.0, kGapMm * dotsPerMm)});
         }
         m_painter.setPen(pen);
     }
@@ -122,8 +123,8 @@ bool fillPointTable(std::vector<float>& table, const UserRecord& data, const Cha
             return false;
         for (int slot = 0; slot < channels; ++slot) {
             const std::optional<float> y =
-                curveY(data.SampleValue[size_t(sample)][size_t(slot)],
-                       chart.chartMax[size_t(slot)], chart.chartMin[size_t(slot)], slot);
+                curveY(data.SampleValue[size_t(sample)][size_t(slot)], chart.chartMax[size_t(slot)],
+                       chart.chartMin[size_t(slot)], slot);
             if (!y)
                 return false;
             row[slot + 1] = *y;

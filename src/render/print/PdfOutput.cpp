@@ -12,8 +12,8 @@ QPageLayout fullPageA4(QPageLayout::Orientation orientation) {
                        QMarginsF());
 }
 
-bool writePdf(const QString& path, const QPageLayout& layout, int resolution,
-              const QString& title, const PageDrawer& draw) {
+bool writePdf(const QString& path, const QPageLayout& layout, int resolution, const QString& title,
+              const PageDrawer& draw) {
     if (path.isEmpty())
         return false;
     QSaveFile file(path);

@@ -21,7 +21,7 @@ QPageLayout fullPageA4(QPageLayout::Orientation orientation);
 
 // Writes a PDF document to path through a temporary file that replaces the target only when
 // the document is complete. False when the file cannot be written or draw() fails.
-bool writePdf(const QString& path, const QPageLayout& layout, int resolution,
-              const QString& title, const PageDrawer& draw);
+bool writePdf(const QString& path, const QPageLayout& layout, int resolution, const QString& title,
+              const PageDrawer& draw);
 
 } // namespace korvalo::print

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/print/PrintCanvas.h"
 #include "core/print/ReportLayout.h"
+#include "render/print/PrintCanvas.h"
 
 #include <QColor>
 

@@ -1,10 +1,10 @@
 #include "ui/files/ExportCommand.h"
 
-#include "platform/Dialogs.h"
 #include "core/files/StripExtension.h"
 #include "core/files/export/ExportFormat.h"
-#include "ui/shell/frmmdi.h"
 #include "core/state/User.h"
+#include "platform/Dialogs.h"
+#include "ui/shell/frmmdi.h"
 
 #include <QFileInfo>
 

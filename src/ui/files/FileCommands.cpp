@@ -1,11 +1,11 @@
 #include "ui/files/FileCommands.h"
 
-#include "platform/Dialogs.h"
 #include "core/files/DataFile.h"
 #include "core/files/StripExtension.h"
+#include "core/state/User.h"
+#include "platform/Dialogs.h"
 #include "ui/history/frmdisplay.h"
 #include "ui/shell/frmmdi.h"
-#include "core/state/User.h"
 
 #include <QFileInfo>
 

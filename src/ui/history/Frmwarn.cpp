@@ -1,8 +1,8 @@
 #include "ui/history/Frmwarn.h"
 
-#include "platform/Dialogs.h"
 #include "core/history/ValueText.h"
 #include "core/state/User.h"
+#include "platform/Dialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

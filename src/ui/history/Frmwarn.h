@@ -19,7 +19,7 @@ class Frmwarn : public QDialog {
 public:
     explicit Frmwarn(QWidget* parent = nullptr);
 
-    QCheckBox* autoBox(int slot) const { return m_auto[slot]; }  // Check1(k)
+    QCheckBox* autoBox(int slot) const { return m_auto[slot]; }      // Check1(k)
     QLineEdit* limitBox(int index) const { return m_limits[index]; } // Text1(i)
     QTabWidget* tabs() const { return m_tabs; }
     QPushButton* okButton() const { return m_ok; }
@@ -30,11 +30,11 @@ public:
 private:
     void applyAutoState(int slot);
 
-    QTabWidget* m_tabs = nullptr;               // SSTab1
-    std::array<QCheckBox*, 4> m_auto{};        // Check1(k)
-    std::array<QLineEdit*, 8> m_limits{};      // Text1(2k) up, Text1(2k + 1) down
-    QPushButton* m_ok = nullptr;               // Command1
-    QPushButton* m_cancel = nullptr;           // Command2
+    QTabWidget* m_tabs = nullptr;         // SSTab1
+    std::array<QCheckBox*, 4> m_auto{};   // Check1(k)
+    std::array<QLineEdit*, 8> m_limits{}; // Text1(2k) up, Text1(2k + 1) down
+    QPushButton* m_ok = nullptr;          // Command1
+    QPushButton* m_cancel = nullptr;      // Command2
 };
 
 // A limit text read as a number; false when it is not one (empty, letters, out of range).

@@ -14,8 +14,8 @@ void HistorySheetModel::load(const UserRecord& record) {
     if (count > 0) {
         m_header << QStringLiteral("Number") << QStringLiteral("Time");
         for (int k = 0; k < m_channels; ++k)
-            m_header << record.ChannelInfo[k].Name + QLatin1Char('(') +
-                            record.ChannelInfo[k].Unit + QLatin1Char(')');
+            m_header << record.ChannelInfo[k].Name + QLatin1Char('(') + record.ChannelInfo[k].Unit +
+                            QLatin1Char(')');
     }
     m_times.assign(record.SampleTime.begin(), record.SampleTime.begin() + count);
     m_values.assign(record.SampleValue.begin(), record.SampleValue.begin() + count);
@@ -57,17 +57,20 @@ QVariant HistorySheetModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-QVariant HistorySheetModel::headerData(int section, Qt::Orientation orientation,
-                                       int role) const {
+QVariant HistorySheetModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < m_header.size())
         return m_header[section];
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-int HistorySheetModel::gridRows() const { return m_header.isEmpty() ? 0 : rowCount() + 1; }
+int HistorySheetModel::gridRows() const {
+    return m_header.isEmpty() ? 0 : rowCount() + 1;
+}
 
-int HistorySheetModel::gridColumns() const { return columnCount(); }
+int HistorySheetModel::gridColumns() const {
+    return columnCount();
+}
 
 QString HistorySheetModel::textMatrix(int row, int column) const {
     if (row < 0 || row >= gridRows() || column < 0 || column >= gridColumns())

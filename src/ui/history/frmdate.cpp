@@ -1,10 +1,10 @@
 #include "ui/history/frmdate.h"
 
-#include "platform/Dialogs.h"
 #include "core/history/ChartScale.h"
 #include "core/history/TimeText.h"
-#include "ui/history/frmdisplay.h"
 #include "core/state/User.h"
+#include "platform/Dialogs.h"
+#include "ui/history/frmdisplay.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

@@ -1,16 +1,16 @@
 #include "ui/history/frmdisplay.h"
 
 #include "core/history/ChartGeometry.h"
-#include "ui/history/ElidedLabel.h"
 #include "core/history/FactList.h"
-#include "ui/history/Frmwarn.h"
-#include "ui/history/HistoryChartCanvas.h"
-#include "render/history/HistoryChartPainter.h"
-#include "ui/history/HistorySheetModel.h"
 #include "core/history/ValueText.h"
-#include "ui/history/frmdate.h"
 #include "core/state/Statistics.h"
 #include "core/state/User.h"
+#include "render/history/HistoryChartPainter.h"
+#include "ui/history/ElidedLabel.h"
+#include "ui/history/Frmwarn.h"
+#include "ui/history/HistoryChartCanvas.h"
+#include "ui/history/HistorySheetModel.h"
+#include "ui/history/frmdate.h"
 
 #include <QFont>
 #include <QFrame>
@@ -57,7 +57,9 @@ frmdisplay::frmdisplay(QWidget* parent) : QWidget(parent) {
 
 frmdisplay::~frmdisplay() = default;
 
-int frmdisplay::px(double twips) const { return qRound(twips * logicalDpiX() / kTwipsPerInch); }
+int frmdisplay::px(double twips) const {
+    return qRound(twips * logicalDpiX() / kTwipsPerInch);
+}
 
 QRect frmdisplay::pxRect(double left, double top, double width, double height) const {
     return QRect(px(left), px(top), px(width), px(height));
@@ -71,8 +73,8 @@ void frmdisplay::buildWindow() {
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lv1"));
-    m_list->setGeometry(pxRect(kFactListRect.left, kFactListRect.top, kFactListRect.width,
-                               kFactListRect.height));
+    m_list->setGeometry(
+        pxRect(kFactListRect.left, kFactListRect.top, kFactListRect.width, kFactListRect.height));
     m_list->setColumnCount(3);
     m_list->setHeaderLabels({QString(), QString::fromUtf8("名称"), QString::fromUtf8("值")});
     m_list->setRootIsDecorated(false);
@@ -112,7 +114,8 @@ void frmdisplay::buildWindow() {
 
 void frmdisplay::buildChartTab(QWidget* page) {
     // Chart positions are given relative to the tab control; the page starts below the tabs.
-    const double pageTop = (m_tabs->tabBar()->sizeHint().height() + 1) * kTwipsPerInch / logicalDpiY();
+    const double pageTop =
+        (m_tabs->tabBar()->sizeHint().height() + 1) * kTwipsPerInch / logicalDpiY();
     auto onPage = [&](double left, double top, double width, double height) {
         return pxRect(left, top - pageTop, width, height);
     };
@@ -157,8 +160,8 @@ void frmdisplay::buildChartTab(QWidget* page) {
 
     for (int k = 0; k < 4; ++k) {
         ElidedLabel* title = makeLabel<ElidedLabel>(page, indexed("Label3", k), Qt::AlignLeft);
-        title->setGeometry(onPage(kScaleTitleLeft[k], kScaleTitleTop, kScaleTitleWidth,
-                                  kScaleTitleHeight));
+        title->setGeometry(
+            onPage(kScaleTitleLeft[k], kScaleTitleTop, kScaleTitleWidth, kScaleTitleHeight));
         m_channelLabels[k] = title;
 
         auto* line = new QFrame(page);
@@ -167,30 +170,31 @@ void frmdisplay::buildChartTab(QWidget* page) {
         QPalette palette = line->palette();
         palette.setColor(QPalette::Window, channelColour(k));
         line->setPalette(palette);
-        line->setGeometry(onPage(kLegendLeft, kLegendLineY[k] - 15, kLegendRight - kLegendLeft, 30));
+        line->setGeometry(
+            onPage(kLegendLeft, kLegendLineY[k] - 15, kLegendRight - kLegendLeft, 30));
         m_legendLines[k] = line;
 
         ElidedLabel* legend = makeLabel<ElidedLabel>(page, indexed("Label3", k + 4), Qt::AlignLeft);
-        legend->setGeometry(onPage(kLegendLeft, kLegendTextTop[k], kLegendTextWidth,
-                                   kLegendTextHeight));
+        legend->setGeometry(
+            onPage(kLegendLeft, kLegendTextTop[k], kLegendTextWidth, kLegendTextHeight));
         m_channelLabels[k + 4] = legend;
         QLabel* value = makeLabel(page, indexed("Label3", k + 8), Qt::AlignLeft);
-        value->setGeometry(onPage(kLegendLeft, kLegendValueTop[k], kLegendTextWidth,
-                                  kLegendTextHeight));
+        value->setGeometry(
+            onPage(kLegendLeft, kLegendValueTop[k], kLegendTextWidth, kLegendTextHeight));
         m_channelLabels[k + 8] = value;
     }
 
     m_firstTime = makeLabel(page, QStringLiteral("Label1"), Qt::AlignLeft);
-    m_firstTime->setGeometry(onPage(kWindowTimeLeft[0], kWindowTimeTop, kWindowTimeWidth,
-                                    kWindowTimeHeight));
+    m_firstTime->setGeometry(
+        onPage(kWindowTimeLeft[0], kWindowTimeTop, kWindowTimeWidth, kWindowTimeHeight));
     m_lastTime = makeLabel(page, QStringLiteral("Label2"), Qt::AlignLeft);
-    m_lastTime->setGeometry(onPage(kWindowTimeLeft[1], kWindowTimeTop, kWindowTimeWidth,
-                                   kWindowTimeHeight));
+    m_lastTime->setGeometry(
+        onPage(kWindowTimeLeft[1], kWindowTimeTop, kWindowTimeWidth, kWindowTimeHeight));
 
     m_slider = new QSlider(Qt::Horizontal, page);
     m_slider->setObjectName(QStringLiteral("Slider1"));
-    m_slider->setGeometry(onPage(kSliderRect.left, kSliderRect.top, kSliderRect.width,
-                                 kSliderRect.height));
+    m_slider->setGeometry(
+        onPage(kSliderRect.left, kSliderRect.top, kSliderRect.width, kSliderRect.height));
     m_slider->setRange(0, 0);
     m_slider->setSingleStep(1);
     m_slider->setPageStep(5);
@@ -293,7 +297,9 @@ void frmdisplay::prepareChart() {
     m_cursorTime->clear();
 }
 
-QSizeF frmdisplay::plotSizeTwips() const { return m_plot->sizeInTwips(); }
+QSizeF frmdisplay::plotSizeTwips() const {
+    return m_plot->sizeInTwips();
+}
 
 QString frmdisplay::scaleLabelText(int index) const {
     return index >= 0 && index < kScaleLabelCount ? m_scaleLabels[index]->text() : QString();

@@ -42,7 +42,7 @@ public:
     void RedrawHistoryChart();
 
     // Handlers the main window's commands and the chart's buttons run.
-    void zoomClick(int index); // 1 zoom in, 0 zoom out
+    void zoomClick(int index);  // 1 zoom in, 0 zoom out
     void displayLimitCommand(); // Frmwarn, then redraw
     void displayTimeCommand();  // frmdate (redraws on Ok)
 
@@ -73,22 +73,22 @@ private:
     int px(double twips) const;
     QRect pxRect(double left, double top, double width, double height) const;
 
-    QTreeWidget* m_list = nullptr;        // lv1
-    QTabWidget* m_tabs = nullptr;         // SSTab1
-    QTableView* m_sheetView = nullptr;    // MSFlG1
+    QTreeWidget* m_list = nullptr;     // lv1
+    QTabWidget* m_tabs = nullptr;      // SSTab1
+    QTableView* m_sheetView = nullptr; // MSFlG1
     HistorySheetModel* m_sheetModel = nullptr;
-    HistoryChartCanvas* m_plot = nullptr; // Pic1
-    QFrame* m_cursorLine = nullptr;       // Line2
-    QLabel* m_cursorTime = nullptr;       // Label5
+    HistoryChartCanvas* m_plot = nullptr;                           // Pic1
+    QFrame* m_cursorLine = nullptr;                                 // Line2
+    QLabel* m_cursorTime = nullptr;                                 // Label5
     std::array<QLabel*, history::kScaleLabelCount> m_scaleLabels{}; // Label4
     std::array<QLabel*, 12> m_channelLabels{};                      // Label3
-    std::array<QFrame*, 4> m_legendLines{};                          // Line1
-    QLabel* m_firstTime = nullptr;        // Label1
-    QLabel* m_lastTime = nullptr;         // Label2
-    QSlider* m_slider = nullptr;          // Slider1
-    std::array<QPushButton*, 2> m_zoomButtons{}; // cmd(0) "-", cmd(1) "+"
-    QPushButton* m_limitButton = nullptr; // Cmd2 "S"
-    QPushButton* m_timeButton = nullptr;  // Cmd6 "D"
+    std::array<QFrame*, 4> m_legendLines{};                         // Line1
+    QLabel* m_firstTime = nullptr;                                  // Label1
+    QLabel* m_lastTime = nullptr;                                   // Label2
+    QSlider* m_slider = nullptr;                                    // Slider1
+    std::array<QPushButton*, 2> m_zoomButtons{};                    // cmd(0) "-", cmd(1) "+"
+    QPushButton* m_limitButton = nullptr;                           // Cmd2 "S"
+    QPushButton* m_timeButton = nullptr;                            // Cmd6 "D"
 
     int32_t m_lastIndex = 0;
     double m_cursorX = 0;

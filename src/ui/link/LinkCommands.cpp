@@ -1,13 +1,13 @@
 #include "ui/link/LinkCommands.h"
 
-#include "platform/Dialogs.h"
 #include "core/link/LinkSearch.h"
-#include "ui/link/LinkService.h"
 #include "core/link/Packet.h"
 #include "core/link/PortMap.h"
+#include "core/state/User.h"
+#include "platform/Dialogs.h"
+#include "ui/link/LinkService.h"
 #include "ui/realtime/frmrealtime.h"
 #include "ui/shell/frmmdi.h"
-#include "core/state/User.h"
 
 #include <QMdiSubWindow>
 
@@ -77,8 +77,7 @@ void linkCommand(frmmdi& main) {
                 emit service.linkFinished(true);
                 return;
             }
-            dialogs().message(&main, linkTimeoutMessage(outcome.openFailures),
-                              kLinkFailedTitle);
+            dialogs().message(&main, linkTimeoutMessage(outcome.openFailures), kLinkFailedTitle);
             emit service.linkFinished(false);
         },
         [guard, paths](int portChoice) {

@@ -35,19 +35,25 @@ LinkService::LinkService(LinkSession::LineFactory factory, LinkClock& clock, QOb
     setObjectName(QStringLiteral("LinkService"));
 }
 
-void LinkService::setLinking(bool linking) { m_linking = linking; }
+void LinkService::setLinking(bool linking) {
+    m_linking = linking;
+}
 
 LinkService& linkService(frmmdi& main) {
-    if (auto* service = main.findChild<LinkService*>(QStringLiteral("LinkService"),
-                                                     Qt::FindDirectChildrenOnly))
+    if (auto* service =
+            main.findChild<LinkService*>(QStringLiteral("LinkService"), Qt::FindDirectChildrenOnly))
         return *service;
     LinkClock& clock = installedClock() ? *installedClock() : steadyLinkClock();
     return *new LinkService(lineFactory(), clock, &main);
 }
 
-LinkThread& linkThread(frmmdi& main) { return linkService(main).thread(); }
+LinkThread& linkThread(frmmdi& main) {
+    return linkService(main).thread();
+}
 
-void setLineFactory(LinkSession::LineFactory factory) { installedFactory() = std::move(factory); }
+void setLineFactory(LinkSession::LineFactory factory) {
+    installedFactory() = std::move(factory);
+}
 
 LinkSession::LineFactory lineFactory() {
     if (installedFactory())
@@ -55,9 +61,13 @@ LinkSession::LineFactory lineFactory() {
     return defaultLineFactory();
 }
 
-void setLinkClock(LinkClock* clock) { installedClock() = clock; }
+void setLinkClock(LinkClock* clock) {
+    installedClock() = clock;
+}
 
-void setPortChooser(PortChooser chooser) { installedChooser() = std::move(chooser); }
+void setPortChooser(PortChooser chooser) {
+    installedChooser() = std::move(chooser);
+}
 
 void choosePort(frmmdi& main) {
     if (installedChooser())

@@ -1,17 +1,17 @@
 #include "ui/link/ReadDataCommand.h"
 
-#include "platform/Dialogs.h"
-#include "ui/history/frmdisplay.h"
 #include "core/link/DeviceTable.h"
 #include "core/link/DownloadClock.h"
 #include "core/link/DownloadDataset.h"
 #include "core/link/DownloadRun.h"
-#include "ui/link/LinkService.h"
 #include "core/link/LinkThread.h"
+#include "core/state/User.h"
+#include "platform/Dialogs.h"
+#include "ui/history/frmdisplay.h"
+#include "ui/link/LinkService.h"
 #include "ui/link/frmhistorytime.h"
 #include "ui/realtime/frmrealtime.h"
 #include "ui/shell/frmmdi.h"
-#include "core/state/User.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -27,7 +27,8 @@ const QString kWarnTitle = QStringLiteral("Warnning");
 // link thread; the poll timer stays stopped from the first step to the last on every path.
 class ReadDataRun : public QObject {
 public:
-    ReadDataRun(frmmdi& main, frmrealtime* window) : QObject(&main), m_main(main), m_window(window) {}
+    ReadDataRun(frmmdi& main, frmrealtime* window)
+        : QObject(&main), m_main(main), m_window(window) {}
 
     void start() {
         s_running = true;
@@ -92,8 +93,8 @@ private:
             this,
             [plan, from, to](LinkSession& session, LinkJobContext& context) {
                 return downloadSegments(
-                    [&](const RequestBuilder& build) { return session.request(build); }, plan,
-                    from, to, [&](int step, int) { context.progress(step); },
+                    [&](const RequestBuilder& build) { return session.request(build); }, plan, from,
+                    to, [&](int step, int) { context.progress(step); },
                     [&] { return context.cancelled(); },
                     [&](std::chrono::milliseconds pause) {
                         session.packets().clock().pause(pause);

@@ -4,6 +4,8 @@
 
 namespace korvalo {
 
-LinkSession::LineFactory defaultLineFactory() { return realLineFactory(); }
+LinkSession::LineFactory defaultLineFactory() {
+    return realLineFactory();
+}
 
 } // namespace korvalo

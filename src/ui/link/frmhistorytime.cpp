@@ -1,7 +1,7 @@
 #include "ui/link/frmhistorytime.h"
 
-#include "platform/Dialogs.h"
 #include "core/state/User.h"
+#include "platform/Dialogs.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -85,7 +85,9 @@ void frmhistorytime::Command2Click() {
     reject();
 }
 
-void setSegmentDialogRunner(SegmentDialogRunner replacement) { runner() = std::move(replacement); }
+void setSegmentDialogRunner(SegmentDialogRunner replacement) {
+    runner() = std::move(replacement);
+}
 
 void runSegmentDialog(frmhistorytime& dialog) {
     if (runner())

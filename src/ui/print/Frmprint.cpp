@@ -1,9 +1,9 @@
 #include "ui/print/Frmprint.h"
 
-#include "platform/Dialogs.h"
 #include "core/print/CopyCount.h"
-#include "ui/print/PrinterChoice.h"
 #include "core/state/User.h"
+#include "platform/Dialogs.h"
+#include "ui/print/PrinterChoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +18,8 @@
 namespace korvalo {
 
 namespace {
-const char* const kCopyItems[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "20", "30", "50", "100"};
+const char* const kCopyItems[] = {"1", "2", "3",  "4",  "5",  "6",  "7",
+                                  "8", "9", "10", "20", "30", "50", "100"};
 } // namespace
 
 Frmprint::Frmprint(QWidget* parent) : QDialog(parent) {

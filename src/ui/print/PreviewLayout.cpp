@@ -1,7 +1,7 @@
 #include "ui/print/PreviewLayout.h"
 
-#include "ui/print/PageCanvas.h"
 #include "core/print/PrintUnits.h"
+#include "ui/print/PageCanvas.h"
 #include "ui/shell/ToolbarIcons.h"
 
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "ui/print/PrintCommands.h"
 
+#include "core/state/User.h"
 #include "ui/print/Frmprint.h"
 #include "ui/print/PrintOperations.h"
 #include "ui/print/frmDataView.h"
 #include "ui/print/frmGraphView.h"
 #include "ui/shell/frmmdi.h"
-#include "core/state/User.h"
 
 #include <QGuiApplication>
 

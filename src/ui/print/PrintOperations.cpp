@@ -1,7 +1,7 @@
 #include "ui/print/PrintOperations.h"
 
-#include "platform/Dialogs.h"
 #include "core/history/ChartScale.h"
+#include "platform/Dialogs.h"
 #include "ui/history/frmdisplay.h"
 #include "ui/print/PrinterChoice.h"
 
@@ -64,13 +64,12 @@ bool PrintReport(QWidget* parent, const print::ReportInput& input) {
 }
 
 bool PrintGraphPage(QWidget* parent, const print::GraphPageInput& input) {
-    const bool printed = runPrintJob(printerChoice(), QStringLiteral("Graph"),
-                                     [&input](QPainter& painter, QPagedPaintDevice& device) {
-                                         print::drawGraphPage(painter,
-                                                              print::CanvasMetrics::of(device),
-                                                              input);
-                                         return true;
-                                     });
+    const bool printed =
+        runPrintJob(printerChoice(), QStringLiteral("Graph"),
+                    [&input](QPainter& painter, QPagedPaintDevice& device) {
+                        print::drawGraphPage(painter, print::CanvasMetrics::of(device), input);
+                        return true;
+                    });
     if (!printed)
         reportPrinterError(parent);
     return printed;

@@ -50,7 +50,9 @@ void PrinterChoice::setLandscape(bool landscape) {
     m_printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
-void PrinterChoice::setPaperA4() { m_printer->setPageSize(QPageSize(QPageSize::A4)); }
+void PrinterChoice::setPaperA4() {
+    m_printer->setPageSize(QPageSize(QPageSize::A4));
+}
 
 PrinterChoice& printerChoice() {
     if (g_replacement)
@@ -61,14 +63,16 @@ PrinterChoice& printerChoice() {
     return *desktop;
 }
 
-void setPrinterChoice(PrinterChoice* replacement) { g_replacement = replacement; }
+void setPrinterChoice(PrinterChoice* replacement) {
+    g_replacement = replacement;
+}
 
 bool runPrintJob(PrinterChoice& choice, const QString& title, const print::PageDrawer& draw) {
     QPrinter& printer = choice.printer();
     choice.jobStarting(printer);
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        return print::writePdf(printer.outputFileName(), printer.pageLayout(),
-                               printer.resolution(), title, draw);
+        return print::writePdf(printer.outputFileName(), printer.pageLayout(), printer.resolution(),
+                               title, draw);
     return runPrinterJob(printer, title, draw);
 }
 

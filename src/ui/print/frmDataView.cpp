@@ -1,8 +1,8 @@
 #include "ui/print/frmDataView.h"
 
+#include "core/print/PrintUnits.h"
 #include "ui/print/PageCanvas.h"
 #include "ui/print/PreviewLayout.h"
-#include "core/print/PrintUnits.h"
 #include "ui/print/PrinterChoice.h"
 
 #include <QComboBox>
@@ -89,11 +89,12 @@ void frmDataView::activate() {
     // Layout, done once: the viewport fills the window below its top edge.
     m_picture2->setGeometry(0, m_picture2->y(), width(), height() - m_picture2->y());
     const int inset = twipsToPixelsX(*this, kScrollBarInset);
-    m_vscroll->setGeometry(m_picture2->width() - m_vscroll->width() - inset, 0,
-                           m_vscroll->width(), m_picture2->height());
+    m_vscroll->setGeometry(m_picture2->width() - m_vscroll->width() - inset, 0, m_vscroll->width(),
+                           m_picture2->height());
 
     const UserRecord& data = user();
-    const print::ReportPagination pagination = print::paginateReport(data.ViewCount, data.ChannelCount);
+    const print::ReportPagination pagination =
+        print::paginateReport(data.ViewCount, data.ChannelCount);
     Print_Len = pagination.Print_Len;
     onepagerow = pagination.onepagerow;
     Print_Pages = pagination.Print_Pages;
@@ -168,7 +169,9 @@ void frmDataView::txtPage_Click(int index) {
     showPage(index + 1);
 }
 
-void frmDataView::VScroll1_Change(int) { applyScrollRule(); }
+void frmDataView::VScroll1_Change(int) {
+    applyScrollRule();
+}
 
 void frmDataView::cmdPrint_Click() {
     print::ReportInput input = reportInput();

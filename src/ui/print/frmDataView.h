@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/print/PrintOperations.h"
 #include "core/print/ReportLayout.h"
+#include "ui/print/PrintOperations.h"
 
 #include <QDialog>
 
@@ -35,7 +35,7 @@ public:
     QScrollBar* scrollBar() const { return m_vscroll; }
     QComboBox* pageList() const { return m_txtPage; }
 
-    void cmdPrint_Click();     // PrintReport, one copy
+    void cmdPrint_Click(); // PrintReport, one copy
     void cmdNextPage_Click();
     void cmdPrevPage_Click();
     void txtPage_Click(int index); // an entry picked from the page list

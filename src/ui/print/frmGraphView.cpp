@@ -1,8 +1,8 @@
 #include "ui/print/frmGraphView.h"
 
+#include "core/print/PrintUnits.h"
 #include "ui/print/PageCanvas.h"
 #include "ui/print/PreviewLayout.h"
-#include "core/print/PrintUnits.h"
 #include "ui/print/PrinterChoice.h"
 
 #include <QPushButton>

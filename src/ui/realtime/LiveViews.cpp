@@ -1,15 +1,15 @@
 #include "ui/realtime/LiveViews.h"
 
 #include "core/history/ChartGeometry.h"
-#include "ui/history/HistoryChartCanvas.h"
-#include "render/history/HistoryChartPainter.h"
 #include "core/link/LinkThread.h"
 #include "core/link/Packet.h"
 #include "core/realtime/LiveRecordFiles.h"
-#include "ui/realtime/frmrealtime.h"
-#include "ui/shell/frmmdi.h"
 #include "core/state/DateTimeText.h"
 #include "core/state/User.h"
+#include "render/history/HistoryChartPainter.h"
+#include "ui/history/HistoryChartCanvas.h"
+#include "ui/realtime/frmrealtime.h"
+#include "ui/shell/frmmdi.h"
 
 #include <QDir>
 #include <QFrame>
@@ -69,7 +69,8 @@ QTableView* makeSheet(QWidget* parent, const QString& name, QAbstractItemModel* 
 
 // The time column: 2000 twips, or wider when the font needs it to show a whole time stamp.
 int timeColumnPixels(const QTableView& view, double twipsPerPixel) {
-    const int text = view.fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 12;
+    const int text =
+        view.fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 12;
     return qMax(qRound(kTimeColumnWidth / twipsPerPixel), text);
 }
 
@@ -120,9 +121,10 @@ LiveViews::~LiveViews() {
             1, QStringLiteral("Online record saved to %1").arg(QDir::toNativeSeparators(path)));
     for (const QString& path : report.failed)
         m_window.mainWindow().setStatusPanel(
-            1, QStringLiteral("Online record could not be written to %1; its samples stay in %2")
-                   .arg(QDir::toNativeSeparators(path),
-                        QDir::toNativeSeparators(LiveJournal::pathIn(m_monitor->recorder().folder()))));
+            1,
+            QStringLiteral("Online record could not be written to %1; its samples stay in %2")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(LiveJournal::pathIn(
+                                                         m_monitor->recorder().folder()))));
 }
 
 void LiveViews::buildViews(QWidget* host) {
@@ -275,7 +277,9 @@ void LiveViews::PollTick() {
         this,
         [countText](LinkSession& session, LinkJobContext&) {
             return session.request(
-                [countText](QByteArray& sendBuf) { return BuildReadLiveValues(sendBuf, countText); },
+                [countText](QByteArray& sendBuf) {
+                    return BuildReadLiveValues(sendBuf, countText);
+                },
                 kPollRetryPause);
         },
         [this, up, down](std::optional<QByteArray> reply) { pollAnswered(reply, up, down); });
@@ -303,8 +307,8 @@ void LiveViews::pollAnswered(const std::optional<QByteArray>& reply, const QStri
     reportFiles(report.files, time, stored);
     if (report.journalFailed)
         main.setStatusPanel(1, QStringLiteral("The online-record journal %1 cannot be written")
-                                   .arg(QDir::toNativeSeparators(LiveJournal::pathIn(
-                                       m_monitor->recorder().folder()))));
+                                   .arg(QDir::toNativeSeparators(
+                                       LiveJournal::pathIn(m_monitor->recorder().folder()))));
     if (LiveViewCount == 0)
         LiveViewCount = kLiveViewCountAfterLoad;
     RedrawLiveChart();
@@ -320,8 +324,9 @@ void LiveViews::reportFiles(const OnlineRecorder::WriteReport& report, const QSt
         main.setStatusPanel(
             1, QStringLiteral("Online record saved to %1").arg(QDir::toNativeSeparators(path)));
     for (const QString& path : report.failed) {
-        const QString text = QStringLiteral("Online record not written to %1; kept for the next try")
-                                 .arg(QDir::toNativeSeparators(path));
+        const QString text =
+            QStringLiteral("Online record not written to %1; kept for the next try")
+                .arg(QDir::toNativeSeparators(path));
         main.setStatusPanel(1, text);
         m_monitor->warnList().append(LenValues2(), time, values, text);
     }
@@ -348,7 +353,9 @@ OnlineRecordHeader LiveViews::recordHeader() const {
     return header;
 }
 
-double LiveViews::canvasWidthTwips() const { return m_canvas->sizeInTwips().width(); }
+double LiveViews::canvasWidthTwips() const {
+    return m_canvas->sizeInTwips().width();
+}
 
 void LiveViews::RedrawLiveChart() {
     const LiveBuffer& buffer = m_monitor->buffer();

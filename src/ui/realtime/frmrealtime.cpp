@@ -1,12 +1,12 @@
 #include "ui/realtime/frmrealtime.h"
 
-#include "platform/Dialogs.h"
 #include "core/link/DeviceTable.h"
+#include "core/realtime/RecorderProperties.h"
+#include "core/state/User.h"
+#include "platform/Dialogs.h"
 #include "ui/link/LinkService.h"
 #include "ui/realtime/LiveViews.h"
-#include "core/realtime/RecorderProperties.h"
 #include "ui/shell/frmmdi.h"
-#include "core/state/User.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,18 +98,26 @@ frmrealtime::~frmrealtime() {
     m_live.reset();
 }
 
-LinkThread& frmrealtime::link() const { return linkThread(m_main); }
+LinkThread& frmrealtime::link() const {
+    return linkThread(m_main);
+}
 
-QString frmrealtime::channelLabel(int channel) const { return m_labels.value(channel); }
+QString frmrealtime::channelLabel(int channel) const {
+    return m_labels.value(channel);
+}
 
-QString frmrealtime::channelName(int channel) const { return m_names.value(channel); }
+QString frmrealtime::channelName(int channel) const {
+    return m_names.value(channel);
+}
 
 void frmrealtime::startPollTimer() {
     if (m_pollTimer->interval() > 0)
         m_pollTimer->start();
 }
 
-void frmrealtime::stopPollTimer() { m_pollTimer->stop(); }
+void frmrealtime::stopPollTimer() {
+    m_pollTimer->stop();
+}
 
 void frmrealtime::setPollInterval(int milliseconds) {
     m_pollTimer->setInterval(qMax(0, milliseconds));
@@ -117,7 +125,9 @@ void frmrealtime::setPollInterval(int milliseconds) {
         m_pollTimer->stop();
 }
 
-bool frmrealtime::pollTimerActive() const { return m_pollTimer->isActive(); }
+bool frmrealtime::pollTimerActive() const {
+    return m_pollTimer->isActive();
+}
 
 // --- Layout --------------------------------------------------------------------------------
 

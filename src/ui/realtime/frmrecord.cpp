@@ -1,8 +1,8 @@
 #include "ui/realtime/frmrecord.h"
 
+#include "core/state/User.h"
 #include "ui/realtime/LiveViews.h"
 #include "ui/realtime/frmrealtime.h"
-#include "core/state/User.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -77,7 +77,9 @@ void frmrecord::Command1Click() {
     accept();
 }
 
-void setRecordDialogRunner(RecordDialogRunner replacement) { runner() = std::move(replacement); }
+void setRecordDialogRunner(RecordDialogRunner replacement) {
+    runner() = std::move(replacement);
+}
 
 void runRecordDialog(frmrecord& dialog) {
     if (runner())

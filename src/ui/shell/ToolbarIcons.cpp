@@ -156,8 +156,12 @@ QPixmap draw(const QString& key) {
 
 } // namespace
 
-QIcon toolbarIcon(const QString& key) { return QIcon(draw(key)); }
+QIcon toolbarIcon(const QString& key) {
+    return QIcon(draw(key));
+}
 
-QIcon applicationIcon() { return QIcon(draw(QStringLiteral("read"))); }
+QIcon applicationIcon() {
+    return QIcon(draw(QStringLiteral("read")));
+}
 
 } // namespace korvalo

@@ -1,19 +1,19 @@
 #include "ui/shell/frmmdi.h"
 
+#include "core/link/DeviceTable.h"
+#include "core/shell/Toolbar.h"
+#include "core/state/DateTimeText.h"
+#include "core/state/User.h"
 #include "platform/Dialogs.h"
 #include "ui/files/ExportCommand.h"
 #include "ui/files/FileCommands.h"
 #include "ui/history/frmdisplay.h"
-#include "core/link/DeviceTable.h"
 #include "ui/link/LinkCommands.h"
 #include "ui/link/ReadDataCommand.h"
 #include "ui/print/PrintCommands.h"
 #include "ui/realtime/RealtimeCommands.h"
-#include "core/shell/Toolbar.h"
 #include "ui/shell/ToolbarIcons.h"
 #include "ui/shell/frmAbout.h"
-#include "core/state/DateTimeText.h"
-#include "core/state/User.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -22,13 +22,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -138,7 +138,9 @@ frmmdi::frmmdi(const QString& appFolder, QWidget* parent)
 }
 
 // The real-time window goes first, while the status bar it reports its last file on still exists.
-frmmdi::~frmmdi() { unloadRealtimeWindow(); }
+frmmdi::~frmmdi() {
+    unloadRealtimeWindow();
+}
 
 void frmmdi::createMenus() {
     for (const MenuDefinition& menuDefinition : menuTree()) {
@@ -221,7 +223,9 @@ void frmmdi::createStatusBar() {
     bar->addPermanentWidget(m_panels[2], 1);
 }
 
-void frmmdi::tick() { setStatusPanel(3, dateTimeText(QDateTime::currentDateTime())); }
+void frmmdi::tick() {
+    setStatusPanel(3, dateTimeText(QDateTime::currentDateTime()));
+}
 
 void frmmdi::applyCommandEvent(CommandEvent event) {
     m_states.apply(event);
@@ -323,25 +327,63 @@ void frmmdi::unloadRealtimeWindow() {
 void frmmdi::run(Command command) {
     emit commandStarted(command);
     switch (command) {
-    case Command::Open: openCommand(*this); break;
-    case Command::Close: closeCommand(); break;
-    case Command::Save: saveCommand(*this); break;
-    case Command::Outputs: outputsCommand(*this); break;
-    case Command::PrintView: printViewCommand(*this); break;
-    case Command::PrintData: printDataCommand(*this); break;
-    case Command::Quit: quitCommand(); break;
-    case Command::Link: linkCommand(*this); break;
-    case Command::Unlink: unlinkCommand(*this); break;
-    case Command::Record: recordCommand(*this); break;
-    case Command::Read: readCommand(*this); break;
-    case Command::ZoomIn: loadHistoryWindow()->zoomClick(1); break;
-    case Command::ZoomOut: loadHistoryWindow()->zoomClick(0); break;
-    case Command::Limit: loadHistoryWindow()->displayLimitCommand(); break;
-    case Command::SetDisplayTime: loadHistoryWindow()->displayTimeCommand(); break;
-    case Command::Realtime: showRealtimeCommand(); break;
-    case Command::History: showHistoryCommand(); break;
-    case Command::HelpContents: helpCommand(); break;
-    case Command::About: aboutCommand(); break;
+    case Command::Open:
+        openCommand(*this);
+        break;
+    case Command::Close:
+        closeCommand();
+        break;
+    case Command::Save:
+        saveCommand(*this);
+        break;
+    case Command::Outputs:
+        outputsCommand(*this);
+        break;
+    case Command::PrintView:
+        printViewCommand(*this);
+        break;
+    case Command::PrintData:
+        printDataCommand(*this);
+        break;
+    case Command::Quit:
+        quitCommand();
+        break;
+    case Command::Link:
+        linkCommand(*this);
+        break;
+    case Command::Unlink:
+        unlinkCommand(*this);
+        break;
+    case Command::Record:
+        recordCommand(*this);
+        break;
+    case Command::Read:
+        readCommand(*this);
+        break;
+    case Command::ZoomIn:
+        loadHistoryWindow()->zoomClick(1);
+        break;
+    case Command::ZoomOut:
+        loadHistoryWindow()->zoomClick(0);
+        break;
+    case Command::Limit:
+        loadHistoryWindow()->displayLimitCommand();
+        break;
+    case Command::SetDisplayTime:
+        loadHistoryWindow()->displayTimeCommand();
+        break;
+    case Command::Realtime:
+        showRealtimeCommand();
+        break;
+    case Command::History:
+        showHistoryCommand();
+        break;
+    case Command::HelpContents:
+        helpCommand();
+        break;
+    case Command::About:
+        aboutCommand();
+        break;
     }
 }
 

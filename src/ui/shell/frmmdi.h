@@ -89,8 +89,8 @@ private:
 
     QString m_appFolder;
     CommandStates m_states;
-    QHash<int, QAction*> m_menuItems;          // by Command
-    std::array<QAction*, 15> m_toolButtons{};  // positions 1 .. 15
+    QHash<int, QAction*> m_menuItems;         // by Command
+    std::array<QAction*, 15> m_toolButtons{}; // positions 1 .. 15
     QToolBar* m_toolbar = nullptr;
     QMdiArea* m_mdi = nullptr;
     std::array<QLabel*, 3> m_panels{};

@@ -58,8 +58,7 @@ QByteArray buildCsvTable(const UserRecord& data, const ExportProgress& progress)
     QStringList header{QStringLiteral("Number"), QStringLiteral("Date"), QStringLiteral("Time")};
     for (int k = 0; k < channels; ++k) {
         const ChannelRecord& info = data.ChannelInfo[static_cast<size_t>(k)];
-        header.append(csvTextCell(info.Name + QStringLiteral(" (") + info.Unit +
-                                  QLatin1Char(')')));
+        header.append(csvTextCell(info.Name + QStringLiteral(" (") + info.Unit + QLatin1Char(')')));
     }
     appendRow(out, header);
 
@@ -71,7 +70,8 @@ QByteArray buildCsvTable(const UserRecord& data, const ExportProgress& progress)
         cells.append(csvTextCell(time.left(10)));
         cells.append(csvTextCell(time.right(8)));
         for (int k = 0; k < channels; ++k)
-            cells.append(csvNumberCell(data.SampleValue[static_cast<size_t>(j)][static_cast<size_t>(k)]));
+            cells.append(
+                csvNumberCell(data.SampleValue[static_cast<size_t>(j)][static_cast<size_t>(k)]));
         appendRow(out, cells);
         if (const auto percent = rowPercent(j, samples, 1, 99))
             reportProgress(progress, *percent);

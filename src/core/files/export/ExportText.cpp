@@ -44,12 +44,14 @@ int exportChannelCount(const UserRecord& data) {
 }
 
 int exportSampleCount(const UserRecord& data) {
-    const auto stored = static_cast<qint64>(
-        std::min(data.SampleTime.size(), data.SampleValue.size()));
+    const auto stored =
+        static_cast<qint64>(std::min(data.SampleTime.size(), data.SampleValue.size()));
     return static_cast<int>(qBound<qint64>(0, qint64{data.SampleCount}, stored));
 }
 
-QString titleLine(const UserRecord& data) { return QStringLiteral("Title") + kWideColon + data.DataTitle; }
+QString titleLine(const UserRecord& data) {
+    return QStringLiteral("Title") + kWideColon + data.DataTitle;
+}
 
 QString channelsLine(const UserRecord& data) {
     return QStringLiteral("Channels:") + signedWidth(data.ChannelCount);
@@ -73,8 +75,8 @@ QString channelLine(const UserRecord& data, int slot, MinLabel label) {
         return history::fixed2Text(data.ChannelStats[row][static_cast<size_t>(slot)]);
     };
     return QStringLiteral("Channel No.") + info.Number + QStringLiteral(",Channel Name:") +
-           info.Name + kWideComma + QStringLiteral("Unit:") + info.Unit +
-           QStringLiteral(",Max.:") + stat(StatMax) +
+           info.Name + kWideComma + QStringLiteral("Unit:") + info.Unit + QStringLiteral(",Max.:") +
+           stat(StatMax) +
            (label == MinLabel::WithDot ? QStringLiteral(",Min.:") : QStringLiteral(",Min:")) +
            stat(StatMin) + QStringLiteral(",Average:") + stat(StatAverage);
 }

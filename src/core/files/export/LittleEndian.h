@@ -8,7 +8,9 @@
 namespace korvalo {
 
 // Appends and patches little-endian fields in a byte buffer, for the binary file formats.
-inline void putU8(QByteArray& out, uint8_t value) { out.append(static_cast<char>(value)); }
+inline void putU8(QByteArray& out, uint8_t value) {
+    out.append(static_cast<char>(value));
+}
 
 inline void putU16(QByteArray& out, uint16_t value) {
     const char bytes[2] = {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
@@ -17,8 +19,7 @@ inline void putU16(QByteArray& out, uint16_t value) {
 
 inline void putU32(QByteArray& out, uint32_t value) {
     const char bytes[4] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
-                           static_cast<char>((value >> 16) & 0xFF),
-                           static_cast<char>(value >> 24)};
+                           static_cast<char>((value >> 16) & 0xFF), static_cast<char>(value >> 24)};
     out.append(bytes, 4);
 }
 

@@ -85,8 +85,8 @@ QByteArray window2(bool active) {
         flags |= 0x0200 | 0x0400;
     QByteArray out;
     putU16(out, flags);
-    putU16(out, 0); // top row
-    putU16(out, 0); // left column
+    putU16(out, 0);  // top row
+    putU16(out, 0);  // left column
     putU32(out, 64); // header colour: automatic
     putU16(out, 0);
     putU16(out, 0);
@@ -111,14 +111,14 @@ QByteArray font() {
 
 QByteArray xf(bool style, uint16_t format) {
     QByteArray out;
-    putU16(out, 0);      // font
-    putU16(out, format); // number format
+    putU16(out, 0);                       // font
+    putU16(out, format);                  // number format
     putU16(out, style ? 0xFFF5 : 0x0001); // locked; a style has no parent, a cell has style 0
-    putU8(out, 0x20);    // aligned to the bottom
+    putU8(out, 0x20);                     // aligned to the bottom
     putU8(out, 0);
     putU8(out, 0);
     putU8(out, !style && format != 0 ? 0x04 : 0x00); // a cell's own number format
-    putU32(out, 0); // no borders
+    putU32(out, 0);                                  // no borders
     putU32(out, 0);
     putU16(out, 64 | (65 << 7)); // automatic pattern colours
     return out;
@@ -205,8 +205,7 @@ QByteArray Workbook::build(const ExportProgress& progress) {
         value(summary, row, 0, j + 1);
         text(summary, row, 1, time);
         for (int k = 0; k < channels; ++k)
-            value(summary, row, k + 2, spreadsheetNumber(values[static_cast<size_t>(k)]),
-                  kValueXf);
+            value(summary, row, k + 2, spreadsheetNumber(values[static_cast<size_t>(k)]), kValueXf);
         if (const auto percent = rowPercent(j, samples, 3, 97))
             reportProgress(progress, *percent);
     }
