@@ -99,6 +99,11 @@ LimitView decodeLimitReply(const QByteArray& b) {
             history::fixed2Text(recorderWordValue(static_cast<uint16_t>(wordAt(b, 3))))};
 }
 
+LimitValues limitReplyValues(const QByteArray& b) {
+    return {recorderWordValue(static_cast<uint16_t>(wordAt(b, 5))),
+            recorderWordValue(static_cast<uint16_t>(wordAt(b, 3)))};
+}
+
 RecorderInfoReplies readRecorderInfo(LinkSession& session, const QString& channelCountText,
                                      std::chrono::milliseconds pause) {
     RecorderInfoReplies replies;

@@ -59,6 +59,12 @@ struct LimitView {
     QString down; // Text1(2k + 1)
 };
 LimitView decodeLimitReply(const QByteArray& reply);
+// The same reply as the two limit values (up, down), unrounded.
+struct LimitValues {
+    double up = 0.0;
+    double down = 0.0;
+};
+LimitValues limitReplyValues(const QByteArray& reply);
 
 // UTF-16LE text of a byte block, up to the first character 0.
 QString utf16Text(const uint8_t* bytes, int length);

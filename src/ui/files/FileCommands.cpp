@@ -1,5 +1,6 @@
 #include "ui/files/FileCommands.h"
 
+#include "core/analysis/RecorderLimits.h"
 #include "core/files/DataFile.h"
 #include "core/files/StripExtension.h"
 #include "core/state/User.h"
@@ -44,6 +45,7 @@ void openCommand(frmmdi& main) {
         return;
     }
     copyIntoRecord(read.content, user());
+    analysis::limitsAfterOpen(user());
 
     main.unloadHistoryWindow();
     main.loadHistoryWindow(); // loading the window fills it from the new dataset, maximized

@@ -18,6 +18,11 @@ void HistoryChartCanvas::setPicture(const history::PointTable* points) {
     update();
 }
 
+void HistoryChartCanvas::setLimitLines(std::vector<history::LimitLine> lines) {
+    m_limits = std::move(lines);
+    update();
+}
+
 double HistoryChartCanvas::twipsPerPixel() const {
     return history::kTwipsPerInch / logicalDpiX();
 }
@@ -38,6 +43,7 @@ void HistoryChartCanvas::paintEvent(QPaintEvent*) {
     picture.plot = sizeInTwips();
     picture.points = m_points;
     picture.background = background;
+    picture.limits = m_limits;
     history::draw(painter, picture);
 }
 

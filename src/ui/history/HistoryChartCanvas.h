@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/history/ChartScale.h"
+#include "core/history/LimitLines.h"
 
 #include <QWidget>
 
@@ -16,6 +17,9 @@ public:
     // The curves to draw, or nullptr for a cleared plot without grid.
     void setPicture(const history::PointTable* points);
     bool hasPicture() const { return m_points != nullptr; }
+    // Dashed limit lines drawn over the curves (none by default).
+    void setLimitLines(std::vector<history::LimitLine> lines);
+    const std::vector<history::LimitLine>& limitLines() const { return m_limits; }
 
     double twipsPerPixel() const;
     QSizeF sizeInTwips() const;
@@ -29,6 +33,7 @@ protected:
 
 private:
     const history::PointTable* m_points = nullptr;
+    std::vector<history::LimitLine> m_limits;
 };
 
 } // namespace korvalo

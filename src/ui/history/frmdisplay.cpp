@@ -6,6 +6,7 @@
 #include "core/state/Statistics.h"
 #include "core/state/User.h"
 #include "render/history/HistoryChartPainter.h"
+#include "ui/history/AnalysisPanel.h"
 #include "ui/history/ElidedLabel.h"
 #include "ui/history/Frmwarn.h"
 #include "ui/history/HistoryChartCanvas.h"
@@ -93,6 +94,10 @@ void frmdisplay::buildWindow() {
     m_tabs->addTab(graphPage, QStringLiteral("Data Graph"));
     m_tabs->addTab(sheetPage, QStringLiteral("Data Sheet"));
     buildChartTab(graphPage);
+    m_analysis = new AnalysisPanel;
+    m_tabs->addTab(m_analysis, QStringLiteral("Analysis"));
+    connect(m_analysis, &AnalysisPanel::excursionChosen, this, &frmdisplay::moveChartStartTo);
+    connect(m_analysis, &AnalysisPanel::limitsChanged, this, [this] { RedrawHistoryChart(); });
 
     m_sheetModel = new HistorySheetModel(this);
     m_sheetView = new QTableView(sheetPage);
@@ -230,6 +235,7 @@ void frmdisplay::showDesignState() {
     m_drawn = false;
     start = 0;
     m_plot->setPicture(nullptr);
+    m_plot->setLimitLines({});
     m_cursorLine->hide(); // no cursor over an empty plot
     for (QLabel* label : m_scaleLabels) {
         label->clear();
@@ -266,6 +272,7 @@ void frmdisplay::loadFromDataset() {
     m_sheetView->setColumnWidth(1, px(kSheetTimeColumnWidth));
 
     prepareChart();
+    m_analysis->loadFromDataset();
 
     if (u.SampleCount > 1) {
         {
@@ -344,6 +351,7 @@ void frmdisplay::RedrawHistoryChart() {
     }
     buildPointTable(m_points, m_windows, m_scales, plot.width(), plot.height());
     m_drawn = true;
+    m_plot->setLimitLines(limitLines(u.AnalysisLimits, m_scales, plot.height()));
     m_plot->setPicture(&m_points);
     m_cursorLine->show();
     updateCursorReadout(m_cursorX);
@@ -386,6 +394,30 @@ void frmdisplay::zoomClick(int index) {
         return;
     u.ViewCount = *next;
     RedrawHistoryChart();
+}
+
+void frmdisplay::moveChartStartTo(int32_t first) {
+    const UserRecord& u = user();
+    if (u.SampleCount < 2 || !m_drawn)
+        return;
+    const int32_t maximum = m_slider->maximum();
+    // The slider position whose window starts nearest to first; the window cannot start past
+    // SampleCount - ViewCount.
+    const int32_t target = qBound<int32_t>(0, first, u.SampleCount - u.ViewCount);
+    int32_t best = qBound<int32_t>(0, target, maximum);
+    int32_t bestDistance = INT32_MAX;
+    for (int32_t p = std::max(0, target - 2); p <= std::min(maximum, target + 2); ++p) {
+        const int32_t distance =
+            std::abs(windowStart(p, maximum, u.SampleCount, u.ViewCount) - target);
+        if (distance < bestDistance) {
+            best = p;
+            bestDistance = distance;
+        }
+    }
+    if (m_slider->value() == best)
+        RedrawHistoryChart();
+    else
+        m_slider->setValue(best); // redraws through valueChanged
 }
 
 void frmdisplay::setSliderPosition(int position) {

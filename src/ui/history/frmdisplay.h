@@ -18,11 +18,13 @@ class QTreeWidget;
 
 namespace korvalo {
 
+class AnalysisPanel;
 class HistoryChartCanvas;
 class HistorySheetModel;
 
 // The historical data window: list of facts and statistics (lv1), and a tab control (SSTab1)
-// with the chart ("Data Graph") and the data sheet ("Data Sheet", MSFlG1).
+// with the chart ("Data Graph"), the data sheet ("Data Sheet", MSFlG1) and the analysis
+// ("Analysis", tab 2).
 class frmdisplay : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +63,12 @@ public:
     double cursorX() const { return m_cursorX; }
     // The sheet MSFlG1 as a grid with its header row.
     const HistorySheetModel& sheet() const { return *m_sheetModel; }
+    // The Analysis tab.
+    AnalysisPanel* analysis() const { return m_analysis; }
+
+    // Moves the chart window so that it starts at sample first (as near as the slider's steps
+    // allow), ViewCount unchanged.
+    void moveChartStartTo(int32_t first);
 
 private:
     void buildWindow();
@@ -77,6 +85,7 @@ private:
     QTabWidget* m_tabs = nullptr;      // SSTab1
     QTableView* m_sheetView = nullptr; // MSFlG1
     HistorySheetModel* m_sheetModel = nullptr;
+    AnalysisPanel* m_analysis = nullptr;
     HistoryChartCanvas* m_plot = nullptr;                           // Pic1
     QFrame* m_cursorLine = nullptr;                                 // Line2
     QLabel* m_cursorTime = nullptr;                                 // Label5

@@ -1,5 +1,6 @@
 #include "ui/link/ReadDataCommand.h"
 
+#include "core/analysis/RecorderLimits.h"
 #include "core/link/DeviceTable.h"
 #include "core/link/DownloadClock.h"
 #include "core/link/DownloadDataset.h"
@@ -112,6 +113,7 @@ private:
             return;
         }
         fillDatasetFromDownload(result.records, m_source, user());
+        analysis::limitsAfterDownload(user());
         m_main.unloadHistoryWindow();
         m_main.loadHistoryWindow();
         m_main.applyCommandEvent(CommandEvent::ReadDataSucceeded);
