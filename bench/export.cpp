@@ -52,7 +52,7 @@ void BM_ExportFullDataset(benchmark::State& state) {
         bench::resetPeakMemory();
         const long baselineKiB = bench::statusKiB("VmRSS");
         state.ResumeTiming();
-        const bool saved = exportDataset(format, user(), path, [&last](int p) { last = p; });
+        const bool saved = exportDataset(format, user(), path, [&last](int p) { last = p; }).ok();
         benchmark::DoNotOptimize(saved);
         peakKiB = std::max(peakKiB, bench::peakAboveKiB(baselineKiB));
     }

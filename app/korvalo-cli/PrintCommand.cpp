@@ -117,7 +117,7 @@ int runPrint(const QStringList& args) {
     data.ChartMax = chart.chartMax;
     data.ChartMin = chart.chartMin;
 
-    bool written = false;
+    FileWriteResult written;
     if (options.sheet) {
         if (options.landscape)
             std::fprintf(stderr, "korvalo-cli print: the sheet report is always portrait\n");
@@ -148,7 +148,10 @@ int runPrint(const QStringList& args) {
             });
     }
     if (!written) {
-        std::fprintf(stderr, "korvalo-cli print: cannot write %s\n", qPrintable(options.output));
+        // The window's message for a print that did not come out, then what went wrong.
+        std::fprintf(stderr, "Default Printer Error\n");
+        std::fprintf(stderr, "korvalo-cli print: %s: %s\n", qPrintable(options.output),
+                     qPrintable(written.error));
         return kExitFailure;
     }
     return kExitOk;

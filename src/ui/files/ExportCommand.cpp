@@ -67,7 +67,7 @@ void outputsCommand(frmmdi& main) {
         shown = percent;
         main.setProgress(percent);
     };
-    const bool saved = exportDataset(target->format, user(), target->path, progress);
+    const bool saved = exportDataset(target->format, user(), target->path, progress).ok();
     if (!saved)
         dialogs().message(&main, QStringLiteral("Save File Error"), applicationTitle());
     main.setStatusPanel(1, QString());
