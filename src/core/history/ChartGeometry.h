@@ -19,6 +19,15 @@ inline constexpr TwipRect kTabRect{5130, 135, 10005, 9195};    // SSTab1
 inline constexpr double kFactLabelColumnWidth = 2645;
 inline constexpr double kFactValueColumnWidth = 5953;
 inline constexpr double kSheetTimeColumnWidth = 2000; // MSFlG1 column 1
+inline constexpr double kSheetRowHeight = 255;
+inline constexpr double kSheetMargin = 60; // around MSFlG1 on its tab page
+// The design's margin right of and below the tab control; with it, the size the window's layout
+// needs at scale 1.
+inline constexpr double kWindowMargin = 135;
+inline constexpr double kWindowDesignWidth = kTabRect.left + kTabRect.width + kWindowMargin;
+inline constexpr double kWindowDesignHeight = kTabRect.top + kTabRect.height + kWindowMargin;
+// Labels, lists and the sheet use this font size at scale 1.
+inline constexpr double kWindowFontPoints = 8;
 
 // Chart tab
 inline constexpr TwipRect kPlotRect{630, 765, 7695, 7650};        // Pic1

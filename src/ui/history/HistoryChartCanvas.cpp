@@ -18,8 +18,13 @@ void HistoryChartCanvas::setPicture(const history::PointTable* points) {
     update();
 }
 
+void HistoryChartCanvas::setLayoutScale(double scale) {
+    m_layoutScale = scale;
+    update();
+}
+
 double HistoryChartCanvas::twipsPerPixel() const {
-    return history::kTwipsPerInch / logicalDpiX();
+    return history::kTwipsPerInch / (logicalDpiX() * m_layoutScale);
 }
 
 QSizeF HistoryChartCanvas::sizeInTwips() const {

@@ -17,6 +17,10 @@ public:
     void setPicture(const history::PointTable* points);
     bool hasPicture() const { return m_points != nullptr; }
 
+    // Design twips per pixel: the plot is laid out at this scale of its design size, and its
+    // twips grow with it.
+    void setLayoutScale(double scale);
+    double layoutScale() const { return m_layoutScale; }
     double twipsPerPixel() const;
     QSizeF sizeInTwips() const;
 
@@ -29,6 +33,7 @@ protected:
 
 private:
     const history::PointTable* m_points = nullptr;
+    double m_layoutScale = 1.0;
 };
 
 } // namespace korvalo

@@ -11,6 +11,7 @@
 #include "ui/history/HistoryChartCanvas.h"
 #include "ui/history/HistorySheetModel.h"
 #include "ui/history/frmdate.h"
+#include "ui/layout/LayoutScaler.h"
 
 #include <QFont>
 #include <QFrame>
@@ -51,30 +52,38 @@ Label* makeLabel(QWidget* parent, const QString& name, Qt::Alignment alignment) 
 frmdisplay::frmdisplay(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmdisplay"));
     setWindowTitle(QStringLiteral("Historical Data"));
+    m_mapper = layout::TwipMapper(logicalDpiX(), 1.0);
     buildWindow();
+    placeControls();
+    // The design's own minimum: the window never shrinks below the layout at scale 1.
+    const QRect area = m_tabs->geometry().united(m_list->geometry());
+    setMinimumSize(area.right() + px(kWindowMargin), area.bottom() + px(kWindowMargin));
+    m_scaler = new LayoutScaler(*this, QSizeF(kWindowDesignWidth, kWindowDesignHeight),
+                                [this](const layout::TwipMapper& mapper) { relayout(mapper); });
     loadFromDataset();
 }
 
 frmdisplay::~frmdisplay() = default;
 
 int frmdisplay::px(double twips) const {
-    return qRound(twips * logicalDpiX() / kTwipsPerInch);
+    return m_mapper.px(twips);
 }
 
 QRect frmdisplay::pxRect(double left, double top, double width, double height) const {
-    return QRect(px(left), px(top), px(width), px(height));
+    return m_mapper.rect(left, top, width, height);
+}
+
+double frmdisplay::layoutScale() const {
+    return m_mapper.scale();
+}
+
+void frmdisplay::flushLayout() {
+    m_scaler->flush();
 }
 
 void frmdisplay::buildWindow() {
-    // The window's fixed layout (labels, the sheet's time column) is made for a small font.
-    QFont small = font();
-    small.setPointSizeF(8);
-    setFont(small);
-
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lv1"));
-    m_list->setGeometry(
-        pxRect(kFactListRect.left, kFactListRect.top, kFactListRect.width, kFactListRect.height));
     m_list->setColumnCount(3);
     m_list->setHeaderLabels({QString(), QString::fromUtf8("名称"), QString::fromUtf8("值")});
     m_list->setRootIsDecorated(false);
@@ -82,12 +91,9 @@ void frmdisplay::buildWindow() {
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setMinimumSectionSize(0);
     m_list->setColumnWidth(0, 0);
-    m_list->setColumnWidth(1, px(kFactLabelColumnWidth));
-    m_list->setColumnWidth(2, px(kFactValueColumnWidth));
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
-    m_tabs->setGeometry(pxRect(kTabRect.left, kTabRect.top, kTabRect.width, kTabRect.height));
     auto* graphPage = new QWidget;
     auto* sheetPage = new QWidget;
     m_tabs->addTab(graphPage, QStringLiteral("Data Graph"));
@@ -100,29 +106,16 @@ void frmdisplay::buildWindow() {
     m_sheetView->setModel(m_sheetModel);
     m_sheetView->verticalHeader()->hide();
     m_sheetView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_sheetView->verticalHeader()->setDefaultSectionSize(px(255));
     m_sheetView->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_sheetView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sheetView->setWordWrap(false);
-    auto* sheetLayout = new QVBoxLayout(sheetPage);
-    sheetLayout->setContentsMargins(px(60), px(60), px(60), px(60));
-    sheetLayout->addWidget(m_sheetView);
-
-    const QRect area = m_tabs->geometry().united(m_list->geometry());
-    setMinimumSize(area.right() + px(135), area.bottom() + px(135));
+    m_sheetLayout = new QVBoxLayout(sheetPage);
+    m_sheetLayout->addWidget(m_sheetView);
 }
 
 void frmdisplay::buildChartTab(QWidget* page) {
-    // Chart positions are given relative to the tab control; the page starts below the tabs.
-    const double pageTop =
-        (m_tabs->tabBar()->sizeHint().height() + 1) * kTwipsPerInch / logicalDpiY();
-    auto onPage = [&](double left, double top, double width, double height) {
-        return pxRect(left, top - pageTop, width, height);
-    };
-
     m_plot = new HistoryChartCanvas(page);
     m_plot->setObjectName(QStringLiteral("Pic1"));
-    m_plot->setGeometry(onPage(kPlotRect.left, kPlotRect.top, kPlotRect.width, kPlotRect.height));
     connect(m_plot, &HistoryChartCanvas::pressed, this, &frmdisplay::pic1MouseDown);
 
     m_cursorLine = new QFrame(m_plot);
@@ -133,36 +126,21 @@ void frmdisplay::buildChartTab(QWidget* page) {
     cursorPalette.setColor(QPalette::Window, Qt::black);
     m_cursorLine->setPalette(cursorPalette);
     m_cursorLine->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_cursorLine->setGeometry(0, 0, 1, px(kCursorLineLength));
 
     m_cursorTime = makeLabel(m_plot, QStringLiteral("Label5"), Qt::AlignLeft);
-    m_cursorTime->setGeometry(pxRect(kCursorTimeRect.left, kCursorTimeRect.top,
-                                     kCursorTimeRect.width, kCursorTimeRect.height));
 
     for (int slot = 0; slot < kUsedChannels; ++slot) {
-        const bool inside = slot >= 2;
-        QWidget* parent = inside ? static_cast<QWidget*>(m_plot) : page;
+        QWidget* parent = slot >= 2 ? static_cast<QWidget*>(m_plot) : page;
         const bool alignRight = slot == 0 || slot == 3;
         for (int position = 0; position < kScaleLabelsPerChannel; ++position) {
             const int index = scaleLabelIndex(slot, position);
-            QLabel* label = makeLabel(parent, indexed("Label4", index),
-                                      alignRight ? Qt::AlignRight : Qt::AlignLeft);
-            const double left = inside ? kInnerScaleLeft[slot - 2] : kOuterScaleLeft[slot];
-            const double top = scaleLabelTop(inside ? kInnerScaleTop : kOuterScaleTop, position);
-            label->setGeometry(inside ? pxRect(left, top, kScaleLabelWidth + 45, kScaleLabelHeight)
-                                      : onPage(left, top, kScaleLabelWidth, kScaleLabelHeight));
-            // Keep the texts of neighbouring scales apart at the plot's edges; slot 1's labels
-            // start a little inside the plot.
-            label->setIndent(slot == 1 ? px(90) : px(45));
-            m_scaleLabels[index] = label;
+            m_scaleLabels[index] = makeLabel(parent, indexed("Label4", index),
+                                             alignRight ? Qt::AlignRight : Qt::AlignLeft);
         }
     }
 
     for (int k = 0; k < 4; ++k) {
-        ElidedLabel* title = makeLabel<ElidedLabel>(page, indexed("Label3", k), Qt::AlignLeft);
-        title->setGeometry(
-            onPage(kScaleTitleLeft[k], kScaleTitleTop, kScaleTitleWidth, kScaleTitleHeight));
-        m_channelLabels[k] = title;
+        m_channelLabels[k] = makeLabel<ElidedLabel>(page, indexed("Label3", k), Qt::AlignLeft);
 
         auto* line = new QFrame(page);
         line->setObjectName(indexed("Line1", k));
@@ -170,31 +148,18 @@ void frmdisplay::buildChartTab(QWidget* page) {
         QPalette palette = line->palette();
         palette.setColor(QPalette::Window, channelColour(k));
         line->setPalette(palette);
-        line->setGeometry(
-            onPage(kLegendLeft, kLegendLineY[k] - 15, kLegendRight - kLegendLeft, 30));
         m_legendLines[k] = line;
 
-        ElidedLabel* legend = makeLabel<ElidedLabel>(page, indexed("Label3", k + 4), Qt::AlignLeft);
-        legend->setGeometry(
-            onPage(kLegendLeft, kLegendTextTop[k], kLegendTextWidth, kLegendTextHeight));
-        m_channelLabels[k + 4] = legend;
-        QLabel* value = makeLabel(page, indexed("Label3", k + 8), Qt::AlignLeft);
-        value->setGeometry(
-            onPage(kLegendLeft, kLegendValueTop[k], kLegendTextWidth, kLegendTextHeight));
-        m_channelLabels[k + 8] = value;
+        m_channelLabels[k + 4] =
+            makeLabel<ElidedLabel>(page, indexed("Label3", k + 4), Qt::AlignLeft);
+        m_channelLabels[k + 8] = makeLabel(page, indexed("Label3", k + 8), Qt::AlignLeft);
     }
 
     m_firstTime = makeLabel(page, QStringLiteral("Label1"), Qt::AlignLeft);
-    m_firstTime->setGeometry(
-        onPage(kWindowTimeLeft[0], kWindowTimeTop, kWindowTimeWidth, kWindowTimeHeight));
     m_lastTime = makeLabel(page, QStringLiteral("Label2"), Qt::AlignLeft);
-    m_lastTime->setGeometry(
-        onPage(kWindowTimeLeft[1], kWindowTimeTop, kWindowTimeWidth, kWindowTimeHeight));
 
     m_slider = new QSlider(Qt::Horizontal, page);
     m_slider->setObjectName(QStringLiteral("Slider1"));
-    m_slider->setGeometry(
-        onPage(kSliderRect.left, kSliderRect.top, kSliderRect.width, kSliderRect.height));
     m_slider->setRange(0, 0);
     m_slider->setSingleStep(1);
     m_slider->setPageStep(5);
@@ -202,18 +167,17 @@ void frmdisplay::buildChartTab(QWidget* page) {
     m_slider->setTracking(true);
     connect(m_slider, &QSlider::valueChanged, this, [this] { RedrawHistoryChart(); });
 
-    auto makeButton = [&](const QString& name, const QString& text, double top) {
+    auto makeButton = [&](const QString& name, const QString& text) {
         auto* button = new QPushButton(text, page);
         button->setObjectName(name);
-        button->setGeometry(onPage(kButtonLeft, top, kButtonSize, kButtonSize));
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::TabFocus);
         return button;
     };
-    m_zoomButtons[0] = makeButton(indexed("cmd", 0), QStringLiteral("-"), kButtonTop[0]);
-    m_zoomButtons[1] = makeButton(indexed("cmd", 1), QStringLiteral("+"), kButtonTop[1]);
-    m_limitButton = makeButton(QStringLiteral("Cmd2"), QStringLiteral("S"), kButtonTop[2]);
-    m_timeButton = makeButton(QStringLiteral("Cmd6"), QStringLiteral("D"), kButtonTop[3]);
+    m_zoomButtons[0] = makeButton(indexed("cmd", 0), QStringLiteral("-"));
+    m_zoomButtons[1] = makeButton(indexed("cmd", 1), QStringLiteral("+"));
+    m_limitButton = makeButton(QStringLiteral("Cmd2"), QStringLiteral("S"));
+    m_timeButton = makeButton(QStringLiteral("Cmd6"), QStringLiteral("D"));
     m_zoomButtons[0]->setToolTip(tr("Zoom Out"));
     m_zoomButtons[1]->setToolTip(tr("Zoom In"));
     m_limitButton->setToolTip(tr("Display Limit Set"));
@@ -222,6 +186,88 @@ void frmdisplay::buildChartTab(QWidget* page) {
     connect(m_zoomButtons[1], &QPushButton::clicked, this, [this] { zoomClick(1); });
     connect(m_limitButton, &QPushButton::clicked, this, &frmdisplay::displayLimitCommand);
     connect(m_timeButton, &QPushButton::clicked, this, &frmdisplay::displayTimeCommand);
+}
+
+void frmdisplay::placeControls() {
+    // The window's fixed layout (labels, the sheet's time column) is made for a small font,
+    // which grows with the layout.
+    QFont small = font();
+    small.setPointSizeF(m_mapper.points(kWindowFontPoints));
+    setFont(small);
+
+    m_list->setGeometry(
+        pxRect(kFactListRect.left, kFactListRect.top, kFactListRect.width, kFactListRect.height));
+    m_list->setColumnWidth(1, px(kFactLabelColumnWidth));
+    m_list->setColumnWidth(2, px(kFactValueColumnWidth));
+    m_tabs->setGeometry(pxRect(kTabRect.left, kTabRect.top, kTabRect.width, kTabRect.height));
+    m_sheetView->verticalHeader()->setDefaultSectionSize(px(kSheetRowHeight));
+    const int sheetMargin = px(kSheetMargin);
+    m_sheetLayout->setContentsMargins(sheetMargin, sheetMargin, sheetMargin, sheetMargin);
+    if (m_sheetModel->columnCount() > 1)
+        m_sheetView->setColumnWidth(1, px(kSheetTimeColumnWidth));
+    placeChartControls();
+}
+
+void frmdisplay::placeChartControls() {
+    // Chart positions are given relative to the tab control; the page starts below the tabs.
+    const int pageTop = m_tabs->tabBar()->sizeHint().height() + 1;
+    auto onPage = [&](double left, double top, double width, double height) {
+        return pxRect(left, top, width, height).translated(0, -pageTop);
+    };
+
+    m_plot->setLayoutScale(m_mapper.scale());
+    m_plot->setGeometry(onPage(kPlotRect.left, kPlotRect.top, kPlotRect.width, kPlotRect.height));
+    // The cursor line stays a thin line, a pixel per step of the scale.
+    m_cursorLine->setGeometry(m_cursorLine->x(), 0, qMax(1, qRound(m_mapper.scale())),
+                              px(kCursorLineLength));
+    m_cursorTime->setGeometry(pxRect(kCursorTimeRect.left, kCursorTimeRect.top,
+                                     kCursorTimeRect.width, kCursorTimeRect.height));
+
+    for (int slot = 0; slot < kUsedChannels; ++slot) {
+        const bool inside = slot >= 2;
+        for (int position = 0; position < kScaleLabelsPerChannel; ++position) {
+            QLabel* label = m_scaleLabels[scaleLabelIndex(slot, position)];
+            const double left = inside ? kInnerScaleLeft[slot - 2] : kOuterScaleLeft[slot];
+            const double top = scaleLabelTop(inside ? kInnerScaleTop : kOuterScaleTop, position);
+            label->setGeometry(inside ? pxRect(left, top, kScaleLabelWidth + 45, kScaleLabelHeight)
+                                      : onPage(left, top, kScaleLabelWidth, kScaleLabelHeight));
+            // Keep the texts of neighbouring scales apart at the plot's edges; slot 1's labels
+            // start a little inside the plot.
+            label->setIndent(slot == 1 ? px(90) : px(45));
+        }
+    }
+
+    for (int k = 0; k < 4; ++k) {
+        m_channelLabels[k]->setGeometry(
+            onPage(kScaleTitleLeft[k], kScaleTitleTop, kScaleTitleWidth, kScaleTitleHeight));
+        m_legendLines[k]->setGeometry(
+            onPage(kLegendLeft, kLegendLineY[k] - 15, kLegendRight - kLegendLeft, 30));
+        m_channelLabels[k + 4]->setGeometry(
+            onPage(kLegendLeft, kLegendTextTop[k], kLegendTextWidth, kLegendTextHeight));
+        m_channelLabels[k + 8]->setGeometry(
+            onPage(kLegendLeft, kLegendValueTop[k], kLegendTextWidth, kLegendTextHeight));
+    }
+
+    m_firstTime->setGeometry(
+        onPage(kWindowTimeLeft[0], kWindowTimeTop, kWindowTimeWidth, kWindowTimeHeight));
+    m_lastTime->setGeometry(
+        onPage(kWindowTimeLeft[1], kWindowTimeTop, kWindowTimeWidth, kWindowTimeHeight));
+    m_slider->setGeometry(
+        onPage(kSliderRect.left, kSliderRect.top, kSliderRect.width, kSliderRect.height));
+    const std::array<QPushButton*, 4> buttons{m_zoomButtons[0], m_zoomButtons[1], m_limitButton,
+                                              m_timeButton};
+    for (int i = 0; i < 4; ++i)
+        buttons[i]->setGeometry(onPage(kButtonLeft, kButtonTop[i], kButtonSize, kButtonSize));
+}
+
+void frmdisplay::relayout(const layout::TwipMapper& mapper) {
+    m_mapper = mapper;
+    placeControls();
+    // The plot's twips now map to other pixels: the curves, the cursor line and its readout
+    // follow (the window, the scales and start stay as they are).
+    placeCursorLine(m_cursorX);
+    if (m_drawn)
+        RedrawHistoryChart();
 }
 
 void frmdisplay::showDesignState() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/history/ChartScale.h"
+#include "core/layout/LayoutScale.h"
 
 #include <QWidget>
 
@@ -15,11 +16,13 @@ class QSlider;
 class QTabWidget;
 class QTableView;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace korvalo {
 
 class HistoryChartCanvas;
 class HistorySheetModel;
+class LayoutScaler;
 
 // The historical data window: list of facts and statistics (lv1), and a tab control (SSTab1)
 // with the chart ("Data Graph") and the data sheet ("Data Sheet", MSFlG1).
@@ -62,9 +65,18 @@ public:
     // The sheet MSFlG1 as a grid with its header row.
     const HistorySheetModel& sheet() const { return *m_sheetModel; }
 
+    // The layout scale the controls are placed at: 1 for a frame the size of the design or
+    // smaller, growing in steps of 0.05 with the frame.
+    double layoutScale() const;
+    // Places the controls for the frame now rather than at the next display frame.
+    void flushLayout();
+
 private:
     void buildWindow();
     void buildChartTab(QWidget* page);
+    void placeControls();
+    void placeChartControls();
+    void relayout(const layout::TwipMapper& mapper);
     void showDesignState();
     void prepareChart();
     void updateCursorReadout(double x0);
@@ -73,6 +85,9 @@ private:
     int px(double twips) const;
     QRect pxRect(double left, double top, double width, double height) const;
 
+    layout::TwipMapper m_mapper;
+    LayoutScaler* m_scaler = nullptr;
+    QVBoxLayout* m_sheetLayout = nullptr;
     QTreeWidget* m_list = nullptr;     // lv1
     QTabWidget* m_tabs = nullptr;      // SSTab1
     QTableView* m_sheetView = nullptr; // MSFlG1
