@@ -2,8 +2,8 @@
 
 #include "core/history/ChartGeometry.h"
 #include "core/layout/LayoutScale.h"
-#include "render/history/HistoryChartPainter.h"
-#include "ui/history/HistoryChartCanvas.h"
+#include "render/chart/ChartPainter.h"
+#include "ui/chart/ChartCanvas.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -18,6 +18,7 @@
 
 using namespace korvalo;
 using namespace korvalo::history;
+using namespace korvalo::chart;
 using korvalo::test::HistoryWindowTest;
 
 namespace {
@@ -82,22 +83,30 @@ TEST_F(HistoryLayoutScaleTest, ControlsSitAtTheirTwipsTimesTheScale) {
                          kFactListRect.height));
         EXPECT_EQ(control<QWidget>(QStringLiteral("SSTab1"))->geometry(),
                   m.rect(kTabRect.left, kTabRect.top, kTabRect.width, kTabRect.height));
-        EXPECT_EQ(control<QWidget>(QStringLiteral("Pic1"))->geometry(),
-                  onPage(kPlotRect.left, kPlotRect.top, kPlotRect.width, kPlotRect.height));
-        EXPECT_EQ(control<QWidget>(QStringLiteral("Slider1"))->geometry(),
-                  onPage(kSliderRect.left, kSliderRect.top, kSliderRect.width, kSliderRect.height));
+        const ChartFrameGeometry& g = kChartFrame;
+        auto at = [&](const TwipRect& r) { return onPage(r.left, r.top, r.width, r.height); };
+        EXPECT_EQ(control<QWidget>(QStringLiteral("Pic1"))->geometry(), at(g.canvas));
+        EXPECT_EQ(control<QWidget>(QStringLiteral("Slider1"))->geometry(), at(g.slider));
+        EXPECT_EQ(control<QWidget>(QStringLiteral("cmd(1)"))->geometry(),
+                  onPage(g.buttonLeft, g.zoomButtonTop[1], g.buttonSize, g.buttonSize));
         EXPECT_EQ(control<QWidget>(QStringLiteral("Cmd6"))->geometry(),
-                  onPage(kButtonLeft, kButtonTop[3], kButtonSize, kButtonSize));
+                  onPage(g.buttonLeft, kTimeButtonTop, g.buttonSize, g.buttonSize));
         EXPECT_EQ(control<QWidget>(QStringLiteral("Label4(13)"))->geometry(),
-                  onPage(kOuterScaleLeft[1], scaleLabelTop(kOuterScaleTop, 4), kScaleLabelWidth,
-                         kScaleLabelHeight));
+                  onPage(g.scaleLeft[1], g.scaleLabelTop(g.outerScaleTop, 4), g.scaleLabelWidth,
+                         g.scaleLabelHeight));
         EXPECT_EQ(control<QWidget>(QStringLiteral("Label4(35)"))->geometry(), // in Pic1
-                  m.rect(kInnerScaleLeft[1], scaleLabelTop(kInnerScaleTop, 8),
-                         kScaleLabelWidth + 45, kScaleLabelHeight));
+                  m.rect(g.scaleLeft[3], g.scaleLabelTop(g.innerScaleTop, 8),
+                         g.scaleLabelWidth + g.innerScaleExtraWidth, g.scaleLabelHeight));
+        EXPECT_EQ(control<QWidget>(QStringLiteral("Label5"))->geometry().topLeft().y(),
+                  m.px(g.cursorTime.top));
         EXPECT_EQ(control<QWidget>(QStringLiteral("Label3(6)"))->geometry(),
-                  onPage(kLegendLeft, kLegendTextTop[2], kLegendTextWidth, kLegendTextHeight));
-        EXPECT_EQ(control<QWidget>(QStringLiteral("Label2"))->geometry(),
-                  onPage(kWindowTimeLeft[1], kWindowTimeTop, kWindowTimeWidth, kWindowTimeHeight));
+                  onPage(g.legendLeft, g.legendTextTop[2], g.legendTextWidth, g.legendTextHeight));
+        EXPECT_EQ(control<QWidget>(QStringLiteral("Line1(3)"))->geometry(),
+                  onPage(g.legendLeft, g.legendLineY[3] - g.legendLineTwips / 2,
+                         g.legendRight - g.legendLeft, g.legendLineTwips));
+        EXPECT_EQ(
+            control<QWidget>(QStringLiteral("Label2"))->geometry(),
+            onPage(g.windowTimeLeft[1], g.windowTimeTop, g.windowTimeWidth, g.windowTimeHeight));
         // Lists and sheet: column widths and font follow the scale.
         auto* list = control<QTreeWidget>(QStringLiteral("lv1"));
         EXPECT_EQ(list->columnWidth(1), m.px(kFactLabelColumnWidth));
@@ -110,9 +119,9 @@ TEST_F(HistoryLayoutScaleTest, ControlsSitAtTheirTwipsTimesTheScale) {
         EXPECT_DOUBLE_EQ(control<QPushButton>(QStringLiteral("cmd(1)"))->font().pointSizeF(),
                          8 * s);
         // The plot keeps its design twips: what the printouts and the cursor rules read.
-        EXPECT_NEAR(window.plotSizeTwips().width(), kPlotRect.width,
+        EXPECT_NEAR(window.plotSizeTwips().width(), kChartFrame.canvas.width,
                     window.plot()->twipsPerPixel());
-        EXPECT_NEAR(window.plotSizeTwips().height(), kPlotRect.height,
+        EXPECT_NEAR(window.plotSizeTwips().height(), kChartFrame.canvas.height,
                     window.plot()->twipsPerPixel());
     }
 }
@@ -213,8 +222,9 @@ TEST_F(HistoryLayoutScaleTest, TextsFitAsWellAtEveryScale) {
 TEST_F(HistoryLayoutScaleTest, ChartAtTwiceTheSizeEqualsTheSegmentDrawing) {
     frmdisplay& window = loadAt(2.0, 30001);
     ASSERT_DOUBLE_EQ(window.layoutScale(), 2.0);
-    HistoryChartCanvas* plot = window.plot();
-    ASSERT_EQ(plot->size(), mapperAt(2).rect(0, 0, kPlotRect.width, kPlotRect.height).size());
+    ChartCanvas* plot = window.plot();
+    ASSERT_EQ(plot->size(),
+              mapperAt(2).rect(0, 0, kChartFrame.canvas.width, kChartFrame.canvas.height).size());
 
     // The canvas alone, without the labels and the cursor line on it.
     QImage shown(plot->size(), QImage::Format_RGB32);
@@ -234,7 +244,7 @@ TEST_F(HistoryLayoutScaleTest, ChartAtTwiceTheSizeEqualsTheSegmentDrawing) {
     QImage reference(plot->size(), QImage::Format_RGB32);
     QPainter painter(&reference);
     painter.scale(1.0 / plot->twipsPerPixel(), 1.0 / plot->twipsPerPixel());
-    HistoryChartPicture picture;
+    ChartPicture picture;
     picture.plot = twips;
     picture.points = &table;
     picture.background = plot->palette().color(QPalette::Base);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QFrame;
@@ -20,7 +21,8 @@ class QVBoxLayout;
 
 namespace korvalo {
 
-class HistoryChartCanvas;
+class ChartCanvas;
+class ChartFrame;
 class HistorySheetModel;
 class LayoutScaler;
 
@@ -59,7 +61,7 @@ public:
     // Text of the scale label Label4(index), index 0 .. 35.
     QString scaleLabelText(int index) const;
     // The plot Pic1 and its size in twips (W x H), the cursor line's x in twips.
-    HistoryChartCanvas* plot() const { return m_plot; }
+    ChartCanvas* plot() const { return m_plot; }
     QSizeF plotSizeTwips() const;
     double cursorX() const { return m_cursorX; }
     // The sheet MSFlG1 as a grid with its header row.
@@ -74,8 +76,10 @@ public:
 private:
     void buildWindow();
     void buildChartTab(QWidget* page);
-    void placeControls();
-    void placeChartControls();
+    void placeWindowFont();
+    void placeWindowControls();
+    void placeSheet();
+    int chartPageTop() const;
     void relayout(const layout::TwipMapper& mapper);
     void showDesignState();
     void prepareChart();
@@ -88,11 +92,12 @@ private:
     layout::TwipMapper m_mapper;
     LayoutScaler* m_scaler = nullptr;
     QVBoxLayout* m_sheetLayout = nullptr;
-    QTreeWidget* m_list = nullptr;     // lv1
-    QTabWidget* m_tabs = nullptr;      // SSTab1
-    QTableView* m_sheetView = nullptr; // MSFlG1
+    std::unique_ptr<ChartFrame> m_frame; // the chart tab's controls
+    QTreeWidget* m_list = nullptr;       // lv1
+    QTabWidget* m_tabs = nullptr;        // SSTab1
+    QTableView* m_sheetView = nullptr;   // MSFlG1
     HistorySheetModel* m_sheetModel = nullptr;
-    HistoryChartCanvas* m_plot = nullptr;                           // Pic1
+    ChartCanvas* m_plot = nullptr;                                  // Pic1
     QFrame* m_cursorLine = nullptr;                                 // Line2
     QLabel* m_cursorTime = nullptr;                                 // Label5
     std::array<QLabel*, history::kScaleLabelCount> m_scaleLabels{}; // Label4
