@@ -48,7 +48,8 @@ Label* makeLabel(QWidget* parent, const QString& name, Qt::Alignment alignment) 
 
 } // namespace
 
-frmdisplay::frmdisplay(QWidget* parent) : QWidget(parent) {
+frmdisplay::frmdisplay(const AppServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services) {
     setObjectName(QStringLiteral("frmdisplay"));
     setWindowTitle(QStringLiteral("Historical Data"));
     buildWindow();
@@ -395,7 +396,7 @@ void frmdisplay::setSliderPosition(int position) {
 
 void frmdisplay::displayLimitCommand() {
     {
-        Frmwarn dialog(this);
+        Frmwarn dialog(m_services, this);
         dialog.exec();
     }
     RedrawHistoryChart();

@@ -18,6 +18,7 @@ class QTreeWidget;
 
 namespace korvalo {
 
+struct AppServices;
 class HistoryChartCanvas;
 class HistorySheetModel;
 
@@ -26,8 +27,10 @@ class HistorySheetModel;
 class frmdisplay : public QWidget {
     Q_OBJECT
 public:
-    explicit frmdisplay(QWidget* parent = nullptr);
+    explicit frmdisplay(const AppServices& services, QWidget* parent = nullptr);
     ~frmdisplay() override;
+
+    const AppServices& services() const { return m_services; }
 
     // Index of the first sample of the chart window; read by the display-time dialog and the
     // printouts.
@@ -73,6 +76,7 @@ private:
     int px(double twips) const;
     QRect pxRect(double left, double top, double width, double height) const;
 
+    const AppServices& m_services;
     QTreeWidget* m_list = nullptr;     // lv1
     QTabWidget* m_tabs = nullptr;      // SSTab1
     QTableView* m_sheetView = nullptr; // MSFlG1
