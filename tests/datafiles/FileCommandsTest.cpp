@@ -27,7 +27,7 @@ class FileCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetUser();
-        m_window = std::make_unique<frmmdi>(m_folder.path(), m_dialogs.services());
+        m_window = std::make_unique<frmmdi>(m_folder.path());
     }
 
     QString path(const QString& name) const { return QDir(m_folder.path()).filePath(name); }
@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(FileCommandsTest, OpenLoadsTheDatasetAndEnablesItsCommands) {
-    // Guarded: the new window may be built where the old one was freed.
+    // Watched, not compared by address: a new window may be allocated where the old one was.
     const QPointer<frmdisplay> startupWindow = m_window->historyWindow();
     open(place("two_channels_crlf.vrd", QStringLiteral("run.vrd")));
 

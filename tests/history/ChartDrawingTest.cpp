@@ -1,7 +1,7 @@
 #include "HistoryDataset.h"
 
 #include "core/history/ChartScale.h"
-#include "render/history/HistoryChartPainter.h"
+#include "render/chart/ChartPainter.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,6 +12,7 @@
 
 using namespace korvalo;
 using namespace korvalo::history;
+using namespace korvalo::chart;
 
 namespace {
 
@@ -37,7 +38,7 @@ QImage drawChart(int count, int channels, CurveDrawing drawing, QSize pixels,
     QPainter painter(&image);
     painter.translate(margin, margin);
     painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
-    HistoryChartPicture picture;
+    ChartPicture picture;
     picture.plot = plot;
     picture.points = &table;
     picture.drawing = drawing;

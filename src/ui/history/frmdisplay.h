@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QFrame;
@@ -19,7 +20,8 @@ class QTreeWidget;
 namespace korvalo {
 
 struct AppServices;
-class HistoryChartCanvas;
+class ChartCanvas;
+class ChartFrame;
 class HistorySheetModel;
 
 // The historical data window: list of facts and statistics (lv1), and a tab control (SSTab1)
@@ -59,7 +61,7 @@ public:
     // Text of the scale label Label4(index), index 0 .. 35.
     QString scaleLabelText(int index) const;
     // The plot Pic1 and its size in twips (W x H), the cursor line's x in twips.
-    HistoryChartCanvas* plot() const { return m_plot; }
+    ChartCanvas* plot() const { return m_plot; }
     QSizeF plotSizeTwips() const;
     double cursorX() const { return m_cursorX; }
     // The sheet MSFlG1 as a grid with its header row.
@@ -77,11 +79,12 @@ private:
     QRect pxRect(double left, double top, double width, double height) const;
 
     const AppServices& m_services;
-    QTreeWidget* m_list = nullptr;     // lv1
-    QTabWidget* m_tabs = nullptr;      // SSTab1
-    QTableView* m_sheetView = nullptr; // MSFlG1
+    std::unique_ptr<ChartFrame> m_frame; // the chart tab's controls
+    QTreeWidget* m_list = nullptr;       // lv1
+    QTabWidget* m_tabs = nullptr;        // SSTab1
+    QTableView* m_sheetView = nullptr;   // MSFlG1
     HistorySheetModel* m_sheetModel = nullptr;
-    HistoryChartCanvas* m_plot = nullptr;                           // Pic1
+    ChartCanvas* m_plot = nullptr;                                  // Pic1
     QFrame* m_cursorLine = nullptr;                                 // Line2
     QLabel* m_cursorTime = nullptr;                                 // Label5
     std::array<QLabel*, history::kScaleLabelCount> m_scaleLabels{}; // Label4

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/history/ChartScale.h"
+#include "core/chart/PointTable.h"
 
 #include <QWidget>
 
@@ -8,13 +8,13 @@ namespace korvalo {
 
 // The plot Pic1: paints the chart picture that the window prepared (grid and curves of the
 // point table) in twips, and reports mouse presses by their x in twips.
-class HistoryChartCanvas : public QWidget {
+class ChartCanvas : public QWidget {
     Q_OBJECT
 public:
-    explicit HistoryChartCanvas(QWidget* parent = nullptr);
+    explicit ChartCanvas(QWidget* parent = nullptr);
 
     // The curves to draw, or nullptr for a cleared plot without grid.
-    void setPicture(const history::PointTable* points);
+    void setPicture(const chart::PointTable* points);
     bool hasPicture() const { return m_points != nullptr; }
 
     double twipsPerPixel() const;
@@ -28,7 +28,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    const history::PointTable* m_points = nullptr;
+    const chart::PointTable* m_points = nullptr;
 };
 
 } // namespace korvalo
