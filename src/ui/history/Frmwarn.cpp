@@ -3,8 +3,8 @@
 #include "core/history/ValueText.h"
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
-#include "ui/shell/ControlNames.h"
 #include "ui/shell/AppServices.h"
+#include "ui/shell/ControlNames.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
