@@ -35,7 +35,7 @@ class FullDiskWindowTest : public ::testing::TestWithParam<WindowForm> {
 protected:
     void SetUp() override {
         test::fillDataset(3, 1200);
-        m_window = std::make_unique<frmmdi>(m_folder.path());
+        m_window = std::make_unique<frmmdi>(m_folder.path(), m_dialogs.services());
     }
 
     QString path(const char* name) const {

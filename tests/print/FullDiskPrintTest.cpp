@@ -114,8 +114,9 @@ TEST(FullDiskPrintWindowTest, PreviewPrintToAFullDiskKeepsThePreviousPdf) {
     resetUser();
     test::ScriptedDialogs dialogs;
     test::PdfPrinter printer;
+    const AppServices services = test::printServices(dialogs, printer);
     test::loadPrintDataset(2, 120);
-    frmDataView view([] { return print::chartWindowOf(user(), 0); });
+    frmDataView view(services, [] { return print::chartWindowOf(user(), 0); });
     view.show();
     view.cmdPrint_Click();
     ASSERT_TRUE(dialogs.messages().isEmpty());
