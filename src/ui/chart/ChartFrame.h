@@ -4,10 +4,12 @@
 #include "core/history/ChartScale.h"
 
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <Qt>
 
 #include <array>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -23,12 +25,6 @@ class ChartCanvas;
 struct ChartFrameStyle {
     const char* firstTimeName = "Label1"; // Label1 of the historical chart, Label1(0) live
     const char* lastTimeName = "Label2";
-    // Titles and legend texts end in "…" where they are longer than their labels, with the
-    // whole text as tool tip (historical chart); else they are shown as they are.
-    bool elideChannelTexts = true;
-    // Scale labels wider than their slot grow away from the canvas (live chart); else their
-    // text is indented from the canvas edge (historical chart).
-    bool growScaleLabels = false;
 };
 
 // The controls around a chart canvas that the historical and the live chart share, made and
@@ -60,6 +56,13 @@ public:
     // The text of scale label Label4(index).
     void setScaleText(int index, const QString& text);
 
+    // Puts the cursor readout (the cursor time and, live, the value labels above it) with its
+    // left edge at `left` pixels in the canvas, but never so far right that a text leaves the
+    // canvas; when a text would cover a scale label in the canvas, the readout moves the least
+    // distance that clears them all, up or towards the middle. Scale labels never move. The
+    // texts must be set first.
+    void placeCursorReadout(int left, const std::vector<QLabel*>& above = {});
+
     // A push button of the zoom buttons' size and column at `top` (the historical chart's
     // Cmd2 and Cmd6).
     QPushButton* addButton(const QString& name, const QString& text, double top);
@@ -83,12 +86,11 @@ public:
 private:
     void build(const ChartFrameStyle& style);
     void place();
-    void growScaleLabel(QLabel& label, bool leftAligned) const;
+    std::vector<QRectF> canvasScaleTexts() const;
 
     QWidget& m_surface;
     chart::ChartFrameGeometry m_geometry;
     double m_originTop;
-    bool m_growScaleLabels;
 
     ChartCanvas* m_canvas = nullptr;
     QFrame* m_cursorLine = nullptr;
