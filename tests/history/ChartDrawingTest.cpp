@@ -137,3 +137,46 @@ TEST_F(ChartDrawingTest, GridAndCurveColours) {
 }
 
 } // namespace
+
+namespace {
+
+// The chart of a plot of 7695 x 7650 twips on an image of `pixels` device pixels at a device
+// pixel ratio: the painter works in the image's logical pixels, as a widget's does on a
+// high-density screen.
+QImage drawAtRatio(int count, int channels, QSize pixels, double ratio, CurveDrawing drawing) {
+    const UserRecord& u = user();
+    std::vector<ChannelWindow> windows;
+    std::vector<ChannelScale> scales;
+    for (int c = 0; c < channels; ++c) {
+        windows.push_back(datasetWindow(u, c, 0, count));
+        scales.push_back(channelScaleFor(u, c, windows.back()));
+    }
+    const QSizeF plot(7695, 7650);
+    PointTable table;
+    buildPointTable(table, windows, scales, plot.width(), plot.height());
+    QImage image(pixels, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.scale(pixels.width() / ratio / plot.width(), pixels.height() / ratio / plot.height());
+    ChartPicture picture;
+    picture.plot = plot;
+    picture.points = &table;
+    picture.drawing = drawing;
+    draw(painter, picture);
+    return image;
+}
+
+TEST_F(ChartDrawingTest, HighDensityScreensGetDevicePixelCurves) {
+    // At a device pixel ratio of 2 the curves are drawn in device pixels: the same picture as
+    // the chart drawn directly on a canvas of twice the pixels, not a doubled coarse one.
+    test::fillDataset(30001, 4, 60, noisy);
+    const QSize pixels(1026, 1020);
+    const QImage sharp = drawAtRatio(30001, 4, pixels, 2.0, CurveDrawing::Decimated);
+    const QImage reference = drawAtRatio(30001, 4, pixels, 1.0, CurveDrawing::SegmentBySegment);
+    const QImage segments = drawAtRatio(30001, 4, pixels, 2.0, CurveDrawing::SegmentBySegment);
+    EXPECT_EQ(differingPixels(sharp, reference), 0);
+    EXPECT_EQ(differingPixels(segments, reference), 0);
+}
+
+} // namespace

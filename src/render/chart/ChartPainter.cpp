@@ -1,5 +1,6 @@
 #include "render/chart/ChartPainter.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <QTransform>
@@ -215,10 +216,13 @@ void drawChartCurves(QPainter& painter, QSizeF plot, const PointTable& points,
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setClipRect(QRectF(QPointF(0, 0), plot), Qt::IntersectClip);
-    const QTransform transform = painter.combinedTransform();
+    // Device pixels of the paint device itself: on a high-density screen a logical pixel is
+    // several device pixels, and the curves are resolved at the finer grid.
+    const QTransform transform = painter.deviceTransform();
     const QRectF deviceRect = transform.mapRect(QRectF(QPointF(0, 0), plot));
+    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
     // From here on, draw in device pixels; the clip stays where it was set.
-    painter.setWorldTransform(QTransform());
+    painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
     painter.setViewTransformEnabled(false);
 
     const DevicePoints device = toDevice(points, transform);

@@ -18,8 +18,13 @@ void ChartCanvas::setPicture(const chart::PointTable* points) {
     update();
 }
 
+void ChartCanvas::setLayoutScale(double scale) {
+    m_layoutScale = scale;
+    update();
+}
+
 double ChartCanvas::twipsPerPixel() const {
-    return history::kTwipsPerInch / logicalDpiX();
+    return history::kTwipsPerInch / (logicalDpiX() * m_layoutScale);
 }
 
 QSizeF ChartCanvas::sizeInTwips() const {

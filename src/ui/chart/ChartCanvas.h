@@ -17,6 +17,10 @@ public:
     void setPicture(const chart::PointTable* points);
     bool hasPicture() const { return m_points != nullptr; }
 
+    // The canvas is laid out at this scale of its design size; its twips are the design's, so
+    // a larger canvas has more pixels per twip and the same picture in twips.
+    void setLayoutScale(double scale);
+    double layoutScale() const { return m_layoutScale; }
     double twipsPerPixel() const;
     QSizeF sizeInTwips() const;
 
@@ -29,6 +33,7 @@ protected:
 
 private:
     const chart::PointTable* m_points = nullptr;
+    double m_layoutScale = 1.0;
 };
 
 } // namespace korvalo

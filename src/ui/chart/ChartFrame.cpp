@@ -27,17 +27,24 @@ bool scaleReadsLeftToRight(int slot) {
 
 ChartFrame::ChartFrame(QWidget& surface, const chart::ChartFrameGeometry& geometry,
                        double originTop, const ChartFrameStyle& style)
-    : m_surface(surface), m_geometry(geometry), m_originTop(originTop) {
+    : m_surface(surface), m_geometry(geometry), m_mapper(surface.logicalDpiX(), 1.0),
+      m_originTopPixels(m_mapper.px(originTop)) {
     build(style);
     place();
 }
 
+void ChartFrame::relayout(const layout::TwipMapper& mapper, int originTopPixels) {
+    m_mapper = mapper;
+    m_originTopPixels = originTopPixels;
+    place();
+}
+
 int ChartFrame::px(double twips) const {
-    return qRound(twips * m_surface.logicalDpiX() / chart::kTwipsPerInch);
+    return m_mapper.px(twips);
 }
 
 QRect ChartFrame::surfaceRect(const chart::TwipRect& r) const {
-    return QRect(px(r.left), px(r.top - m_originTop), px(r.width), px(r.height));
+    return QRect(px(r.left), px(r.top) - m_originTopPixels, px(r.width), px(r.height));
 }
 
 QRect ChartFrame::canvasRect(const chart::TwipRect& r) const {
@@ -116,6 +123,7 @@ void ChartFrame::build(const ChartFrameStyle& style) {
 QPushButton* ChartFrame::addButton(const QString& name, const QString& text, double top) {
     auto* button = new QPushButton(text, &m_surface);
     button->setObjectName(name);
+    m_extraButtons.emplace_back(button, top);
     button->setGeometry(
         surfaceRect({m_geometry.buttonLeft, top, m_geometry.buttonSize, m_geometry.buttonSize}));
     button->setAutoDefault(false);
@@ -125,8 +133,11 @@ QPushButton* ChartFrame::addButton(const QString& name, const QString& text, dou
 
 void ChartFrame::place() {
     const chart::ChartFrameGeometry& g = m_geometry;
+    m_canvas->setLayoutScale(m_mapper.scale());
     m_canvas->setGeometry(surfaceRect(g.canvas));
-    m_cursorLine->setGeometry(0, 0, 1, px(g.cursorLineLength));
+    // The cursor line stays a thin line: a pixel per step of the scale, where it stands now.
+    m_cursorLine->setGeometry(m_cursorLine->x(), 0, qMax(1, qRound(m_mapper.scale())),
+                              px(g.cursorLineLength));
     m_cursorTime->setGeometry(canvasRect(g.cursorTime));
 
     for (int slot = 0; slot < kUsedChannels; ++slot) {
@@ -157,8 +168,9 @@ void ChartFrame::place() {
         const double width = g.legendRight - g.legendLeft;
         if (g.legendLinePixels > 0) {
             const QRect centre = surfaceRect({g.legendLeft, g.legendLineY[k], width, 0});
-            m_legendLines[k]->setGeometry(centre.left(), centre.top() - g.legendLinePixels / 2,
-                                          centre.width(), g.legendLinePixels);
+            const int thickness = qMax(1, qRound(g.legendLinePixels * m_mapper.scale()));
+            m_legendLines[k]->setGeometry(centre.left(), centre.top() - thickness / 2,
+                                          centre.width(), thickness);
         } else {
             m_legendLines[k]->setGeometry(
                 surfaceRect({g.legendLeft, g.legendLineY[k] - g.legendLineTwips / 2, width,
@@ -174,6 +186,8 @@ void ChartFrame::place() {
     for (int index = 0; index < 2; ++index)
         m_zoomButtons[index]->setGeometry(
             surfaceRect({g.buttonLeft, g.zoomButtonTop[index], g.buttonSize, g.buttonSize}));
+    for (const auto& [button, top] : m_extraButtons)
+        button->setGeometry(surfaceRect({g.buttonLeft, top, g.buttonSize, g.buttonSize}));
 }
 
 void ChartFrame::setScaleText(int index, const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "core/chart/ChartFrameGeometry.h"
 #include "core/history/ChartScale.h"
+#include "core/layout/LayoutScale.h"
 
 #include <QRect>
 #include <QRectF>
@@ -9,6 +10,7 @@
 #include <Qt>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class QFrame;
@@ -42,6 +44,12 @@ public:
 
     const chart::ChartFrameGeometry& geometry() const { return m_geometry; }
     QWidget& surface() const { return m_surface; }
+
+    // Places every control again at the mapper's layout scale; originTopPixels is where the
+    // geometry's origin lies above the surface's top left, in pixels of the new layout. The
+    // canvas's twips follow the scale, so its picture keeps its design size in twips.
+    void relayout(const layout::TwipMapper& mapper, int originTopPixels);
+    const layout::TwipMapper& mapper() const { return m_mapper; }
 
     // Device pixels of a twip length, and of a rectangle on the surface or in the canvas.
     int px(double twips) const;
@@ -90,7 +98,9 @@ private:
 
     QWidget& m_surface;
     chart::ChartFrameGeometry m_geometry;
-    double m_originTop;
+    layout::TwipMapper m_mapper;
+    int m_originTopPixels;
+    std::vector<std::pair<QPushButton*, double>> m_extraButtons; // addButton's, with their tops
 
     ChartCanvas* m_canvas = nullptr;
     QFrame* m_cursorLine = nullptr;

@@ -12,6 +12,7 @@
 #include "ui/history/Frmwarn.h"
 #include "ui/history/HistorySheetModel.h"
 #include "ui/history/frmdate.h"
+#include "ui/layout/LayoutScaler.h"
 
 #include <QFont>
 #include <QFrame>
@@ -33,28 +34,36 @@ using namespace history;
 frmdisplay::frmdisplay(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmdisplay"));
     setWindowTitle(QStringLiteral("Historical Data"));
+    m_mapper = layout::TwipMapper(logicalDpiX(), 1.0);
     buildWindow();
+    m_scaler = new LayoutScaler(*this, QSizeF(kWindowDesignWidth, kWindowDesignHeight),
+                                [this](const layout::TwipMapper& mapper) { relayout(mapper); });
     loadFromDataset();
 }
 
 frmdisplay::~frmdisplay() = default;
 
 int frmdisplay::px(double twips) const {
-    return qRound(twips * logicalDpiX() / kTwipsPerInch);
+    return m_mapper.px(twips);
 }
 
 QRect frmdisplay::pxRect(double left, double top, double width, double height) const {
-    return QRect(px(left), px(top), px(width), px(height));
+    return m_mapper.rect(left, top, width, height);
+}
+
+double frmdisplay::layoutScale() const {
+    return m_mapper.scale();
+}
+
+void frmdisplay::flushLayout() {
+    m_scaler->flush();
 }
 
 void frmdisplay::buildWindow() {
-    // The window's fixed layout (labels, the sheet's time column) is made for an 8 pt font.
-    setFont(text::textFont(text::kScreenPointSize));
+    placeWindowFont();
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lv1"));
-    m_list->setGeometry(
-        pxRect(kFactListRect.left, kFactListRect.top, kFactListRect.width, kFactListRect.height));
     m_list->setColumnCount(3);
     m_list->setHeaderLabels({QString(), QString::fromUtf8("名称"), QString::fromUtf8("值")});
     m_list->setRootIsDecorated(false);
@@ -62,16 +71,14 @@ void frmdisplay::buildWindow() {
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setMinimumSectionSize(0);
     m_list->setColumnWidth(0, 0);
-    m_list->setColumnWidth(1, px(kFactLabelColumnWidth));
-    m_list->setColumnWidth(2, px(kFactValueColumnWidth));
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
-    m_tabs->setGeometry(pxRect(kTabRect.left, kTabRect.top, kTabRect.width, kTabRect.height));
     auto* graphPage = new QWidget;
     auto* sheetPage = new QWidget;
     m_tabs->addTab(graphPage, QStringLiteral("Data Graph"));
     m_tabs->addTab(sheetPage, QStringLiteral("Data Sheet"));
+    placeWindowControls();
     buildChartTab(graphPage);
 
     m_sheetModel = new HistorySheetModel(this);
@@ -80,22 +87,60 @@ void frmdisplay::buildWindow() {
     m_sheetView->setModel(m_sheetModel);
     m_sheetView->verticalHeader()->hide();
     m_sheetView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_sheetView->verticalHeader()->setDefaultSectionSize(px(255));
     m_sheetView->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_sheetView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sheetView->setWordWrap(false);
-    auto* sheetLayout = new QVBoxLayout(sheetPage);
-    sheetLayout->setContentsMargins(px(60), px(60), px(60), px(60));
-    sheetLayout->addWidget(m_sheetView);
+    m_sheetLayout = new QVBoxLayout(sheetPage);
+    m_sheetLayout->addWidget(m_sheetView);
+    placeSheet();
 
+    // The design's own size is the least: the window never shrinks below scale 1.
     const QRect area = m_tabs->geometry().united(m_list->geometry());
-    setMinimumSize(area.right() + px(135), area.bottom() + px(135));
+    setMinimumSize(area.right() + px(kWindowMargin), area.bottom() + px(kWindowMargin));
+}
+
+void frmdisplay::placeWindowFont() {
+    // The window's fixed layout (labels, the sheet's time column) is made for an 8 pt font,
+    // which grows with the layout.
+    setFont(text::textFont(m_mapper.points(kWindowFontPoints)));
+}
+
+void frmdisplay::placeWindowControls() {
+    m_list->setGeometry(
+        pxRect(kFactListRect.left, kFactListRect.top, kFactListRect.width, kFactListRect.height));
+    m_list->setColumnWidth(1, px(kFactLabelColumnWidth));
+    m_list->setColumnWidth(2, px(kFactValueColumnWidth));
+    m_tabs->setGeometry(pxRect(kTabRect.left, kTabRect.top, kTabRect.width, kTabRect.height));
+}
+
+void frmdisplay::placeSheet() {
+    m_sheetView->verticalHeader()->setDefaultSectionSize(px(kSheetRowHeight));
+    const int margin = px(kSheetMargin);
+    m_sheetLayout->setContentsMargins(margin, margin, margin, margin);
+    if (m_sheetModel->columnCount() > 1)
+        m_sheetView->setColumnWidth(1, px(kSheetTimeColumnWidth));
+}
+
+// The chart tab's page begins below the tab row; chart positions count from the tab control.
+int frmdisplay::chartPageTop() const {
+    return m_tabs->tabBar()->sizeHint().height() + 1;
+}
+
+void frmdisplay::relayout(const layout::TwipMapper& mapper) {
+    m_mapper = mapper;
+    placeWindowFont();
+    placeWindowControls();
+    placeSheet();
+    m_frame->relayout(m_mapper, chartPageTop());
+    // The plot's twips now map to other pixels: the curves, the cursor line and its readout
+    // follow; the window, the scales and start stay as they are.
+    placeCursorLine(m_cursorX);
+    if (m_drawn)
+        RedrawHistoryChart();
 }
 
 void frmdisplay::buildChartTab(QWidget* page) {
-    // Chart positions are given relative to the tab control; the page starts below the tabs.
-    const double pageTop =
-        (m_tabs->tabBar()->sizeHint().height() + 1) * kTwipsPerInch / logicalDpiY();
+    const double pageTop = chartPageTop() * kTwipsPerInch / logicalDpiY();
     m_frame = std::make_unique<ChartFrame>(*page, kChartFrame, pageTop, ChartFrameStyle{});
     m_plot = m_frame->canvas();
     m_cursorLine = m_frame->cursorLine();

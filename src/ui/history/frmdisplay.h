@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/history/ChartScale.h"
+#include "core/layout/LayoutScale.h"
 
 #include <QWidget>
 
@@ -16,12 +17,14 @@ class QSlider;
 class QTabWidget;
 class QTableView;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace korvalo {
 
 class ChartCanvas;
 class ChartFrame;
 class HistorySheetModel;
+class LayoutScaler;
 
 // The historical data window: list of facts and statistics (lv1), and a tab control (SSTab1)
 // with the chart ("Data Graph") and the data sheet ("Data Sheet", MSFlG1).
@@ -64,9 +67,20 @@ public:
     // The sheet MSFlG1 as a grid with its header row.
     const HistorySheetModel& sheet() const { return *m_sheetModel; }
 
+    // The layout scale the controls are placed at: 1 for a frame the size of the design or
+    // smaller, growing in steps of 0.05 with the frame.
+    double layoutScale() const;
+    // Places the controls for the frame now rather than at the next display frame.
+    void flushLayout();
+
 private:
     void buildWindow();
     void buildChartTab(QWidget* page);
+    void placeWindowFont();
+    void placeWindowControls();
+    void placeSheet();
+    int chartPageTop() const;
+    void relayout(const layout::TwipMapper& mapper);
     void showDesignState();
     void prepareChart();
     void updateCursorReadout(double x0);
@@ -75,6 +89,9 @@ private:
     int px(double twips) const;
     QRect pxRect(double left, double top, double width, double height) const;
 
+    layout::TwipMapper m_mapper;
+    LayoutScaler* m_scaler = nullptr;
+    QVBoxLayout* m_sheetLayout = nullptr;
     std::unique_ptr<ChartFrame> m_frame; // the chart tab's controls
     QTreeWidget* m_list = nullptr;       // lv1
     QTabWidget* m_tabs = nullptr;        // SSTab1
