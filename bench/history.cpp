@@ -2,9 +2,10 @@
 // one chart redraw, decimated against the segment-by-segment drawing on the same canvas.
 #include "core/history/ChartScale.h"
 #include "core/state/User.h"
-#include "render/history/HistoryChartPainter.h"
-#include "ui/history/HistoryChartCanvas.h"
+#include "render/chart/ChartPainter.h"
+#include "ui/chart/ChartCanvas.h"
 #include "ui/history/frmdisplay.h"
+#include "ui/shell/AppServices.h"
 
 #include <QImage>
 #include <QPainter>
@@ -16,6 +17,7 @@
 
 using namespace korvalo;
 using namespace korvalo::history;
+using namespace korvalo::chart;
 
 namespace {
 
@@ -62,7 +64,7 @@ void redraw(QImage& image, PointTable& table, CurveDrawing drawing) {
     buildPointTable(table, windows, scales, plot.width(), plot.height());
     QPainter painter(&image);
     painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
-    HistoryChartPicture picture;
+    ChartPicture picture;
     picture.plot = plot;
     picture.points = &table;
     picture.drawing = drawing;
@@ -71,7 +73,8 @@ void redraw(QImage& image, PointTable& table, CurveDrawing drawing) {
 
 void BM_WindowLoadStep(benchmark::State& state) {
     fillFullDataset();
-    frmdisplay window;
+    const AppServices services;
+    frmdisplay window(services);
     window.resize(window.minimumSize());
     for (auto _ : state) {
         window.loadFromDataset();
@@ -121,7 +124,8 @@ BENCHMARK(BM_ChartRedrawPerSegment)->Unit(benchmark::kMillisecond);
 // The window's own redraw (labels, ChartMax / ChartMin, point table) and the plot's paint.
 void BM_WindowRedrawAndPaint(benchmark::State& state) {
     fillFullDataset();
-    frmdisplay window;
+    const AppServices services;
+    frmdisplay window(services);
     window.resize(window.minimumSize());
     QImage image(window.plot()->size(), QImage::Format_RGB32);
     for (auto _ : state) {

@@ -22,10 +22,22 @@ void writeText(std::FILE* stream, const QByteArray& bytes) {
 }
 
 int usageError(const QString& text) {
-    writeText(stderr, QStringLiteral("korvalo-cli analyze: %1\n").arg(text).toUtf8());
-    printUsage();
-    return kExitUsage;
+    return cli::usageError("analyze", text);
 }
+
+const QCommandLineOption highOption(QStringLiteral("high"),
+                                    QStringLiteral("High limit of channel CH."),
+                                    QStringLiteral("CH=VALUE"));
+const QCommandLineOption lowOption(QStringLiteral("low"),
+                                   QStringLiteral("Low limit of channel CH."),
+                                   QStringLiteral("CH=VALUE"));
+const QCommandLineOption dhOption(QStringLiteral("mkt-dh"),
+                                  QStringLiteral("Activation energy of the MKT, kJ/mol."),
+                                  QStringLiteral("KJ_PER_MOL"));
+const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("One JSON object."));
+const QCommandLineOption
+    fahrenheitOption(QStringLiteral("fahrenheit"),
+                     QStringLiteral("Temperatures in °F; --high and --low are read in °F."));
 
 // "CH=VALUE" with CH a channel position 1 .. 4; false when it is not of that form.
 bool parseLimit(const QString& text, int& channel, double& value) {
@@ -52,25 +64,12 @@ QString collectLimits(const QStringList& values, bool high, analysis::LimitSet& 
     return QString();
 }
 
-int runAnalyze(const QStringList& args) {
-    QCommandLineParser parser;
-    const QCommandLineOption highOption(QStringLiteral("high"),
-                                        QStringLiteral("High limit of channel CH."),
-                                        QStringLiteral("CH=VALUE"));
-    const QCommandLineOption lowOption(QStringLiteral("low"),
-                                       QStringLiteral("Low limit of channel CH."),
-                                       QStringLiteral("CH=VALUE"));
-    const QCommandLineOption dhOption(QStringLiteral("mkt-dh"),
-                                      QStringLiteral("Activation energy of the MKT, kJ/mol."),
-                                      QStringLiteral("KJ_PER_MOL"));
-    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("One JSON object."));
-    const QCommandLineOption fahrenheitOption(
-        QStringLiteral("fahrenheit"),
-        QStringLiteral("Temperatures in °F; --high and --low are read in °F."));
+void declareAnalyze(QCommandLineParser& parser) {
     parser.addOptions({highOption, lowOption, dhOption, jsonOption, fahrenheitOption});
     parser.addPositionalArgument(QStringLiteral("FILE.vrd"), QStringLiteral("The data file."));
-    if (!parser.parse(QStringList{QStringLiteral("analyze")} + args))
-        return usageError(parser.errorText());
+}
+
+int runAnalyze(const QCommandLineParser& parser) {
     if (parser.positionalArguments().size() != 1)
         return usageError(QStringLiteral("one data file is needed"));
 
@@ -126,9 +125,11 @@ int runAnalyze(const QStringList& args) {
 }
 
 const CliRegistration registration({"analyze",
-                                    "analyze FILE.vrd [--high CH=VALUE]... [--low CH=VALUE]... "
+                                    "FILE.vrd [--high CH=VALUE]... [--low CH=VALUE]... "
                                     "[--mkt-dh KJ_PER_MOL] [--json] [--fahrenheit]",
-                                    runAnalyze});
+                                    "Report time out of limits, excursions, degree-minutes, mean "
+                                    "kinetic temperature and dew point of a data file.",
+                                    declareAnalyze, runAnalyze});
 
 } // namespace
 

@@ -2,7 +2,7 @@
 #include "WindowFixture.h"
 
 #include "core/history/LimitLines.h"
-#include "ui/history/HistoryChartCanvas.h"
+#include "ui/chart/ChartCanvas.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/AtomicFileWriter.h"
 #include "core/realtime/LiveBuffer.h"
 #include "core/state/User.h"
 
@@ -31,8 +32,9 @@ QString onlineRecordFileName(const QDateTime& localTime);
 // The same name from a sample's time text ("2006-11-08 14:05:09"); empty when it is not one.
 QString onlineRecordFileNameForTime(const QString& timeText);
 
-// The folder online-record files go to: the application folder when files can be created
-// there, else a "Korvalo" folder in the user's documents (created when missing).
+// The folder online-record files and the journal go to: the data folder of ConfigLocations
+// (in the build folder the application folder when files can be created there, else a
+// "Korvalo" folder in the user's documents; installed, $XDG_DATA_HOME/korvalo).
 QString onlineRecordFolder(const QString& appFolder);
 
 // A path in folder for fileName that names no existing file: "name.vrd", else "name (2).vrd",
@@ -40,7 +42,7 @@ QString onlineRecordFolder(const QString& appFolder);
 QString freeRecordPath(const QString& folder, const QString& fileName);
 
 // Writes one online-record file (atomically). False when it could not be written.
-bool writeOnlineRecordFile(const QString& path, const OnlineRecordHeader& header,
-                           const OnlineBatch& batch);
+FileWriteResult writeOnlineRecordFile(const QString& path, const OnlineRecordHeader& header,
+                                      const OnlineBatch& batch);
 
 } // namespace korvalo
