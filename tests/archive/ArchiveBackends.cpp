@@ -98,6 +98,23 @@ ArchiveTarget ArchiveBackend::targetAs(const QString& user) const {
     return target;
 }
 
+void ArchiveBackend::withConnection(const std::function<void(QSqlDatabase&)>& body) const {
+    static QAtomicInt counter;
+    const QString name = QStringLiteral("test-raw-%1").arg(counter.fetchAndAddRelaxed(1));
+    {
+        const bool sqlite = m_target.driver == ArchiveDriver::Sqlite;
+        QSqlDatabase db = QSqlDatabase::addDatabase(
+            sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
+        db.setDatabaseName(sqlite ? m_target.path : m_target.database);
+        db.setHostName(m_target.host);
+        db.setUserName(m_target.user);
+        if (db.open())
+            body(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 bool ArchiveBackend::superuserExec(const QStringList& statements, QString* error) const {
     return runOnServer(m_target.host, m_target.database, statements, error);
 }

@@ -6,9 +6,11 @@
 
 #include "core/archive/ArchiveTarget.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +35,9 @@ public:
     ArchiveTarget targetAs(const QString& user) const;
     // A folder that lives as long as the backend.
     QString folder() const { return m_folder.path(); }
+    // Runs body with a connection of its own to the database, beside the archive's code (as
+    // the server's superuser on PostgreSQL).
+    void withConnection(const std::function<void(QSqlDatabase&)>& body) const;
     // Runs statements as the server's superuser in the test's database (PostgreSQL only).
     bool superuserExec(const QStringList& statements, QString* error = nullptr) const;
 
