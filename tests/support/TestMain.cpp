@@ -1,8 +1,5 @@
 // Test programs run headless: a QApplication on the offscreen platform, then GoogleTest.
-// Each program gets data and configuration folders of its own, so no test writes into the
-// real home folder and programs running in parallel share no archive.
 #include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -11,12 +8,13 @@
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/korvalo-test-XXXXXX"));
-    if (!home.isValid())
-        return 1;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_CONFIG_DIRS", home.filePath(QStringLiteral("config-dirs")).toLocal8Bit());
+    // Configuration and data are searched in the XDG folders too: point them at an empty
+    // folder, so that what the user has in ~/.config or /etc/xdg never changes a test. The
+    // programs the tests start inherit it.
+    const QTemporaryDir xdg;
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME"})
+        qputenv(variable, (xdg.path() + QLatin1Char('/') + QLatin1String(variable)).toUtf8());
+    // So each test program has an archive of its own, in its own data folder.
     qunsetenv("KORVALO_ARCHIVE");
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);

@@ -1,9 +1,8 @@
 #include "core/archive/ArchiveLocations.h"
 
-#include <QCoreApplication>
+#include "core/shell/ConfigLocations.h"
+
 #include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 namespace korvalo {
 
@@ -28,23 +27,7 @@ QString defaultArchivePath() {
 }
 
 QString archiveConfigFile() {
-    const QString name = QStringLiteral("archive.conf");
-    QStringList folders;
-    if (QCoreApplication::instance())
-        folders << QCoreApplication::applicationDirPath();
-    folders << QDir(environmentFolder("XDG_CONFIG_HOME", QStringLiteral(".config")))
-                   .filePath(QStringLiteral("korvalo"));
-    QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
-    if (dirs.isEmpty())
-        dirs = QStringLiteral("/etc/xdg");
-    for (const QString& dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        folders << QDir(dir).filePath(QStringLiteral("korvalo"));
-    for (const QString& folder : folders) {
-        const QString candidate = QDir(folder).filePath(name);
-        if (QFileInfo(candidate).isFile())
-            return candidate;
-    }
-    return {};
+    return findConfigFile(QStringLiteral("archive.conf"));
 }
 
 } // namespace korvalo

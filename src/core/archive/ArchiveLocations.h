@@ -1,20 +1,20 @@
 #pragma once
 
-// Where the archive looks for its files. Each is one call, so the program-wide configuration
-// search order can take over without touching the archive's callers.
+// Where the archive looks for its files.
 
 #include <QString>
 
 namespace korvalo {
 
-// The per-user data folder: $XDG_DATA_HOME/korvalo (default ~/.local/share/korvalo).
+// The per-user data folder: $XDG_DATA_HOME/korvalo (default ~/.local/share/korvalo), also
+// when the program runs from its build folder, so that every build and every installed copy
+// of one user shares one archive.
 QString archiveDataFolder();
 
 // The default embedded archive: korvalo-archive.sqlite in the data folder.
 QString defaultArchivePath();
 
-// The first archive.conf found in the configuration search path: the program's folder, then
-// $XDG_CONFIG_HOME/korvalo and each of $XDG_CONFIG_DIRS/korvalo. Empty when there is none.
+// The first archive.conf found in the program's configuration search path; empty when none.
 QString archiveConfigFile();
 
 } // namespace korvalo
