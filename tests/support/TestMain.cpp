@@ -1,4 +1,6 @@
 // Test programs run headless: a QApplication on the offscreen platform, then GoogleTest.
+#include "render/text/Fonts.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -17,6 +19,8 @@ int main(int argc, char* argv[]) {
     // So each test program has an archive of its own, in its own data folder.
     qunsetenv("KORVALO_ARCHIVE");
     QApplication app(argc, argv);
+    // The windows' font, as the application sets it.
+    QApplication::setFont(korvalo::text::textFont(korvalo::text::kScreenPointSize));
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }
