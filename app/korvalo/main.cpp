@@ -1,3 +1,4 @@
+#include "render/text/Fonts.h"
 #include "ui/files/FileCommands.h"
 #include "ui/realtime/OnlineRecordRecovery.h"
 #include "ui/shell/ToolbarIcons.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Korvalo"));
     QApplication::setApplicationVersion(QStringLiteral(KORVALO_VERSION_TEXT));
     QApplication::setWindowIcon(korvalo::applicationIcon());
+    QApplication::setFont(korvalo::text::textFont(korvalo::text::kScreenPointSize));
 
     // "korvalo [FILE.vrd]": what a file manager runs for a double-clicked data file.
     QCommandLineParser parser;

@@ -22,7 +22,7 @@ class StartupFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetUser();
-        m_window = std::make_unique<frmmdi>(m_folder.path());
+        m_window = std::make_unique<frmmdi>(m_folder.path(), m_dialogs.services());
     }
 
     QString place(const char* fixture, const QString& name) {

@@ -25,7 +25,7 @@ void touch(const QString& path) {
 TEST(HelpManual, WithoutTheHelpFileTheBuiltManualGoesToTheDesktop) {
     resetUser();
     test::ScriptedDialogs dialogs;
-    frmmdi main(QStringLiteral(KORVALO_APP_DIR));
+    frmmdi main(QStringLiteral(KORVALO_APP_DIR), dialogs.services());
     ASSERT_FALSE(QFileInfo::exists(QStringLiteral(KORVALO_APP_DIR "/vrdhelp.chm")));
     main.run(Command::HelpContents);
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -52,7 +52,7 @@ TEST(HelpManual, TheHelpFileComesFirstAndTheManualStandsInWhenNothingOpensIt) {
     touch(chm);
     touch(manual);
     test::ScriptedDialogs dialogs;
-    frmmdi main(bin);
+    frmmdi main(bin, dialogs.services());
 
     main.run(Command::HelpContents); // the help file opens: nothing else is tried
     ASSERT_EQ(dialogs.shown.size(), 1u);
