@@ -29,7 +29,7 @@ protected:
     AnalysisPanel* loadWarmSpell() {
         korvalo::test::fillDataset(100, 2, 60, warmSpell);
         user().ChannelInfo[0].Unit = QStringLiteral("\u00B0C");
-        m_window = std::make_unique<korvalo::frmdisplay>();
+        m_window = std::make_unique<korvalo::frmdisplay>(m_services);
         m_window->resize(m_window->minimumSize());
         m_window->show();
         return m_window->analysis();
@@ -114,7 +114,7 @@ TEST_F(AnalysisTabTest, FullDatasetIsAnalysedWithoutBlockingTheWindow) {
     user().AnalysisLimits[0] = {24.0, 16.0};
     QElapsedTimer clock;
     clock.start();
-    m_window = std::make_unique<korvalo::frmdisplay>();
+    m_window = std::make_unique<korvalo::frmdisplay>(m_services);
     m_window->show();
     AnalysisPanel* panel = m_window->analysis();
     // The window is loaded while the analysis still runs (or has just finished) on its own
@@ -145,7 +145,7 @@ TEST_F(AnalysisTabTest, PictureForALook) {
     user().ChannelInfo[0].Unit = QStringLiteral("\u00B0C");
     user().AnalysisLimits[0] = {8.0, 2.0};
     user().AnalysisLimits[1] = {90.0, std::nullopt};
-    m_window = std::make_unique<korvalo::frmdisplay>();
+    m_window = std::make_unique<korvalo::frmdisplay>(m_services);
     m_window->resize(m_window->minimumSize());
     m_window->show();
     m_window->findChild<QTabWidget*>("SSTab1")->setCurrentIndex(2);

@@ -69,8 +69,8 @@ LimitView decodeLimitReply(const QByteArray& reply) {
 }
 
 LimitValues limitReplyValues(const QByteArray& b) {
-    return {recorderWordValue(static_cast<uint16_t>(wordAt(b, 5))),
-            recorderWordValue(static_cast<uint16_t>(wordAt(b, 3)))};
+    const ChannelLimitsReply limits = decodeChannelLimits(b);
+    return {recorderWordValue(limits.upWord), recorderWordValue(limits.downWord)};
 }
 
 RecorderInfoReplies readRecorderInfo(LinkSession& session, const QString& channelCountText,
