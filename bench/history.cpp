@@ -2,8 +2,8 @@
 // one chart redraw, decimated against the segment-by-segment drawing on the same canvas.
 #include "core/history/ChartScale.h"
 #include "core/state/User.h"
-#include "render/history/HistoryChartPainter.h"
-#include "ui/history/HistoryChartCanvas.h"
+#include "render/chart/ChartPainter.h"
+#include "ui/chart/ChartCanvas.h"
 #include "ui/history/frmdisplay.h"
 
 #include <QImage>
@@ -16,6 +16,7 @@
 
 using namespace korvalo;
 using namespace korvalo::history;
+using namespace korvalo::chart;
 
 namespace {
 
@@ -62,7 +63,7 @@ void redraw(QImage& image, PointTable& table, CurveDrawing drawing) {
     buildPointTable(table, windows, scales, plot.width(), plot.height());
     QPainter painter(&image);
     painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
-    HistoryChartPicture picture;
+    ChartPicture picture;
     picture.plot = plot;
     picture.points = &table;
     picture.drawing = drawing;

@@ -105,7 +105,7 @@ void LiveChartRedrawWidestWindow(benchmark::State& state) {
     QImage image(kCanvasPixelsWide, kCanvasPixelsHigh, QImage::Format_RGB32);
     const double twipsPerPixel = 15.0;
     const QSizeF plot(kCanvasPixelsWide * twipsPerPixel, kCanvasPixelsHigh * twipsPerPixel);
-    history::PointTable points;
+    chart::PointTable points;
     const LiveWindow window = liveWindow(buffer.count(), kLiveZoomMax, kLiveSliderMax);
     for (auto _ : state) {
         buildLivePointTable(points, buffer, window, 2, plot.width(), plot.height());

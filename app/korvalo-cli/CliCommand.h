@@ -1,22 +1,43 @@
 #pragma once
 
+// The structure every korvalo-cli subcommand follows. A subcommand lives in its own source file:
+// it declares its options and positional arguments on a QCommandLineParser, and its run
+// function reads them back from the parsed parser. It registers itself with a static
+// CliRegistration, so adding a subcommand touches no other file:
+//
+//     void declareInfo(QCommandLineParser& parser) {
+//         parser.addPositionalArgument(QStringLiteral("FILE.vrd"), QStringLiteral("..."));
+//     }
+//     int runInfo(const QCommandLineParser& parser) { ... return kExitOk; }
+//     const CliRegistration registration({"info", "FILE.vrd", "One line on what it does.",
+//                                         declareInfo, runInfo});
+//
+// The dispatcher (main.cpp) adds -h/--help to every subcommand, answers "help COMMAND" and
+// "COMMAND --help" with the usage on standard output, and turns a parse error (an unknown
+// option, a missing value) into its message on standard error and exit status 2 before run is
+// called. run reports its own usage errors through usageError().
+
+#include <QCommandLineParser>
+#include <QString>
 #include <QStringList>
 
+#include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace korvalo::cli {
 
-// Exit statuses of every subcommand.
+// Exit statuses of every subcommand (the man page lists them).
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;
-inline constexpr int kExitUsage = 2;
+inline constexpr int kExitFailure = 1; // the recorder or a file failed
+inline constexpr int kExitUsage = 2;   // the command line does not fit the usage
 
-// One subcommand of korvalo-cli. Each lives in its own source file and registers itself with a
-// static CliRegistration, so adding a subcommand touches no other file.
 struct CliCommand {
     const char* name;
-    const char* usage;                               // one or more lines, without the program name
-    std::function<int(const QStringList& args)> run; // args after the subcommand's name
+    const char* synopsis; // the arguments after the name; "\n" separates alternative forms
+    const char* summary;  // one sentence: what the command does
+    std::function<void(QCommandLineParser& parser)> declare;
+    std::function<int(const QCommandLineParser& parser)> run;
 };
 
 class CliRegistration {
@@ -24,9 +45,24 @@ public:
     explicit CliRegistration(CliCommand command);
 };
 
-const std::vector<CliCommand>& registeredCommands();
+// Every registered subcommand, sorted by name.
+std::vector<const CliCommand*> registeredCommands();
+const CliCommand* findCommand(const QString& name);
 
-// Prints the usage text of every subcommand to standard error.
-void printUsage();
+// The program's name and version line: "korvalo-cli 1.0.0".
+QString versionLine();
+
+// "usage: korvalo-cli NAME SYNOPSIS" (one line per form).
+QString usageLines(const CliCommand& command);
+// The list of commands with their summaries, for "korvalo-cli --help".
+QString commandListText();
+// One command's full help: usage, summary, options and arguments.
+QString commandHelpText(const CliCommand& command, const QCommandLineParser& parser);
+
+// "korvalo-cli NAME: text" and the command's usage on standard error; returns kExitUsage.
+int usageError(const char* commandName, const QString& text);
+
+// A line of text and "\n", UTF-8, to stdout or stderr.
+void printLine(std::FILE* stream, const QString& line);
 
 } // namespace korvalo::cli

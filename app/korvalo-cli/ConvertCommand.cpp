@@ -22,11 +22,19 @@ int fail(const char* message, const QString& detail = QString()) {
     return kExitFailure;
 }
 
-int runConvert(const QStringList& args) {
-    if (args.size() != 2) {
-        printUsage();
-        return kExitUsage;
-    }
+void declareConvert(QCommandLineParser& parser) {
+    parser.addPositionalArgument(QStringLiteral("IN.vrd"),
+                                 QStringLiteral("The data file to read."));
+    parser.addPositionalArgument(
+        QStringLiteral("OUT"),
+        QStringLiteral("The file to write; its extension (.vrd, .txt, .doc, .xls or .csv) "
+                       "chooses the format."));
+}
+
+int runConvert(const QCommandLineParser& parser) {
+    const QStringList args = parser.positionalArguments();
+    if (args.size() != 2)
+        return usageError("convert", QStringLiteral("an input and an output file are needed"));
     const QString& input = args[0];
     const QString& output = args[1];
     const bool toDataFile = output.endsWith(QStringLiteral(".vrd"), Qt::CaseInsensitive);
@@ -57,8 +65,11 @@ int runConvert(const QStringList& args) {
     return kExitOk;
 }
 
-const CliRegistration registration(
-    {"convert", "convert IN.vrd OUT   (OUT ending in .vrd, .txt, .doc, .xls or .csv)", runConvert});
+const CliRegistration registration({"convert",
+                                    "IN.vrd OUT   (OUT ending in .vrd, .txt, .doc, .xls or .csv)",
+                                    "Convert a data file to a data file or an export, as Save "
+                                    "and Save As write them.",
+                                    declareConvert, runConvert});
 
 } // namespace
 

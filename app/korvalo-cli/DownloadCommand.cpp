@@ -20,33 +20,37 @@ int fail(const QString& text) {
     return kExitFailure;
 }
 
-int runDownload(const QStringList& args) {
-    QString error;
-    const auto options = parseNamedOptions(
-        args, {"--port", "--type", "--device-table", "--from", "--to", "-o", "--output"}, error);
-    const auto usage = [](const QString& text) {
-        std::fprintf(stderr, "korvalo-cli download: %s\n", qPrintable(text));
-        printUsage();
-        return kExitUsage;
-    };
-    if (!options)
-        return usage(error);
-    const auto value = [&](const char* name) { return options->value(name); };
-    const QString output = value("-o").isEmpty() ? value("--output") : value("-o");
+void declareDownload(QCommandLineParser& parser) {
+    addLinkOptions(parser);
+    parser.addOption({QStringLiteral("from"),
+                      QStringLiteral("The first segment to read, counted from 0 (default 0)."),
+                      QStringLiteral("S")});
+    parser.addOption({QStringLiteral("to"),
+                      QStringLiteral("The last segment to read (default the last one)."),
+                      QStringLiteral("T")});
+    parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                      QStringLiteral("The data file to write."),
+                      QStringLiteral("OUT.vrd")});
+}
+
+int runDownload(const QCommandLineParser& parser) {
+    const auto usage = [](const QString& text) { return usageError("download", text); };
+    if (!parser.positionalArguments().isEmpty())
+        return usage(QStringLiteral("takes no arguments besides its options"));
+    const QString output = parser.value(QStringLiteral("output"));
     if (output.isEmpty())
         return usage(QStringLiteral("-o OUT.vrd is required"));
     bool fromOk = true;
     bool toOk = true;
-    const bool hasFrom = options->has("--from");
-    const bool hasTo = options->has("--to");
-    const int from = hasFrom ? value("--from").toInt(&fromOk) : 0;
-    const int to = hasTo ? value("--to").toInt(&toOk) : -1;
+    const bool hasFrom = parser.isSet(QStringLiteral("from"));
+    const bool hasTo = parser.isSet(QStringLiteral("to"));
+    const int from = hasFrom ? parser.value(QStringLiteral("from")).toInt(&fromOk) : 0;
+    const int to = hasTo ? parser.value(QStringLiteral("to")).toInt(&toOk) : -1;
     if (!fromOk || !toOk || from < 0 || (hasTo && to < 0))
         return usage(QStringLiteral("--from and --to take segment positions from 0"));
 
     int exitCode = kExitOk;
-    auto linked = linkRecorder(QStringLiteral("download"), value("--port"), value("--type"),
-                               value("--device-table"), exitCode);
+    auto linked = linkRecorder("download", parser, exitCode);
     if (!linked)
         return exitCode;
     LinkSession& session = *linked->session;
@@ -114,11 +118,12 @@ int runDownload(const QStringList& args) {
     return kExitOk;
 }
 
-const CliRegistration registration(
-    {"download",
-     "download --port DEVICE|COM1..COM8 --type NAME [--device-table FILE] [--from S --to T] "
-     "-o OUT.vrd",
-     runDownload});
+const CliRegistration registration({"download",
+                                    "--port DEVICE|COM1..COM8 --type NAME [--device-table FILE] "
+                                    "[--from S --to T] -o OUT.vrd",
+                                    "Read the recorder's stored samples into a data file, as Read "
+                                    "Data does.",
+                                    declareDownload, runDownload});
 
 } // namespace
 

@@ -15,16 +15,14 @@ namespace korvalo::cli {
 
 namespace {
 
-void printLine(std::FILE* stream, const QString& line) {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+void declareInfo(QCommandLineParser& parser) {
+    parser.addPositionalArgument(QStringLiteral("FILE.vrd"), QStringLiteral("The data file."));
 }
 
-int runInfo(const QStringList& args) {
-    if (args.size() != 1) {
-        printUsage();
-        return kExitUsage;
-    }
+int runInfo(const QCommandLineParser& parser) {
+    const QStringList args = parser.positionalArguments();
+    if (args.size() != 1)
+        return usageError("info", QStringLiteral("one data file is needed"));
     const QString& path = args.first();
     if (!QFileInfo::exists(path)) {
         printLine(stderr, QStringLiteral("File Lose"));
@@ -44,7 +42,10 @@ int runInfo(const QStringList& args) {
     return kExitOk;
 }
 
-const CliRegistration registration({"info", "info FILE.vrd", runInfo});
+const CliRegistration registration({"info", "FILE.vrd",
+                                    "Print the facts and statistics of a data file, as the "
+                                    "historical window lists them.",
+                                    declareInfo, runInfo});
 
 } // namespace
 

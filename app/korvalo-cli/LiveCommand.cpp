@@ -23,32 +23,32 @@ constexpr int kDefaultCount = 10;
 constexpr int kDefaultIntervalSeconds = 5;
 constexpr int kLongestIntervalSeconds = 86399;
 
-int runLive(const QStringList& args) {
-    QString error;
-    const auto options = parseNamedOptions(
-        args, {"--port", "--type", "--device-table", "--count", "--interval"}, error);
-    const auto usage = [](const QString& text) {
-        std::fprintf(stderr, "korvalo-cli live: %s\n", qPrintable(text));
-        printUsage();
-        return kExitUsage;
-    };
-    if (!options)
-        return usage(error);
-    const auto value = [&](const char* name, const QString& fallback = {}) {
-        return options->value(name, fallback);
-    };
+void declareLive(QCommandLineParser& parser) {
+    addLinkOptions(parser);
+    parser.addOption({QStringLiteral("count"),
+                      QStringLiteral("How many polls to make (default %1).").arg(kDefaultCount),
+                      QStringLiteral("K"), QString::number(kDefaultCount)});
+    parser.addOption({QStringLiteral("interval"),
+                      QStringLiteral("Seconds between polls, up to %1 (default %2).")
+                          .arg(kLongestIntervalSeconds)
+                          .arg(kDefaultIntervalSeconds),
+                      QStringLiteral("SECONDS"), QString::number(kDefaultIntervalSeconds)});
+}
+
+int runLive(const QCommandLineParser& parser) {
+    if (!parser.positionalArguments().isEmpty())
+        return usageError("live", QStringLiteral("takes no arguments besides its options"));
     bool countOk = false;
     bool intervalOk = false;
-    const int count = value("--count", QString::number(kDefaultCount)).toInt(&countOk);
-    const double interval =
-        value("--interval", QString::number(kDefaultIntervalSeconds)).toDouble(&intervalOk);
+    const int count = parser.value(QStringLiteral("count")).toInt(&countOk);
+    const double interval = parser.value(QStringLiteral("interval")).toDouble(&intervalOk);
     if (!countOk || count < 1 || !intervalOk || interval < 0 || interval > kLongestIntervalSeconds)
-        return usage(
+        return usageError(
+            "live",
             QStringLiteral("--count takes a number from 1, --interval seconds up to 86399"));
 
     int exitCode = kExitOk;
-    auto linked = linkRecorder(QStringLiteral("live"), value("--port"), value("--type"),
-                               value("--device-table"), exitCode);
+    auto linked = linkRecorder("live", parser, exitCode);
     if (!linked)
         return exitCode;
     LinkSession& session = *linked->session;
@@ -107,11 +107,12 @@ int runLive(const QStringList& args) {
     return failures >= 2 ? kExitFailure : kExitOk;
 }
 
-const CliRegistration
-    registration({"live",
-                  "live --port DEVICE|COM1..COM8 --type NAME [--device-table FILE] [--count K] "
-                  "[--interval SECONDS]",
-                  runLive});
+const CliRegistration registration({"live",
+                                    "--port DEVICE|COM1..COM8 --type NAME [--device-table FILE] "
+                                    "[--count K] [--interval SECONDS]",
+                                    "Poll the live values as the real-time window does and print "
+                                    "the rows of the live sheet.",
+                                    declareLive, runLive});
 
 } // namespace
 

@@ -11,11 +11,9 @@ namespace korvalo::cli {
 
 namespace {
 
-int runPorts(const QStringList& args) {
-    if (!args.isEmpty()) {
-        printUsage();
-        return kExitUsage;
-    }
+int runPorts(const QCommandLineParser& parser) {
+    if (!parser.positionalArguments().isEmpty())
+        return usageError("ports", QStringLiteral("takes no arguments"));
     const PortMap ports = PortMap::load(QCoreApplication::applicationDirPath());
     for (int n = 1; n <= kComPortCount; ++n) {
         const QString path = ports.devicePath(n);
@@ -24,7 +22,9 @@ int runPorts(const QStringList& args) {
     return kExitOk;
 }
 
-const CliRegistration registration({"ports", "ports", runPorts});
+const CliRegistration registration({"ports", "",
+                                    "List COM1 .. COM8 and the serial devices they stand for.",
+                                    nullptr, runPorts});
 
 } // namespace
 

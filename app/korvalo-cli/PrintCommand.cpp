@@ -28,45 +28,37 @@ struct PrintOptions {
     QString channels; // "1,2" when given
 };
 
-int usageError(const char* text) {
-    std::fprintf(stderr, "korvalo-cli print: %s\n", text);
-    printUsage();
-    return kExitUsage;
+void declarePrint(QCommandLineParser& parser) {
+    parser.addPositionalArgument(QStringLiteral("IN.vrd"), QStringLiteral("The data file."));
+    parser.addOption({QStringLiteral("sheet"), QStringLiteral("Print the sheet report.")});
+    parser.addOption({QStringLiteral("graph"), QStringLiteral("Print the graph page.")});
+    parser.addOption({QStringLiteral("channels"),
+                      QStringLiteral("The graph's channels, counted from 1 (default: all)."),
+                      QStringLiteral("1,2,..")});
+    parser.addOption(
+        {QStringLiteral("landscape"), QStringLiteral("Lay the graph page out in landscape.")});
+    parser.addOption(
+        {QStringLiteral("o"), QStringLiteral("The PDF file to write."), QStringLiteral("OUT.pdf")});
 }
 
-// Parses the arguments; an error text when they do not fit the usage.
-const char* parseOptions(const QStringList& args, PrintOptions& options) {
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == QLatin1String("--sheet")) {
-            options.sheet = true;
-        } else if (arg == QLatin1String("--graph")) {
-            options.graph = true;
-        } else if (arg == QLatin1String("--landscape")) {
-            options.landscape = true;
-        } else if (arg == QLatin1String("--channels")) {
-            if (++i >= args.size())
-                return "--channels needs a list such as 1,2";
-            options.channels = args[i];
-        } else if (arg == QLatin1String("-o")) {
-            if (++i >= args.size())
-                return "-o needs the output file";
-            options.output = args[i];
-        } else if (arg.startsWith(QLatin1Char('-'))) {
-            return "unknown option";
-        } else if (options.input.isEmpty()) {
-            options.input = arg;
-        } else {
-            return "only one input file";
-        }
-    }
+// The options read back; an error text when they do not fit the usage.
+QString readOptions(const QCommandLineParser& parser, PrintOptions& options) {
+    const QStringList inputs = parser.positionalArguments();
+    options.sheet = parser.isSet(QStringLiteral("sheet"));
+    options.graph = parser.isSet(QStringLiteral("graph"));
+    options.landscape = parser.isSet(QStringLiteral("landscape"));
+    options.channels = parser.value(QStringLiteral("channels"));
+    options.output = parser.value(QStringLiteral("o"));
+    if (inputs.size() > 1)
+        return QStringLiteral("only one input file");
+    options.input = inputs.value(0);
     if (options.input.isEmpty() || options.output.isEmpty())
-        return "an input file and -o OUT.pdf are needed";
+        return QStringLiteral("an input file and -o OUT.pdf are needed");
     if (options.sheet == options.graph)
-        return "choose one of --sheet and --graph";
-    if (!options.channels.isEmpty() && !options.graph)
-        return "--channels applies to --graph only";
-    return nullptr;
+        return QStringLiteral("choose one of --sheet and --graph");
+    if (parser.isSet(QStringLiteral("channels")) && !options.graph)
+        return QStringLiteral("--channels applies to --graph only");
+    return {};
 }
 
 // PrintChannel from "1,3": channel numbers counted from 1 as in the print dialog.
@@ -89,10 +81,10 @@ bool parseChannels(const QString& list, int channelCount, std::array<int16_t, 5>
     return any;
 }
 
-int runPrint(const QStringList& args) {
+int runPrint(const QCommandLineParser& parser) {
     PrintOptions options;
-    if (const char* error = parseOptions(args, options))
-        return usageError(error);
+    if (const QString error = readOptions(parser, options); !error.isEmpty())
+        return usageError("print", error);
 
     if (!QFileInfo(options.input).isFile()) {
         std::fprintf(stderr, "korvalo-cli print: %s: no such file\n", qPrintable(options.input));
@@ -154,9 +146,12 @@ int runPrint(const QStringList& args) {
     return kExitOk;
 }
 
-const CliRegistration registration(
-    {"print", "print IN.vrd (--sheet | --graph [--channels 1,2,..]) [--landscape] -o OUT.pdf",
-     runPrint});
+const CliRegistration registration({"print",
+                                    "IN.vrd (--sheet | --graph [--channels 1,2,..]) "
+                                    "[--landscape] -o OUT.pdf",
+                                    "Print the sheet report or the graph page of a data file "
+                                    "to a PDF.",
+                                    declarePrint, runPrint});
 
 } // namespace
 

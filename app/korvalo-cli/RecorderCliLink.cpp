@@ -5,11 +5,11 @@
 #include "core/link/LinkSearch.h"
 #include "core/link/Packet.h"
 #include "core/link/PortMap.h"
+#include "core/shell/ConfigLocations.h"
 #include "core/state/User.h"
 #include "serial/RealLineFactory.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -17,46 +17,44 @@
 
 namespace korvalo::cli {
 
-std::optional<NamedOptions> parseNamedOptions(const QStringList& args, const QStringList& known,
-                                              QString& error) {
-    NamedOptions options;
-    for (int i = 0; i < args.size(); ++i) {
-        QString name = args[i];
-        QString value;
-        const qsizetype eq = name.indexOf(QLatin1Char('='));
-        if (name.startsWith(QLatin1String("--")) && eq > 0) {
-            value = name.mid(eq + 1);
-            name = name.left(eq);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            error = QStringLiteral("%1 needs a value").arg(name);
-            return std::nullopt;
-        }
-        if (!known.contains(name)) {
-            error = QStringLiteral("unknown option %1").arg(name);
-            return std::nullopt;
-        }
-        options.values[name] = value;
-    }
-    return options;
+void addDeviceTableOption(QCommandLineParser& parser) {
+    parser.addOption({QStringLiteral("device-table"),
+                      QStringLiteral("The recorder type table to read instead of the first "
+                                     "device.txt found (see korvalo-cli(1), FILES)."),
+                      QStringLiteral("FILE")});
 }
 
-std::optional<LinkedRecorder> linkRecorder(const QString& command, const QString& port,
-                                           const QString& type, const QString& deviceTableArg,
+void addLinkOptions(QCommandLineParser& parser) {
+    parser.addOption({QStringLiteral("port"),
+                      QStringLiteral("The serial port: a device path, or COM1 .. COM8 as "
+                                     "ports.txt and the system's ports map them."),
+                      QStringLiteral("DEVICE|COMn")});
+    parser.addOption({QStringLiteral("type"),
+                      QStringLiteral("The recorder type, a name of the recorder type table "
+                                     "(korvalo-cli types lists them)."),
+                      QStringLiteral("NAME")});
+    addDeviceTableOption(parser);
+}
+
+QString deviceTablePath(const QCommandLineParser& parser) {
+    if (parser.isSet(QStringLiteral("device-table")))
+        return parser.value(QStringLiteral("device-table"));
+    return findConfigFile(QStringLiteral("device.txt"));
+}
+
+std::optional<LinkedRecorder> linkRecorder(const char* command, const QCommandLineParser& parser,
                                            int& exitCode) {
-    const QString deviceTable =
-        deviceTableArg.isEmpty()
-            ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("device.txt"))
-            : deviceTableArg;
+    const QString port = parser.value(QStringLiteral("port"));
+    const QString type = parser.value(QStringLiteral("type"));
+    const QString deviceTable = deviceTablePath(parser);
     const auto usage = [&](const QString& text) {
-        std::fprintf(stderr, "korvalo-cli %s: %s\n", qPrintable(command), qPrintable(text));
-        printUsage();
-        exitCode = kExitUsage;
+        exitCode = usageError(command, text);
         return std::nullopt;
     };
     if (port.isEmpty() || type.isEmpty())
         return usage(QStringLiteral("--port and --type are required"));
+    if (deviceTable.isEmpty())
+        return usage(QStringLiteral("no recorder type table (device.txt) was found"));
     if (!QFileInfo::exists(deviceTable))
         return usage(QStringLiteral("no recorder type table at %1").arg(deviceTable));
     LoadDeviceTableFile(deviceTable);

@@ -1,32 +1,26 @@
 #pragma once
 
-// What the download and live subcommands share: their options and the link to the recorder.
+// What the recorder subcommands (status, live, download) share: their link options and the
+// link to the recorder; and the recorder type table the types command lists too.
 
 #include "core/link/LinkSession.h"
 
+#include <QCommandLineParser>
 #include <QString>
-#include <QStringList>
 
-#include <map>
 #include <memory>
 #include <optional>
 
 namespace korvalo::cli {
 
-// The options given to a subcommand, by name (with "--").
-struct NamedOptions {
-    std::map<QString, QString> values;
-    bool has(const char* name) const { return values.count(QString::fromLatin1(name)) > 0; }
-    QString value(const char* name, const QString& fallback = {}) const {
-        const auto it = values.find(QString::fromLatin1(name));
-        return it == values.end() ? fallback : it->second;
-    }
-};
+// --device-table FILE, which every command that reads the recorder type table takes.
+void addDeviceTableOption(QCommandLineParser& parser);
+// --port DEVICE|COM1..COM8, --type NAME and --device-table FILE.
+void addLinkOptions(QCommandLineParser& parser);
 
-// "--name VALUE" and "--name=VALUE" options; `known` lists the accepted names (with "--"),
-// plus "-o" when the command takes an output file.
-std::optional<NamedOptions> parseNamedOptions(const QStringList& args, const QStringList& known,
-                                              QString& error);
+// The recorder type table to read: --device-table when given, else the first device.txt of
+// the configuration search; empty when there is none.
+QString deviceTablePath(const QCommandLineParser& parser);
 
 struct LinkedRecorder {
     std::unique_ptr<LinkSession> session;
@@ -37,8 +31,7 @@ struct LinkedRecorder {
 
 // Loads the type table, finds the type, opens the port and checks that a recorder of that
 // type answers. On failure prints the message and sets exitCode (usage 2, failure 1).
-std::optional<LinkedRecorder> linkRecorder(const QString& command, const QString& port,
-                                           const QString& type, const QString& deviceTable,
+std::optional<LinkedRecorder> linkRecorder(const char* command, const QCommandLineParser& parser,
                                            int& exitCode);
 
 } // namespace korvalo::cli

@@ -12,19 +12,11 @@ namespace korvalo::cli {
 
 namespace {
 
-int runStatus(const QStringList& args) {
-    QString error;
-    const auto options = parseNamedOptions(args, {"--port", "--type", "--device-table"}, error);
-    if (!options) {
-        std::fprintf(stderr, "korvalo-cli status: %s\n", qPrintable(error));
-        printUsage();
-        return kExitUsage;
-    }
-    const auto value = [&](const char* name) { return options->value(name); };
-
+int runStatus(const QCommandLineParser& parser) {
+    if (!parser.positionalArguments().isEmpty())
+        return usageError("status", QStringLiteral("takes no arguments besides its options"));
     int exitCode = kExitOk;
-    auto linked = linkRecorder(QStringLiteral("status"), value("--port"), value("--type"),
-                               value("--device-table"), exitCode);
+    auto linked = linkRecorder("status", parser, exitCode);
     if (!linked)
         return exitCode;
 
@@ -47,8 +39,10 @@ int runStatus(const QStringList& args) {
     return kExitOk;
 }
 
-const CliRegistration registration(
-    {"status", "status --port DEVICE|COM1..COM8 --type NAME [--device-table FILE]", runStatus});
+const CliRegistration registration({"status",
+                                    "--port DEVICE|COM1..COM8 --type NAME [--device-table FILE]",
+                                    "Link to the recorder and print its status and properties.",
+                                    addLinkOptions, runStatus});
 
 } // namespace
 

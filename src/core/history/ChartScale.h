@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/chart/PointTable.h"
 #include "core/state/User.h"
 
 #include <QString>
@@ -86,18 +87,8 @@ double sampleX(int32_t k, double plotWidth, int32_t viewCount);
 inline constexpr float kCursorTimeShift = 1530.9f;
 double cursorTimeLeft(double cursorX, double plotWidth);
 
-// The chart's point table: count rows of (x, y of slot 0, .., y of slot channels - 1), in
-// twips of a plot W x H. Row-major, channels + 1 floats per row.
-struct PointTable {
-    int32_t count = 0;
-    int channels = 0;
-    std::vector<float> cells;
-    int columns() const { return channels + 1; }
-    float x(int32_t j) const { return cells[static_cast<std::size_t>(j) * columns()]; }
-    float y(int32_t j, int c) const {
-        return cells[static_cast<std::size_t>(j) * columns() + c + 1];
-    }
-};
+// The chart's point table (shared with the live chart).
+using chart::PointTable;
 
 // Points of the window for the historical chart: x(j) = j / (V - 1) * W,
 // y(j, c) = H - (v - lo) / (hi - lo) * H + 3 * c. A slot whose scale has no height gets NaN

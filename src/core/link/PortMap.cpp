@@ -1,5 +1,7 @@
 #include "core/link/PortMap.h"
 
+#include "core/shell/ConfigLocations.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -70,9 +72,13 @@ PortMap PortMap::fromLists(const QStringList& overrideLines, const QStringList& 
 }
 
 PortMap PortMap::load(const QString& appDir, const QString& devDir) {
+    return loadFile(ConfigLocations::forProgram(appDir).find(QStringLiteral("ports.txt")), devDir);
+}
+
+PortMap PortMap::loadFile(const QString& portsFile, const QString& devDir) {
     QStringList lines;
-    QFile file(QDir(appDir).filePath(QStringLiteral("ports.txt")));
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QFile file(portsFile);
+    if (!portsFile.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         // A ports.txt is a handful of lines; anything past 64 KiB is not one.
         const QString text = QString::fromUtf8(file.read(64 * 1024));
         lines = text.split(QLatin1Char('\n'));

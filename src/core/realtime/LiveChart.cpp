@@ -54,7 +54,7 @@ std::optional<int> liveTabPageCursor(double x, double canvasLeft, double canvasW
     return std::nullopt;
 }
 
-void buildLivePointTable(history::PointTable& table, const LiveBuffer& buffer,
+void buildLivePointTable(chart::PointTable& table, const LiveBuffer& buffer,
                          const LiveWindow& window, int channels, double width, double height) {
     const int w = window.end - window.start + 1;
     // The window keeps its width when it is wider than the data, but the entries past the newest

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/history/ChartScale.h"
+#include "core/chart/PointTable.h"
 #include "core/realtime/LiveBuffer.h"
 
 #include <optional>
@@ -41,7 +41,7 @@ std::optional<int> liveTabPageCursor(double x, double canvasLeft, double canvasW
 
 // Points of the window: x(j) = j / (w - 1) * W, y(j, c) = H - (v + 40) / 160 * H + 3c, for the
 // window's measured samples only (a window wider than the data gets fewer than w points).
-void buildLivePointTable(history::PointTable& table, const LiveBuffer& buffer,
+void buildLivePointTable(chart::PointTable& table, const LiveBuffer& buffer,
                          const LiveWindow& window, int channels, double width, double height);
 
 } // namespace korvalo

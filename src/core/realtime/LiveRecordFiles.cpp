@@ -1,11 +1,10 @@
 #include "core/realtime/LiveRecordFiles.h"
 
 #include "core/files/DataFile.h"
+#include "core/shell/ConfigLocations.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QTemporaryFile>
 
 namespace korvalo {
 
@@ -19,23 +18,8 @@ QString onlineRecordFileNameForTime(const QString& timeText) {
     return time.isValid() ? onlineRecordFileName(time) : QString();
 }
 
-namespace {
-bool canCreateFilesIn(const QString& folder) {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return false;
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".korvalo-probe-XXXXXX")));
-    return probe.open();
-}
-} // namespace
-
 QString onlineRecordFolder(const QString& appFolder) {
-    if (canCreateFilesIn(appFolder))
-        return appFolder;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString folder = QDir(documents.isEmpty() ? QDir::homePath() : documents)
-                               .filePath(QStringLiteral("Korvalo"));
-    QDir().mkpath(folder);
-    return folder;
+    return ConfigLocations::forProgram(appFolder).dataFolder();
 }
 
 QString freeRecordPath(const QString& folder, const QString& fileName) {

@@ -31,8 +31,9 @@ QString onlineRecordFileName(const QDateTime& localTime);
 // The same name from a sample's time text ("2006-11-08 14:05:09"); empty when it is not one.
 QString onlineRecordFileNameForTime(const QString& timeText);
 
-// The folder online-record files go to: the application folder when files can be created
-// there, else a "Korvalo" folder in the user's documents (created when missing).
+// The folder online-record files and the journal go to: the data folder of ConfigLocations
+// (in the build folder the application folder when files can be created there, else a
+// "Korvalo" folder in the user's documents; installed, $XDG_DATA_HOME/korvalo).
 QString onlineRecordFolder(const QString& appFolder);
 
 // A path in folder for fileName that names no existing file: "name.vrd", else "name (2).vrd",

@@ -1,8 +1,25 @@
 #include "core/state/Statistics.h"
 
-#include "core/state/User.h"
-
 namespace korvalo {
+
+ChannelStatistics channelStatistics(std::span<const std::array<float, kChannelSlots>> values,
+                                    int count, int slot) {
+    ChannelStatistics stats;
+    const double first = static_cast<double>(values[0][slot]);
+    stats.max = first;
+    stats.min = first;
+    stats.average = first / count;
+    for (int j = 1; j < count; ++j) {
+        const float v = values[j][slot];
+        // The stored extremes are compared as 32-bit floats; ties never replace them.
+        if (v > static_cast<float>(stats.max))
+            stats.max = v;
+        if (v < static_cast<float>(stats.min))
+            stats.min = v;
+        stats.average = static_cast<double>(v) / count + stats.average;
+    }
+    return stats;
+}
 
 void ComputeStatistics() {
     UserRecord& u = user();
@@ -17,20 +34,11 @@ void ComputeStatistics() {
             u.ChannelStats[row][slot] = static_cast<double>(u.SampleValue[0][slot]);
 
     const int channels = qBound<int>(0, u.ChannelCount, kChannelSlots);
-    for (int slot = 0; slot < channels; ++slot)
-        u.ChannelStats[StatAverage][slot] = u.ChannelStats[StatAverage][slot] / count;
-
-    for (int32_t j = 1; j < count; ++j) {
-        for (int slot = 0; slot < channels; ++slot) {
-            const float v = u.SampleValue[j][slot];
-            // The stored extremes are compared as 32-bit floats; ties never replace them.
-            if (v > static_cast<float>(u.ChannelStats[StatMax][slot]))
-                u.ChannelStats[StatMax][slot] = v;
-            if (v < static_cast<float>(u.ChannelStats[StatMin][slot]))
-                u.ChannelStats[StatMin][slot] = v;
-            u.ChannelStats[StatAverage][slot] =
-                static_cast<double>(v) / count + u.ChannelStats[StatAverage][slot];
-        }
+    for (int slot = 0; slot < channels; ++slot) {
+        const ChannelStatistics stats = channelStatistics(u.SampleValue, count, slot);
+        u.ChannelStats[StatMax][slot] = stats.max;
+        u.ChannelStats[StatMin][slot] = stats.min;
+        u.ChannelStats[StatAverage][slot] = stats.average;
     }
 }
 

@@ -1,16 +1,16 @@
 #include "render/realtime/LiveChartPainter.h"
 
-#include "render/history/HistoryChartPainter.h"
+#include "render/chart/ChartPainter.h"
 
 namespace korvalo {
 
-void drawLiveChart(QPainter& painter, QSizeF plot, const history::PointTable& points,
+void drawLiveChart(QPainter& painter, QSizeF plot, const chart::PointTable& points,
                    const QColor& background) {
-    history::HistoryChartPicture picture;
+    chart::ChartPicture picture;
     picture.plot = plot;
     picture.points = &points;
     picture.background = background;
-    history::draw(painter, picture);
+    chart::draw(painter, picture);
 }
 
 } // namespace korvalo

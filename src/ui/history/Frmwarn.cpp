@@ -3,6 +3,7 @@
 #include "core/history/ValueText.h"
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
+#include "ui/shell/ControlNames.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -18,14 +19,6 @@
 #include <cmath>
 
 namespace korvalo {
-
-namespace {
-
-QString indexed(const char* name, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
-} // namespace
 
 bool parseLimitText(const QString& text, float& value) {
     bool ok = false;

@@ -5,12 +5,13 @@
 #include "core/history/ValueText.h"
 #include "core/state/Statistics.h"
 #include "core/state/User.h"
-#include "render/history/HistoryChartPainter.h"
-#include "ui/history/ElidedLabel.h"
+#include "render/chart/ChartPainter.h"
+#include "ui/chart/ChartCanvas.h"
+#include "ui/chart/ChartFrame.h"
 #include "ui/history/Frmwarn.h"
-#include "ui/history/HistoryChartCanvas.h"
 #include "ui/history/HistorySheetModel.h"
 #include "ui/history/frmdate.h"
+#include "ui/layout/LayoutScaler.h"
 
 #include <QFont>
 #include <QFrame>
@@ -29,52 +30,39 @@ namespace korvalo {
 
 using namespace history;
 
-namespace {
-
-QString indexed(const char* name, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
-template <typename Label = QLabel>
-Label* makeLabel(QWidget* parent, const QString& name, Qt::Alignment alignment) {
-    auto* label = new Label(parent);
-    label->setObjectName(name);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    // Labels on the plot let clicks through to it.
-    if (qobject_cast<HistoryChartCanvas*>(parent))
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
-} // namespace
-
 frmdisplay::frmdisplay(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmdisplay"));
     setWindowTitle(QStringLiteral("Historical Data"));
+    m_mapper = layout::TwipMapper(logicalDpiX(), 1.0);
     buildWindow();
+    m_scaler = new LayoutScaler(*this, QSizeF(kWindowDesignWidth, kWindowDesignHeight),
+                                [this](const layout::TwipMapper& mapper) { relayout(mapper); });
     loadFromDataset();
 }
 
 frmdisplay::~frmdisplay() = default;
 
 int frmdisplay::px(double twips) const {
-    return qRound(twips * logicalDpiX() / kTwipsPerInch);
+    return m_mapper.px(twips);
 }
 
 QRect frmdisplay::pxRect(double left, double top, double width, double height) const {
-    return QRect(px(left), px(top), px(width), px(height));
+    return m_mapper.rect(left, top, width, height);
+}
+
+double frmdisplay::layoutScale() const {
+    return m_mapper.scale();
+}
+
+void frmdisplay::flushLayout() {
+    m_scaler->flush();
 }
 
 void frmdisplay::buildWindow() {
-    // The window's fixed layout (labels, the sheet's time column) is made for a small font.
-    QFont small = font();
-    small.setPointSizeF(8);
-    setFont(small);
+    placeWindowFont();
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lv1"));
-    m_list->setGeometry(
-        pxRect(kFactListRect.left, kFactListRect.top, kFactListRect.width, kFactListRect.height));
     m_list->setColumnCount(3);
     m_list->setHeaderLabels({QString(), QString::fromUtf8("名称"), QString::fromUtf8("值")});
     m_list->setRootIsDecorated(false);
@@ -82,16 +70,14 @@ void frmdisplay::buildWindow() {
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setMinimumSectionSize(0);
     m_list->setColumnWidth(0, 0);
-    m_list->setColumnWidth(1, px(kFactLabelColumnWidth));
-    m_list->setColumnWidth(2, px(kFactValueColumnWidth));
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
-    m_tabs->setGeometry(pxRect(kTabRect.left, kTabRect.top, kTabRect.width, kTabRect.height));
     auto* graphPage = new QWidget;
     auto* sheetPage = new QWidget;
     m_tabs->addTab(graphPage, QStringLiteral("Data Graph"));
     m_tabs->addTab(sheetPage, QStringLiteral("Data Sheet"));
+    placeWindowControls();
     buildChartTab(graphPage);
 
     m_sheetModel = new HistorySheetModel(this);
@@ -100,120 +86,80 @@ void frmdisplay::buildWindow() {
     m_sheetView->setModel(m_sheetModel);
     m_sheetView->verticalHeader()->hide();
     m_sheetView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_sheetView->verticalHeader()->setDefaultSectionSize(px(255));
     m_sheetView->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_sheetView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sheetView->setWordWrap(false);
-    auto* sheetLayout = new QVBoxLayout(sheetPage);
-    sheetLayout->setContentsMargins(px(60), px(60), px(60), px(60));
-    sheetLayout->addWidget(m_sheetView);
+    m_sheetLayout = new QVBoxLayout(sheetPage);
+    m_sheetLayout->addWidget(m_sheetView);
+    placeSheet();
 
+    // The design's own size is the least: the window never shrinks below scale 1.
     const QRect area = m_tabs->geometry().united(m_list->geometry());
-    setMinimumSize(area.right() + px(135), area.bottom() + px(135));
+    setMinimumSize(area.right() + px(kWindowMargin), area.bottom() + px(kWindowMargin));
+}
+
+void frmdisplay::placeWindowFont() {
+    // The window's fixed layout (labels, the sheet's time column) is made for a small font,
+    // which grows with the layout.
+    QFont small = font();
+    small.setPointSizeF(m_mapper.points(kWindowFontPoints));
+    setFont(small);
+}
+
+void frmdisplay::placeWindowControls() {
+    m_list->setGeometry(
+        pxRect(kFactListRect.left, kFactListRect.top, kFactListRect.width, kFactListRect.height));
+    m_list->setColumnWidth(1, px(kFactLabelColumnWidth));
+    m_list->setColumnWidth(2, px(kFactValueColumnWidth));
+    m_tabs->setGeometry(pxRect(kTabRect.left, kTabRect.top, kTabRect.width, kTabRect.height));
+}
+
+void frmdisplay::placeSheet() {
+    m_sheetView->verticalHeader()->setDefaultSectionSize(px(kSheetRowHeight));
+    const int margin = px(kSheetMargin);
+    m_sheetLayout->setContentsMargins(margin, margin, margin, margin);
+    if (m_sheetModel->columnCount() > 1)
+        m_sheetView->setColumnWidth(1, px(kSheetTimeColumnWidth));
+}
+
+// The chart tab's page begins below the tab row; chart positions count from the tab control.
+int frmdisplay::chartPageTop() const {
+    return m_tabs->tabBar()->sizeHint().height() + 1;
+}
+
+void frmdisplay::relayout(const layout::TwipMapper& mapper) {
+    m_mapper = mapper;
+    placeWindowFont();
+    placeWindowControls();
+    placeSheet();
+    m_frame->relayout(m_mapper, chartPageTop());
+    // The plot's twips now map to other pixels: the curves, the cursor line and its readout
+    // follow; the window, the scales and start stay as they are.
+    placeCursorLine(m_cursorX);
+    if (m_drawn)
+        RedrawHistoryChart();
 }
 
 void frmdisplay::buildChartTab(QWidget* page) {
-    // Chart positions are given relative to the tab control; the page starts below the tabs.
-    const double pageTop =
-        (m_tabs->tabBar()->sizeHint().height() + 1) * kTwipsPerInch / logicalDpiY();
-    auto onPage = [&](double left, double top, double width, double height) {
-        return pxRect(left, top - pageTop, width, height);
-    };
-
-    m_plot = new HistoryChartCanvas(page);
-    m_plot->setObjectName(QStringLiteral("Pic1"));
-    m_plot->setGeometry(onPage(kPlotRect.left, kPlotRect.top, kPlotRect.width, kPlotRect.height));
-    connect(m_plot, &HistoryChartCanvas::pressed, this, &frmdisplay::pic1MouseDown);
-
-    m_cursorLine = new QFrame(m_plot);
-    m_cursorLine->setObjectName(QStringLiteral("Line2"));
-    m_cursorLine->setAutoFillBackground(true);
-    m_cursorLine->setBackgroundRole(QPalette::Window); // not the plot's Base it would inherit
-    QPalette cursorPalette = m_cursorLine->palette();
-    cursorPalette.setColor(QPalette::Window, Qt::black);
-    m_cursorLine->setPalette(cursorPalette);
-    m_cursorLine->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_cursorLine->setGeometry(0, 0, 1, px(kCursorLineLength));
-
-    m_cursorTime = makeLabel(m_plot, QStringLiteral("Label5"), Qt::AlignLeft);
-    m_cursorTime->setGeometry(pxRect(kCursorTimeRect.left, kCursorTimeRect.top,
-                                     kCursorTimeRect.width, kCursorTimeRect.height));
-
-    for (int slot = 0; slot < kUsedChannels; ++slot) {
-        const bool inside = slot >= 2;
-        QWidget* parent = inside ? static_cast<QWidget*>(m_plot) : page;
-        const bool alignRight = slot == 0 || slot == 3;
-        for (int position = 0; position < kScaleLabelsPerChannel; ++position) {
-            const int index = scaleLabelIndex(slot, position);
-            QLabel* label = makeLabel(parent, indexed("Label4", index),
-                                      alignRight ? Qt::AlignRight : Qt::AlignLeft);
-            const double left = inside ? kInnerScaleLeft[slot - 2] : kOuterScaleLeft[slot];
-            const double top = scaleLabelTop(inside ? kInnerScaleTop : kOuterScaleTop, position);
-            label->setGeometry(inside ? pxRect(left, top, kScaleLabelWidth + 45, kScaleLabelHeight)
-                                      : onPage(left, top, kScaleLabelWidth, kScaleLabelHeight));
-            // Keep the texts of neighbouring scales apart at the plot's edges; slot 1's labels
-            // start a little inside the plot.
-            label->setIndent(slot == 1 ? px(90) : px(45));
-            m_scaleLabels[index] = label;
-        }
-    }
-
-    for (int k = 0; k < 4; ++k) {
-        ElidedLabel* title = makeLabel<ElidedLabel>(page, indexed("Label3", k), Qt::AlignLeft);
-        title->setGeometry(
-            onPage(kScaleTitleLeft[k], kScaleTitleTop, kScaleTitleWidth, kScaleTitleHeight));
-        m_channelLabels[k] = title;
-
-        auto* line = new QFrame(page);
-        line->setObjectName(indexed("Line1", k));
-        line->setAutoFillBackground(true);
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Window, channelColour(k));
-        line->setPalette(palette);
-        line->setGeometry(
-            onPage(kLegendLeft, kLegendLineY[k] - 15, kLegendRight - kLegendLeft, 30));
-        m_legendLines[k] = line;
-
-        ElidedLabel* legend = makeLabel<ElidedLabel>(page, indexed("Label3", k + 4), Qt::AlignLeft);
-        legend->setGeometry(
-            onPage(kLegendLeft, kLegendTextTop[k], kLegendTextWidth, kLegendTextHeight));
-        m_channelLabels[k + 4] = legend;
-        QLabel* value = makeLabel(page, indexed("Label3", k + 8), Qt::AlignLeft);
-        value->setGeometry(
-            onPage(kLegendLeft, kLegendValueTop[k], kLegendTextWidth, kLegendTextHeight));
-        m_channelLabels[k + 8] = value;
-    }
-
-    m_firstTime = makeLabel(page, QStringLiteral("Label1"), Qt::AlignLeft);
-    m_firstTime->setGeometry(
-        onPage(kWindowTimeLeft[0], kWindowTimeTop, kWindowTimeWidth, kWindowTimeHeight));
-    m_lastTime = makeLabel(page, QStringLiteral("Label2"), Qt::AlignLeft);
-    m_lastTime->setGeometry(
-        onPage(kWindowTimeLeft[1], kWindowTimeTop, kWindowTimeWidth, kWindowTimeHeight));
-
-    m_slider = new QSlider(Qt::Horizontal, page);
-    m_slider->setObjectName(QStringLiteral("Slider1"));
-    m_slider->setGeometry(
-        onPage(kSliderRect.left, kSliderRect.top, kSliderRect.width, kSliderRect.height));
+    const double pageTop = chartPageTop() * kTwipsPerInch / logicalDpiY();
+    m_frame = std::make_unique<ChartFrame>(*page, kChartFrame, pageTop, ChartFrameStyle{});
+    m_plot = m_frame->canvas();
+    m_cursorLine = m_frame->cursorLine();
+    m_cursorTime = m_frame->cursorTime();
+    m_scaleLabels = m_frame->scaleLabels();
+    m_channelLabels = m_frame->channelLabels();
+    m_legendLines = m_frame->legendLines();
+    m_firstTime = m_frame->firstTime();
+    m_lastTime = m_frame->lastTime();
+    m_slider = m_frame->slider();
+    m_zoomButtons = {m_frame->zoomButton(0), m_frame->zoomButton(1)};
+    connect(m_plot, &ChartCanvas::pressed, this, &frmdisplay::pic1MouseDown);
     m_slider->setRange(0, 0);
-    m_slider->setSingleStep(1);
-    m_slider->setPageStep(5);
-    // Tracking on: the chart follows the thumb while it is dragged.
-    m_slider->setTracking(true);
     connect(m_slider, &QSlider::valueChanged, this, [this] { RedrawHistoryChart(); });
 
-    auto makeButton = [&](const QString& name, const QString& text, double top) {
-        auto* button = new QPushButton(text, page);
-        button->setObjectName(name);
-        button->setGeometry(onPage(kButtonLeft, top, kButtonSize, kButtonSize));
-        button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::TabFocus);
-        return button;
-    };
-    m_zoomButtons[0] = makeButton(indexed("cmd", 0), QStringLiteral("-"), kButtonTop[0]);
-    m_zoomButtons[1] = makeButton(indexed("cmd", 1), QStringLiteral("+"), kButtonTop[1]);
-    m_limitButton = makeButton(QStringLiteral("Cmd2"), QStringLiteral("S"), kButtonTop[2]);
-    m_timeButton = makeButton(QStringLiteral("Cmd6"), QStringLiteral("D"), kButtonTop[3]);
+    m_limitButton =
+        m_frame->addButton(QStringLiteral("Cmd2"), QStringLiteral("S"), kLimitButtonTop);
+    m_timeButton = m_frame->addButton(QStringLiteral("Cmd6"), QStringLiteral("D"), kTimeButtonTop);
     m_zoomButtons[0]->setToolTip(tr("Zoom Out"));
     m_zoomButtons[1]->setToolTip(tr("Zoom In"));
     m_limitButton->setToolTip(tr("Display Limit Set"));
@@ -280,19 +226,10 @@ void frmdisplay::loadFromDataset() {
 void frmdisplay::prepareChart() {
     const UserRecord& u = user();
     const int channels = qBound<int>(0, u.ChannelCount, kUsedChannels);
-    for (int k = 0; k < kUsedChannels; ++k) {
-        const bool shown = k < channels;
-        for (int position = 0; position < kScaleLabelsPerChannel; ++position)
-            m_scaleLabels[scaleLabelIndex(k, position)]->setVisible(shown);
-        m_legendLines[k]->setVisible(shown);
-        for (int label : {k, k + 4, k + 8})
-            m_channelLabels[label]->setVisible(shown);
-        if (shown) {
-            const QString name = u.ChannelInfo[k].Name + QLatin1Char(' ') + u.ChannelInfo[k].Unit;
-            static_cast<ElidedLabel*>(m_channelLabels[k])->setFullText(name);
-            static_cast<ElidedLabel*>(m_channelLabels[k + 4])->setFullText(name);
-        }
-    }
+    m_frame->showChannels(channels);
+    for (int k = 0; k < channels; ++k)
+        m_frame->setChannelLabel(k,
+                                 u.ChannelInfo[k].Name + QLatin1Char(' ') + u.ChannelInfo[k].Unit);
     placeCursorLine(0);
     m_cursorTime->clear();
 }
@@ -337,7 +274,7 @@ void frmdisplay::RedrawHistoryChart() {
         m_scales.push_back(channelScaleFor(u, c, m_windows.back()));
         const ChannelScale& scale = m_scales.back();
         for (int position = 0; position < kScaleLabelsPerChannel; ++position)
-            m_scaleLabels[scaleLabelIndex(c, position)]->setText(scale.labels[position]);
+            m_frame->setScaleText(scaleLabelIndex(c, position), scale.labels[position]);
         u.ChartRange = {scale.hi, scale.lo};
         u.ChartMax[c] = scale.hi;
         u.ChartMin[c] = scale.lo;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/history/ChartScale.h"
+#include "core/layout/LayoutScale.h"
 
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QFrame;
@@ -15,11 +17,14 @@ class QSlider;
 class QTabWidget;
 class QTableView;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace korvalo {
 
-class HistoryChartCanvas;
+class ChartCanvas;
+class ChartFrame;
 class HistorySheetModel;
+class LayoutScaler;
 
 // The historical data window: list of facts and statistics (lv1), and a tab control (SSTab1)
 // with the chart ("Data Graph") and the data sheet ("Data Sheet", MSFlG1).
@@ -56,15 +61,26 @@ public:
     // Text of the scale label Label4(index), index 0 .. 35.
     QString scaleLabelText(int index) const;
     // The plot Pic1 and its size in twips (W x H), the cursor line's x in twips.
-    HistoryChartCanvas* plot() const { return m_plot; }
+    ChartCanvas* plot() const { return m_plot; }
     QSizeF plotSizeTwips() const;
     double cursorX() const { return m_cursorX; }
     // The sheet MSFlG1 as a grid with its header row.
     const HistorySheetModel& sheet() const { return *m_sheetModel; }
 
+    // The layout scale the controls are placed at: 1 for a frame the size of the design or
+    // smaller, growing in steps of 0.05 with the frame.
+    double layoutScale() const;
+    // Places the controls for the frame now rather than at the next display frame.
+    void flushLayout();
+
 private:
     void buildWindow();
     void buildChartTab(QWidget* page);
+    void placeWindowFont();
+    void placeWindowControls();
+    void placeSheet();
+    int chartPageTop() const;
+    void relayout(const layout::TwipMapper& mapper);
     void showDesignState();
     void prepareChart();
     void updateCursorReadout(double x0);
@@ -73,11 +89,15 @@ private:
     int px(double twips) const;
     QRect pxRect(double left, double top, double width, double height) const;
 
-    QTreeWidget* m_list = nullptr;     // lv1
-    QTabWidget* m_tabs = nullptr;      // SSTab1
-    QTableView* m_sheetView = nullptr; // MSFlG1
+    layout::TwipMapper m_mapper;
+    LayoutScaler* m_scaler = nullptr;
+    QVBoxLayout* m_sheetLayout = nullptr;
+    std::unique_ptr<ChartFrame> m_frame; // the chart tab's controls
+    QTreeWidget* m_list = nullptr;       // lv1
+    QTabWidget* m_tabs = nullptr;        // SSTab1
+    QTableView* m_sheetView = nullptr;   // MSFlG1
     HistorySheetModel* m_sheetModel = nullptr;
-    HistoryChartCanvas* m_plot = nullptr;                           // Pic1
+    ChartCanvas* m_plot = nullptr;                                  // Pic1
     QFrame* m_cursorLine = nullptr;                                 // Line2
     QLabel* m_cursorTime = nullptr;                                 // Label5
     std::array<QLabel*, history::kScaleLabelCount> m_scaleLabels{}; // Label4

@@ -1,14 +1,15 @@
 #include "ui/realtime/LiveViews.h"
 
-#include "core/history/ChartGeometry.h"
 #include "core/link/LinkThread.h"
 #include "core/link/Packet.h"
+#include "core/realtime/LiveChartGeometry.h"
 #include "core/realtime/LiveRecordFiles.h"
 #include "core/state/DateTimeText.h"
 #include "core/state/User.h"
-#include "render/history/HistoryChartPainter.h"
-#include "ui/history/HistoryChartCanvas.h"
+#include "ui/chart/ChartCanvas.h"
+#include "ui/chart/ChartFrame.h"
 #include "ui/realtime/frmrealtime.h"
+#include "ui/shell/ControlNames.h"
 #include "ui/shell/frmmdi.h"
 
 #include <QDir>
@@ -28,26 +29,6 @@
 namespace korvalo {
 
 namespace {
-
-constexpr double kCanvasLeft = 630;
-constexpr double kCanvasTop = 765;
-constexpr double kCanvasWidth = 7695;
-constexpr double kCanvasHeight = 7620;
-constexpr double kPageWidth = 11400;
-constexpr double kPageHeight = 9200;
-constexpr double kLabelHeight = 255;
-constexpr double kScaleLabelWidth = 585;
-constexpr double kReadoutWidth = 3255;
-constexpr double kTimeColumnWidth = 2000;
-constexpr double kWarnColumnWidth = 4000;
-constexpr double kScaleTops = 7365; // first to last scale label
-const char* const kScaleTexts[9] = {"120.00", "100", "80", "60", "40", "20", "0", "-20", "-40"};
-constexpr double kTitleLeft[4] = {135, 8325, 1125, 7335};
-constexpr double kReadoutTop[4] = {7185, 6990, 6780, 6570};
-
-QString indexed(const char* name, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text = {}) {
     auto* label = new QLabel(text, parent);
@@ -71,17 +52,7 @@ QTableView* makeSheet(QWidget* parent, const QString& name, QAbstractItemModel* 
 int timeColumnPixels(const QTableView& view, double twipsPerPixel) {
     const int text =
         view.fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 12;
-    return qMax(qRound(kTimeColumnWidth / twipsPerPixel), text);
-}
-
-// A scale label wide enough for its text ("120.00" outgrows 585 twips in common fonts); a
-// right-aligned one grows to the left so its text keeps its place beside the canvas.
-void fitScaleLabel(QLabel& label, bool leftAligned) {
-    const int needed = label.fontMetrics().horizontalAdvance(label.text()) + 2;
-    if (label.width() >= needed)
-        return;
-    const int left = leftAligned ? label.x() : qMax(0, label.x() + label.width() - needed);
-    label.setGeometry(left, label.y(), needed, label.height());
+    return qMax(qRound(kLiveTimeColumnWidth / twipsPerPixel), text);
 }
 
 } // namespace
@@ -93,12 +64,12 @@ public:
 
     std::function<void(double xTwips)> pressed;
 
-    double twipsPerPixel() const { return history::kTwipsPerInch / logicalDpiX(); }
+    double twipsPerPixel() const { return chart::kTwipsPerInch / logicalDpiX(); }
     int px(double twips) const { return qRound(twips / twipsPerPixel()); }
-    void place(QWidget* child, double left, double top, double width, double height) const {
-        child->setGeometry(px(left), px(top), px(width), px(height));
+    void place(QWidget* child, const chart::TwipRect& r) const {
+        child->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
     }
-    QSize sizeHint() const override { return QSize(px(kPageWidth), px(kPageHeight)); }
+    QSize sizeHint() const override { return QSize(px(kLivePageWidth), px(kLivePageHeight)); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
@@ -140,79 +111,39 @@ void LiveViews::buildViews(QWidget* host) {
     page->pressed = [this](double x) { tabPagePress(x); };
     page->setMinimumSize(page->sizeHint());
 
-    m_canvas = new HistoryChartCanvas(page);
-    m_canvas->setObjectName(QStringLiteral("Pic1"));
-    page->place(m_canvas, kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight);
-    connect(m_canvas, &HistoryChartCanvas::pressed, this, &LiveViews::chartPress);
+    ChartFrameStyle style;
+    style.firstTimeName = "Label1(0)";
+    style.lastTimeName = "Label2(0)";
+    style.elideChannelTexts = false;
+    style.growScaleLabels = true;
+    m_frame = std::make_unique<ChartFrame>(*page, kLiveChartFrame, 0.0, style);
+    m_canvas = m_frame->canvas();
+    connect(m_canvas, &ChartCanvas::pressed, this, &LiveViews::chartPress);
+    for (int i = 0; i < 4; ++i)
+        for (int m = 0; m < 9; ++m)
+            m_frame->setScaleText(9 * i + m, QString::fromLatin1(kLiveScaleTexts[m]));
+    m_scaleLabels = m_frame->scaleLabels();
+    m_label3 = m_frame->channelLabels();
+    m_legendLines = m_frame->legendLines();
+    m_cursorLine = m_frame->cursorLine();
+    m_cursorTime = m_frame->cursorTime();
+    m_firstTime = m_frame->firstTime();
+    m_lastTime = m_frame->lastTime();
+    m_slider = m_frame->slider();
+    m_zoom = {m_frame->zoomButton(0), m_frame->zoomButton(1)};
 
-    for (int i = 0; i < 4; ++i) {
-        for (int m = 0; m < 9; ++m) {
-            const bool inside = i >= 2;
-            QWidget* parent = inside ? static_cast<QWidget*>(m_canvas) : page;
-            QLabel* label = makeLabel(parent, indexed("Label4", 9 * i + m),
-                                      QString::fromLatin1(kScaleTexts[m]));
-            const double left = i == 0 ? 45 : i == 1 ? 8280 : i == 2 ? 0 : 7065;
-            const double top = (inside ? 0 : kCanvasTop) + kScaleTops * m / 8.0;
-            page->place(label, left, top, kScaleLabelWidth, kLabelHeight);
-            const bool leftAligned = i == 1 || i == 2;
-            label->setAlignment((leftAligned ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop);
-            fitScaleLabel(*label, leftAligned);
-            m_scaleLabels[9 * i + m] = label;
-        }
-        m_label3[i] = makeLabel(page, indexed("Label3", i));
-        page->place(m_label3[i], kTitleLeft[i], 540, 1900, 240);
-        m_legendLines[i] = new QFrame(page);
-        m_legendLines[i]->setObjectName(indexed("Line1", i));
-        m_legendLines[i]->setAutoFillBackground(true);
-        QPalette palette = m_legendLines[i]->palette();
-        palette.setColor(QPalette::Window, history::channelColour(i));
-        m_legendLines[i]->setPalette(palette);
-        m_legendLines[i]->setGeometry(page->px(8865), page->px(1380 + 885 * i) - 1,
-                                      page->px(9255 - 8865), 3);
-        m_label3[i + 4] = makeLabel(page, indexed("Label3", i + 4));
-        page->place(m_label3[i + 4], 8865, 1470 + 885 * i, 2400, kLabelHeight);
-        m_label3[i + 8] = makeLabel(page, indexed("Label3", i + 8));
-        page->place(m_label3[i + 8], 8865, 1740 + 885 * i, 2400, kLabelHeight);
-    }
     auto* caption = makeLabel(page, QStringLiteral("Label9"), QStringLiteral("Real-time"));
-    page->place(caption, 8850, 990, 1100, kLabelHeight);
-
-    m_cursorLine = new QFrame(m_canvas);
-    m_cursorLine->setObjectName(QStringLiteral("Line2"));
-    m_cursorLine->setFrameShape(QFrame::VLine);
-    m_cursorLine->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_cursorLine->setGeometry(0, 0, 1, page->px(kCanvasHeight));
-    QPalette linePalette = m_cursorLine->palette();
-    linePalette.setColor(QPalette::WindowText, Qt::black);
-    m_cursorLine->setPalette(linePalette);
-    m_cursorTime = makeLabel(m_canvas, QStringLiteral("Label5"));
-    page->place(m_cursorTime, 30, 7395, kReadoutWidth, kLabelHeight);
+    page->place(caption, kLiveCaptionRect);
     for (int i = 0; i < 4; ++i) {
         m_cursorValues[i] = makeLabel(m_canvas, indexed("Label7", i));
-        page->place(m_cursorValues[i], 30, kReadoutTop[i], kReadoutWidth, kLabelHeight);
+        page->place(m_cursorValues[i], {kLiveChartFrame.cursorTime.left, kLiveReadoutTop[i],
+                                        kLiveReadoutWidth, kLiveChartFrame.cursorTime.height});
     }
 
-    m_firstTime = makeLabel(page, QStringLiteral("Label1(0)"));
-    page->place(m_firstTime, 240, 8460, 2300, kLabelHeight);
-    m_lastTime = makeLabel(page, QStringLiteral("Label2(0)"));
-    page->place(m_lastTime, 7290, 8460, 2300, kLabelHeight);
-
-    m_slider = new QSlider(Qt::Horizontal, page);
-    m_slider->setObjectName(QStringLiteral("Slider1"));
     m_slider->setRange(0, kLiveSliderMax);
-    m_slider->setSingleStep(1);
-    m_slider->setPageStep(5);
-    page->place(m_slider, 345, 8700, 8175, 375);
     connect(m_slider, &QSlider::valueChanged, this, [this] { RedrawLiveChart(); });
-
-    const char* zoomTexts[2] = {"-", "+"};
-    const double zoomTops[2] = {6495, 7200};
-    for (int index = 0; index < 2; ++index) {
-        m_zoom[index] = new QPushButton(QString::fromLatin1(zoomTexts[index]), page);
-        m_zoom[index]->setObjectName(indexed("cmd", index));
-        page->place(m_zoom[index], 9120, zoomTops[index], 390, 390);
+    for (int index = 0; index < 2; ++index)
         connect(m_zoom[index], &QPushButton::clicked, this, [this, index] { zoomClick(index); });
-    }
     m_tabs->addTab(page, QStringLiteral("Data Graph"));
 
     m_sheet = makeSheet(m_tabs, QStringLiteral("MSFlG1"), &m_monitor->sheet());
@@ -239,24 +170,15 @@ void LiveViews::PrepareLiveViews(int channels) {
         labels << m_window.channelLabel(i);
         names << m_window.channelName(i);
     }
-    for (int i = 0; i < 4; ++i) {
-        const bool shown = i < channels;
-        for (int m = 0; m < 9; ++m)
-            m_scaleLabels[9 * i + m]->setVisible(shown);
-        m_legendLines[i]->setVisible(shown);
-        for (int k : {i, i + 4, i + 8})
-            m_label3[k]->setVisible(shown);
-        if (shown) {
-            m_label3[i]->setText(labels[i]);
-            m_label3[i + 4]->setText(labels[i]);
-        }
-    }
+    m_frame->showChannels(channels);
+    for (int i = 0; i < channels; ++i)
+        m_frame->setChannelLabel(i, labels[i]);
     placeCursorLine(0);
     m_monitor->setUpSheets(labels, names);
     const double twips = m_graph->twipsPerPixel();
     m_sheet->setColumnWidth(1, timeColumnPixels(*m_sheet, twips));
     m_warn->setColumnWidth(1, timeColumnPixels(*m_warn, twips));
-    m_warn->setColumnWidth(channels + 2, qRound(kWarnColumnWidth / twips));
+    m_warn->setColumnWidth(channels + 2, qRound(kLiveWarnColumnWidth / twips));
     m_cursorTime->clear();
     for (QLabel* label : m_cursorValues)
         label->clear();
@@ -395,7 +317,7 @@ void LiveViews::chartPress(double xTwips) {
 
 void LiveViews::tabPagePress(double xTwips) {
     const double width = canvasWidthTwips();
-    const auto k = liveTabPageCursor(xTwips, kCanvasLeft, width, LiveViewCount);
+    const auto k = liveTabPageCursor(xTwips, kLiveChartFrame.canvas.left, width, LiveViewCount);
     if (!k)
         return;
     placeCursorLine(liveCursorX(*k, width, LiveViewCount));

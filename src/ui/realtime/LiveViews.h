@@ -23,7 +23,8 @@ class QWidget;
 namespace korvalo {
 
 class frmrealtime;
-class HistoryChartCanvas;
+class ChartCanvas;
+class ChartFrame;
 class LiveGraphPage;
 
 // The lower half of the real-time window: the tab control SSTab3 with the live chart, the live
@@ -63,7 +64,7 @@ public:
     QTableView* MSFlG1() const { return m_sheet; }
     QTableView* MSFlG2() const { return m_warn; }
     QSlider* Slider1() const { return m_slider; }
-    HistoryChartCanvas* Pic1() const { return m_canvas; }
+    ChartCanvas* Pic1() const { return m_canvas; }
     QLabel* Label1() const { return m_firstTime; }
     QLabel* Label2() const { return m_lastTime; }
     QLabel* Label3(int index) const { return m_label3[index]; }
@@ -89,17 +90,18 @@ private:
     frmrealtime& m_window;
     std::unique_ptr<LiveMonitor> m_monitor;
     OnlineRecordHeader m_lastHeader;
-    history::PointTable m_points;
+    chart::PointTable m_points;
     int m_channels = 0;
     double m_cursorX = 0;
 
     QTabWidget* m_tabs = nullptr;
+    std::unique_ptr<ChartFrame> m_frame; // the chart's controls on the "Data Graph" page
     LiveGraphPage* m_graph = nullptr;
-    HistoryChartCanvas* m_canvas = nullptr;
+    ChartCanvas* m_canvas = nullptr;
     QFrame* m_cursorLine = nullptr;
     QLabel* m_cursorTime = nullptr;
     std::array<QLabel*, 4> m_cursorValues{};
-    std::array<QLabel*, 36> m_scaleLabels{};
+    std::array<QLabel*, history::kScaleLabelCount> m_scaleLabels{};
     std::array<QLabel*, 12> m_label3{};
     std::array<QFrame*, 4> m_legendLines{};
     QLabel* m_firstTime = nullptr;

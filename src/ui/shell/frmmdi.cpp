@@ -1,6 +1,7 @@
 #include "ui/shell/frmmdi.h"
 
 #include "core/link/DeviceTable.h"
+#include "core/shell/ConfigLocations.h"
 #include "core/shell/Toolbar.h"
 #include "core/state/DateTimeText.h"
 #include "core/state/User.h"
@@ -115,7 +116,8 @@ frmmdi::frmmdi(const QString& appFolder, QWidget* parent)
     createStatusBar();
 
     // The load handler, in its order: display-limit defaults, automatic scales, the exchange
-    // trace, then the recorder type table (a missing or unreadable file leaves it empty).
+    // trace, then the recorder type table: the first device.txt of the configuration search,
+    // which starts in the application folder (none, or an unreadable one, leaves it empty).
     UserRecord& u = user();
     for (int k = 0; k < 4; ++k) {
         u.DisplayLimit[2 * k] = 120.0f;
@@ -123,7 +125,8 @@ frmmdi::frmmdi(const QString& appFolder, QWidget* parent)
         u.LimitAuto[k] = 1;
     }
     u.PacketLogIndex = 0;
-    LoadDeviceTableFile(QDir(m_appFolder).filePath(QStringLiteral("device.txt")));
+    LoadDeviceTableFile(
+        ConfigLocations::forProgram(m_appFolder).find(QStringLiteral("device.txt")));
     refreshCommandStates();
 
     m_clock = new QTimer(this);

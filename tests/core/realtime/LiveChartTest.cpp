@@ -50,7 +50,7 @@ TEST(LivePointTableTest, FixedScaleAndChannelOffset) {
     LiveBuffer buffer;
     buffer.push("t0", LiveValues{120.0f, 120.0f});
     buffer.push("t1", LiveValues{-40.0f, 40.0f});
-    history::PointTable table;
+    chart::PointTable table;
     buildLivePointTable(table, buffer, liveWindow(buffer.count(), 128, 20000), 2, 7695, 1600);
     // The window is 128 samples wide, but only the two measured ones get points: entries past
     // the newest sample are never drawn as readings.
@@ -66,7 +66,7 @@ TEST(LivePointTableTest, FullWindowGetsAPointPerSample) {
     LiveBuffer buffer;
     for (int j = 0; j < 300; ++j)
         buffer.push(QStringLiteral("t"), LiveValues{20.0f, 50.0f});
-    history::PointTable table;
+    chart::PointTable table;
     const LiveWindow window = liveWindow(buffer.count(), 128, 20000); // slider at its end
     buildLivePointTable(table, buffer, window, 2, 7695, 1600);
     EXPECT_EQ(table.count, 128);

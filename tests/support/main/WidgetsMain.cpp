@@ -1,12 +1,15 @@
 // Window tests run headless: a QApplication on the offscreen platform, then GoogleTest.
+#include "support/main/TestEnvironment.h"
+
 #include <QApplication>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    korvalo::testing::useOffscreenPlatform();
+    const QTemporaryDir xdg;
+    korvalo::testing::isolateXdgFolders(xdg);
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,7 +60,8 @@ protected:
 };
 
 TEST_F(FileCommandsTest, OpenLoadsTheDatasetAndEnablesItsCommands) {
-    const frmdisplay* startupWindow = m_window->historyWindow();
+    // Watched, not compared by address: a new window may be allocated where the old one was.
+    const QPointer<frmdisplay> startupWindow = m_window->historyWindow();
     open(place("two_channels_crlf.vrd", QStringLiteral("run.vrd")));
 
     EXPECT_TRUE(m_dialogs.messages().isEmpty()) << m_dialogs.messages().join(u'|').toStdString();
@@ -73,7 +75,7 @@ TEST_F(FileCommandsTest, OpenLoadsTheDatasetAndEnablesItsCommands) {
     for (Command c : kDatasetCommands)
         EXPECT_TRUE(m_window->commandEnabled(c)) << static_cast<int>(c);
     ASSERT_NE(m_window->historyWindow(), nullptr);
-    EXPECT_NE(m_window->historyWindow(), startupWindow); // reloaded from the new dataset
+    EXPECT_TRUE(startupWindow.isNull()); // reloaded from the new dataset
     EXPECT_EQ(m_window->statusPanel(1), QString());
 }
 

@@ -1,7 +1,7 @@
 #include "WindowFixture.h"
 
 #include "core/history/ChartGeometry.h"
-#include "ui/history/HistoryChartCanvas.h"
+#include "ui/chart/ChartCanvas.h"
 #include "ui/history/HistorySheetModel.h"
 #include "ui/history/frmdate.h"
 

@@ -3,7 +3,7 @@
 #include "core/files/DataFile.h"
 #include "core/realtime/LiveJournal.h"
 #include "core/state/User.h"
-#include "ui/history/HistoryChartCanvas.h"
+#include "ui/chart/ChartCanvas.h"
 #include "ui/realtime/LiveViews.h"
 #include "ui/realtime/OnlineRecordRecovery.h"
 #include "ui/realtime/frmrealtime.h"

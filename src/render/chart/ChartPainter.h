@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/chart/PointTable.h"
 #include "core/history/ChartColours.h"
-#include "core/history/ChartScale.h"
 
 #include <QColor>
 #include <QSizeF>
@@ -10,13 +10,13 @@
 
 class QPainter;
 
-namespace korvalo::history {
+namespace korvalo::chart {
 
-inline QColor toQColor(Rgb rgb) {
+inline QColor toQColor(history::Rgb rgb) {
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 inline QColor channelColour(int slot) {
-    return toQColor(kChannelColours[slot & 3]);
+    return toQColor(history::kChannelColours[slot & 3]);
 }
 
 enum class CurveDrawing {
@@ -27,9 +27,9 @@ enum class CurveDrawing {
     SegmentBySegment,
 };
 
-// What one picture of the chart needs. Sizes and points are in twips of the plot; the
-// painter's transform maps them to the device (widget, image, printer).
-struct HistoryChartPicture {
+// What one picture of a chart (historical or live) needs. Sizes and points are in twips of the
+// plot; the painter's transform maps them to the device (widget, image, printer).
+struct ChartPicture {
     QSizeF plot;                        // W x H
     const PointTable* points = nullptr; // curves; nullptr or fewer than 2 rows: grid only
     std::array<QColor, 4> colours{channelColour(0), channelColour(1), channelColour(2),
@@ -49,6 +49,6 @@ void drawChartCurves(QPainter& painter, QSizeF plot, const PointTable& points,
                      const std::array<QColor, 4>& colours, CurveDrawing drawing);
 
 // Clear (optional), grid, curves.
-void draw(QPainter& painter, const HistoryChartPicture& picture);
+void draw(QPainter& painter, const ChartPicture& picture);
 
-} // namespace korvalo::history
+} // namespace korvalo::chart

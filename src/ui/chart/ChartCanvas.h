@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/history/ChartScale.h"
+#include "core/chart/PointTable.h"
 
 #include <QWidget>
 
@@ -8,15 +8,19 @@ namespace korvalo {
 
 // The plot Pic1: paints the chart picture that the window prepared (grid and curves of the
 // point table) in twips, and reports mouse presses by their x in twips.
-class HistoryChartCanvas : public QWidget {
+class ChartCanvas : public QWidget {
     Q_OBJECT
 public:
-    explicit HistoryChartCanvas(QWidget* parent = nullptr);
+    explicit ChartCanvas(QWidget* parent = nullptr);
 
     // The curves to draw, or nullptr for a cleared plot without grid.
-    void setPicture(const history::PointTable* points);
+    void setPicture(const chart::PointTable* points);
     bool hasPicture() const { return m_points != nullptr; }
 
+    // The canvas is laid out at this scale of its design size; its twips are the design's, so
+    // a larger canvas has more pixels per twip and the same picture in twips.
+    void setLayoutScale(double scale);
+    double layoutScale() const { return m_layoutScale; }
     double twipsPerPixel() const;
     QSizeF sizeInTwips() const;
 
@@ -28,7 +32,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    const history::PointTable* m_points = nullptr;
+    const chart::PointTable* m_points = nullptr;
+    double m_layoutScale = 1.0;
 };
 
 } // namespace korvalo

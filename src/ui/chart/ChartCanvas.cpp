@@ -1,32 +1,37 @@
-#include "ui/history/HistoryChartCanvas.h"
+#include "ui/chart/ChartCanvas.h"
 
 #include "core/history/ChartGeometry.h"
-#include "render/history/HistoryChartPainter.h"
+#include "render/chart/ChartPainter.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace korvalo {
 
-HistoryChartCanvas::HistoryChartCanvas(QWidget* parent) : QWidget(parent) {
+ChartCanvas::ChartCanvas(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setBackgroundRole(QPalette::Base);
 }
 
-void HistoryChartCanvas::setPicture(const history::PointTable* points) {
+void ChartCanvas::setPicture(const chart::PointTable* points) {
     m_points = points;
     update();
 }
 
-double HistoryChartCanvas::twipsPerPixel() const {
-    return history::kTwipsPerInch / logicalDpiX();
+void ChartCanvas::setLayoutScale(double scale) {
+    m_layoutScale = scale;
+    update();
 }
 
-QSizeF HistoryChartCanvas::sizeInTwips() const {
+double ChartCanvas::twipsPerPixel() const {
+    return history::kTwipsPerInch / (logicalDpiX() * m_layoutScale);
+}
+
+QSizeF ChartCanvas::sizeInTwips() const {
     return QSizeF(width() * twipsPerPixel(), height() * twipsPerPixel());
 }
 
-void HistoryChartCanvas::paintEvent(QPaintEvent*) {
+void ChartCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor background = palette().color(QPalette::Base);
     if (!m_points) {
@@ -34,14 +39,14 @@ void HistoryChartCanvas::paintEvent(QPaintEvent*) {
         return;
     }
     painter.scale(1.0 / twipsPerPixel(), 1.0 / twipsPerPixel());
-    history::HistoryChartPicture picture;
+    chart::ChartPicture picture;
     picture.plot = sizeInTwips();
     picture.points = m_points;
     picture.background = background;
-    history::draw(painter, picture);
+    chart::draw(painter, picture);
 }
 
-void HistoryChartCanvas::mousePressEvent(QMouseEvent* event) {
+void ChartCanvas::mousePressEvent(QMouseEvent* event) {
     emit pressed(event->position().x() * twipsPerPixel());
     QWidget::mousePressEvent(event);
 }

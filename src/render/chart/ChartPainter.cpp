@@ -1,5 +1,6 @@
-#include "render/history/HistoryChartPainter.h"
+#include "render/chart/ChartPainter.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <QTransform>
@@ -8,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-namespace korvalo::history {
+namespace korvalo::chart {
 
 namespace {
 
@@ -195,13 +196,13 @@ void drawDecimated(QPainter& painter, const DevicePoints& device, int32_t count,
 void drawChartGrid(QPainter& painter, QSizeF plot) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(curvePen(toQColor(kGridColour)));
+    painter.setPen(curvePen(toQColor(history::kGridColour)));
     // The last lines fall on the plot's far edges, outside it, as on the window's canvas.
     painter.setClipRect(QRectF(QPointF(0, 0), plot), Qt::IntersectClip);
     const double w = plot.width(), h = plot.height();
-    for (int i = 0; i <= kGridDivisions; ++i) {
-        const double x = i * w / kGridDivisions;
-        const double y = i * h / kGridDivisions;
+    for (int i = 0; i <= history::kGridDivisions; ++i) {
+        const double x = i * w / history::kGridDivisions;
+        const double y = i * h / history::kGridDivisions;
         painter.drawLine(QPointF(x, 0), QPointF(x, h));
         painter.drawLine(QPointF(0, y), QPointF(w, y));
     }
@@ -215,10 +216,13 @@ void drawChartCurves(QPainter& painter, QSizeF plot, const PointTable& points,
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setClipRect(QRectF(QPointF(0, 0), plot), Qt::IntersectClip);
-    const QTransform transform = painter.combinedTransform();
+    // Device pixels of the paint device itself: on a high-density screen a logical pixel is
+    // several device pixels, and the curves are resolved at the finer grid.
+    const QTransform transform = painter.deviceTransform();
     const QRectF deviceRect = transform.mapRect(QRectF(QPointF(0, 0), plot));
+    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
     // From here on, draw in device pixels; the clip stays where it was set.
-    painter.setWorldTransform(QTransform());
+    painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
     painter.setViewTransformEnabled(false);
 
     const DevicePoints device = toDevice(points, transform);
@@ -235,7 +239,7 @@ void drawChartCurves(QPainter& painter, QSizeF plot, const PointTable& points,
     painter.restore();
 }
 
-void draw(QPainter& painter, const HistoryChartPicture& picture) {
+void draw(QPainter& painter, const ChartPicture& picture) {
     if (picture.clear)
         painter.fillRect(QRectF(QPointF(0, 0), picture.plot), picture.background);
     drawChartGrid(painter, picture.plot);
@@ -243,4 +247,4 @@ void draw(QPainter& painter, const HistoryChartPicture& picture) {
         drawChartCurves(painter, picture.plot, *picture.points, picture.colours, picture.drawing);
 }
 
-} // namespace korvalo::history
+} // namespace korvalo::chart

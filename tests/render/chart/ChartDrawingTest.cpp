@@ -1,7 +1,7 @@
 #include "support/core/HistoryDataset.h"
 
 #include "core/history/ChartScale.h"
-#include "render/history/HistoryChartPainter.h"
+#include "render/chart/ChartPainter.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,6 +12,7 @@
 
 using namespace korvalo;
 using namespace korvalo::history;
+using namespace korvalo::chart;
 
 namespace {
 
@@ -37,7 +38,7 @@ QImage drawChart(int count, int channels, CurveDrawing drawing, QSize pixels,
     QPainter painter(&image);
     painter.translate(margin, margin);
     painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
-    HistoryChartPicture picture;
+    ChartPicture picture;
     picture.plot = plot;
     picture.points = &table;
     picture.drawing = drawing;
@@ -133,6 +134,49 @@ TEST_F(ChartDrawingTest, GridAndCurveColours) {
     EXPECT_EQ(image.pixel(10, 40), qRgb(200, 200, 200)); // x = 10 is a grid column
     EXPECT_EQ(image.pixel(33, 80), qRgb(255, 0, 0));     // 20 is half-way up the scale
     EXPECT_EQ(image.pixel(160, 80), qRgb(255, 0, 0));
+}
+
+} // namespace
+
+namespace {
+
+// The chart of a plot of 7695 x 7650 twips on an image of `pixels` device pixels at a device
+// pixel ratio: the painter works in the image's logical pixels, as a widget's does on a
+// high-density screen.
+QImage drawAtRatio(int count, int channels, QSize pixels, double ratio, CurveDrawing drawing) {
+    const UserRecord& u = user();
+    std::vector<ChannelWindow> windows;
+    std::vector<ChannelScale> scales;
+    for (int c = 0; c < channels; ++c) {
+        windows.push_back(datasetWindow(u, c, 0, count));
+        scales.push_back(channelScaleFor(u, c, windows.back()));
+    }
+    const QSizeF plot(7695, 7650);
+    PointTable table;
+    buildPointTable(table, windows, scales, plot.width(), plot.height());
+    QImage image(pixels, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.scale(pixels.width() / ratio / plot.width(), pixels.height() / ratio / plot.height());
+    ChartPicture picture;
+    picture.plot = plot;
+    picture.points = &table;
+    picture.drawing = drawing;
+    draw(painter, picture);
+    return image;
+}
+
+TEST_F(ChartDrawingTest, HighDensityScreensGetDevicePixelCurves) {
+    // At a device pixel ratio of 2 the curves are drawn in device pixels: the same picture as
+    // the chart drawn directly on a canvas of twice the pixels, not a doubled coarse one.
+    test::fillDataset(30001, 4, 60, noisy);
+    const QSize pixels(1026, 1020);
+    const QImage sharp = drawAtRatio(30001, 4, pixels, 2.0, CurveDrawing::Decimated);
+    const QImage reference = drawAtRatio(30001, 4, pixels, 1.0, CurveDrawing::SegmentBySegment);
+    const QImage segments = drawAtRatio(30001, 4, pixels, 2.0, CurveDrawing::SegmentBySegment);
+    EXPECT_EQ(differingPixels(sharp, reference), 0);
+    EXPECT_EQ(differingPixels(segments, reference), 0);
 }
 
 } // namespace

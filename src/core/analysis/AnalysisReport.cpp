@@ -1,0 +1,273 @@
+#include "core/analysis/AnalysisReport.h"
+
+#include "core/history/ValueText.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace korvalo::analysis {
+
+namespace {
+
+// One value of the report, in the order it is written. Both the JSON and the "key: value"
+// writer walk the same tree, so the two forms can never disagree on keys or order.
+struct Node {
+    enum class Kind { Null, Number, Integer, Text, Bool, Object, Array };
+    Kind kind = Kind::Null;
+    double number = 0.0;
+    qint64 integer = 0;
+    QString text;
+    bool flag = false;
+    QString linePrefix; // objects: what their members' keys carry in the line form
+    std::vector<std::pair<QString, Node>> members;
+    std::vector<Node> items;
+
+    static Node number_(std::optional<double> value) {
+        Node node;
+        if (value && std::isfinite(*value)) {
+            node.kind = Kind::Number;
+            node.number = *value;
+        }
+        return node;
+    }
+    static Node integer_(qint64 value) {
+        Node node;
+        node.kind = Kind::Integer;
+        node.integer = value;
+        return node;
+    }
+    static Node text_(std::optional<QString> value) {
+        Node node;
+        if (value) {
+            node.kind = Kind::Text;
+            node.text = *value;
+        }
+        return node;
+    }
+    static Node bool_(bool value) {
+        Node node;
+        node.kind = Kind::Bool;
+        node.flag = value;
+        return node;
+    }
+    static Node object_(QString prefix) {
+        Node node;
+        node.kind = Kind::Object;
+        node.linePrefix = std::move(prefix);
+        return node;
+    }
+    static Node array_() {
+        Node node;
+        node.kind = Kind::Array;
+        return node;
+    }
+    Node& add(const char* key, Node value) {
+        members.emplace_back(QString::fromLatin1(key), std::move(value));
+        return members.back().second;
+    }
+};
+
+Node excursionNode(const Excursion& excursion) {
+    Node node = Node::object_(QStringLiteral("excursion."));
+    node.add("side", Node::text_(sideText(excursion.side)));
+    node.add("start", Node::text_(excursion.start));
+    node.add("end", Node::text_(excursion.end));
+    node.add("duration_s", Node::number_(excursion.durationSec));
+    node.add("extreme", Node::number_(excursion.extreme));
+    return node;
+}
+
+Node channelNode(const ChannelAnalysis& channel) {
+    Node node = Node::object_(QString());
+    node.add("index", Node::integer_(channel.index));
+    node.add("number", Node::text_(channel.number));
+    node.add("name", Node::text_(channel.name));
+    node.add("unit", Node::text_(channel.unit));
+    node.add("samples", Node::integer_(channel.samples));
+    const bool any = channel.samples > 0;
+    node.add("max", Node::number_(any ? std::optional(channel.max) : std::nullopt));
+    node.add("min", Node::number_(any ? std::optional(channel.min) : std::nullopt));
+    node.add("average", Node::number_(any ? std::optional(channel.average) : std::nullopt));
+    node.add("high", Node::number_(channel.limits.high));
+    node.add("low", Node::number_(channel.limits.low));
+    node.add("time_above_s", Node::number_(channel.timeAboveSec));
+    node.add("time_below_s", Node::number_(channel.timeBelowSec));
+    node.add("percent_above", Node::number_(channel.percentAbove));
+    node.add("percent_below", Node::number_(channel.percentBelow));
+    node.add("degree_minutes_above", Node::number_(channel.degreeMinutesAbove));
+    node.add("degree_minutes_below", Node::number_(channel.degreeMinutesBelow));
+    node.add("mkt_c", Node::number_(channel.mkt));
+    Node& excursions = node.add("excursions", Node::array_());
+    for (const Excursion& excursion : channel.excursions)
+        excursions.items.push_back(excursionNode(excursion));
+    return node;
+}
+
+Node reportNode(const DatasetAnalysis& analysis) {
+    Node root = Node::object_(QString());
+    Node& channels = root.add("channels", Node::array_());
+    for (const ChannelAnalysis& channel : analysis.channels)
+        channels.items.push_back(channelNode(channel));
+    if (analysis.dewPoint) {
+        const DewPointAnalysis& dew = *analysis.dewPoint;
+        Node& dewNode = root.add("dew_point", Node::object_(QStringLiteral("dew_point.")));
+        dewNode.add("temperature_channel", Node::integer_(dew.temperatureChannel));
+        dewNode.add("humidity_channel", Node::integer_(dew.humidityChannel));
+        dewNode.add("max", Node::number_(dew.max));
+        dewNode.add("min", Node::number_(dew.min));
+        dewNode.add("average", Node::number_(dew.average));
+        dewNode.add("skipped", Node::integer_(dew.skipped));
+        dewNode.add("near_condensation_s", Node::number_(dew.nearCondensationSec));
+        Node& absolute =
+            root.add("absolute_humidity", Node::object_(QStringLiteral("absolute_humidity.")));
+        absolute.add("max", Node::number_(dew.absoluteMax));
+        absolute.add("min", Node::number_(dew.absoluteMin));
+        absolute.add("average", Node::number_(dew.absoluteAverage));
+    } else {
+        root.add("dew_point", Node());
+        root.add("absolute_humidity", Node());
+    }
+    root.add("durations_known", Node::bool_(analysis.durationsKnown));
+    return root;
+}
+
+QString jsonString(const QString& text) {
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"':
+            out += QStringLiteral("\\\"");
+            break;
+        case '\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        case '\t':
+            out += QStringLiteral("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+QString shortestNumber(double value) {
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+void writeJson(const Node& node, QString& out) {
+    switch (node.kind) {
+    case Node::Kind::Null:
+        out += QStringLiteral("null");
+        return;
+    case Node::Kind::Number:
+        out += shortestNumber(node.number);
+        return;
+    case Node::Kind::Integer:
+        out += QString::number(node.integer);
+        return;
+    case Node::Kind::Text:
+        out += jsonString(node.text);
+        return;
+    case Node::Kind::Bool:
+        out += node.flag ? QStringLiteral("true") : QStringLiteral("false");
+        return;
+    case Node::Kind::Object: {
+        out += QLatin1Char('{');
+        bool first = true;
+        for (const auto& [key, value] : node.members) {
+            if (!first)
+                out += QStringLiteral(", ");
+            first = false;
+            out += jsonString(key) + QStringLiteral(": ");
+            writeJson(value, out);
+        }
+        out += QLatin1Char('}');
+        return;
+    }
+    case Node::Kind::Array: {
+        out += QLatin1Char('[');
+        bool first = true;
+        for (const Node& item : node.items) {
+            if (!first)
+                out += QStringLiteral(", ");
+            first = false;
+            writeJson(item, out);
+        }
+        out += QLatin1Char(']');
+        return;
+    }
+    }
+}
+
+QString lineValue(const Node& node) {
+    switch (node.kind) {
+    case Node::Kind::Number:
+        return history::fixed2Text(node.number);
+    case Node::Kind::Integer:
+        return QString::number(node.integer);
+    case Node::Kind::Text:
+        return node.text;
+    case Node::Kind::Bool:
+        return node.flag ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return QString();
+    }
+}
+
+void writeLines(const Node& object, QStringList& lines) {
+    for (const auto& [key, value] : object.members) {
+        if (value.kind == Node::Kind::Object) {
+            writeLines(value, lines);
+        } else if (value.kind == Node::Kind::Array) {
+            for (const Node& item : value.items)
+                writeLines(item, lines);
+        } else {
+            lines << object.linePrefix + key + QStringLiteral(": ") + lineValue(value);
+        }
+    }
+}
+
+} // namespace
+
+QString sideText(Side side) {
+    return side == Side::Above ? QStringLiteral("above") : QStringLiteral("below");
+}
+
+QByteArray analysisJson(const DatasetAnalysis& analysis) {
+    QString out;
+    writeJson(reportNode(analysis), out);
+    out += QLatin1Char('\n');
+    return out.toUtf8();
+}
+
+QStringList analysisLines(const DatasetAnalysis& analysis) {
+    QStringList lines;
+    writeLines(reportNode(analysis), lines);
+    lines << analysisNotes(analysis);
+    return lines;
+}
+
+QStringList analysisNotes(const DatasetAnalysis& analysis) {
+    QStringList notes;
+    if (!analysis.durationsKnown && analysis.sampleCount > 0)
+        notes << QStringLiteral("durations unknown: time texts not in YYYY-MM-DD HH:MM:SS form");
+    if (analysis.nonIncreasingSteps > 0)
+        notes << QStringLiteral("time steps not increasing: %1").arg(analysis.nonIncreasingSteps);
+    return notes;
+}
+
+} // namespace korvalo::analysis

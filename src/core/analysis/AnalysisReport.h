@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/analysis/DatasetAnalysis.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace korvalo::analysis {
+
+// The analysis as one JSON object (UTF-8, ending in a line end): keys in a fixed order, numbers
+// at full precision (the shortest text that reads back as the same double), durations in
+// seconds, times as the dataset's time texts, absent values as null.
+QByteArray analysisJson(const DatasetAnalysis& analysis);
+
+// The same keys as "key: value" lines, numbers in the "0.00" form, absent values left empty.
+// Each channel's lines begin with "index", each excursion's with "excursion.side"; the dew
+// point and absolute humidity keys carry their object's name ("dew_point.max"). Notes on the
+// time texts follow the keys.
+QStringList analysisLines(const DatasetAnalysis& analysis);
+
+// The notes an analysis carries for its reader ("time steps not increasing: 2", "durations
+// unknown: ..."), empty when there is nothing to say.
+QStringList analysisNotes(const DatasetAnalysis& analysis);
+
+QString sideText(Side side); // "above" or "below"
+
+} // namespace korvalo::analysis

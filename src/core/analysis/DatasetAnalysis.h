@@ -1,0 +1,104 @@
+#pragma once
+
+// The analysis of a dataset: time out of limits, excursions, degree-minutes, mean kinetic
+// temperature, dew point and absolute humidity. The historical window, its printout and
+// korvalo-cli all show these figures from analyzeDataset.
+
+#include "core/analysis/Climate.h"
+#include "core/files/DataFile.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace korvalo::analysis {
+
+// A high and a low threshold of one channel, each optional. A sample is outside when its
+// stored 32-bit value is strictly above or below the limit converted to a 32-bit float.
+struct ChannelLimits {
+    std::optional<double> high;
+    std::optional<double> low;
+    bool any() const { return high.has_value() || low.has_value(); }
+    bool operator==(const ChannelLimits&) const = default;
+};
+
+using LimitSet = std::array<ChannelLimits, kUsedChannels>; // by channel position 0 .. 3
+
+struct AnalysisOptions {
+    LimitSet limits{};
+    double activationEnergyKj = kDefaultActivationEnergyKj;
+};
+
+enum class Side { Above, Below };
+
+// A maximal run of consecutive samples outside on the same side.
+struct Excursion {
+    Side side = Side::Above;
+    int firstSample = 0; // index of its first sample
+    int sampleCount = 0;
+    QString start;                     // time text of its first sample
+    std::optional<QString> end;        // first sample after it, or last time + its duration
+    std::optional<double> durationSec; // unknown when the durations are
+    double extreme = 0.0;              // highest value above, lowest below
+};
+
+struct ChannelAnalysis {
+    int index = 0; // position 1 .. ChannelCount
+    QString number;
+    QString name;
+    QString unit;
+    bool temperature = false; // unit "°C" or "℃"
+    bool humidity = false;    // unit "%RH"
+    int samples = 0;
+    double max = 0.0;
+    double min = 0.0;
+    double average = 0.0;
+    ChannelLimits limits;
+    int samplesAbove = 0;
+    int samplesBelow = 0;
+    std::optional<double> timeAboveSec;
+    std::optional<double> timeBelowSec;
+    std::optional<double> percentAbove;
+    std::optional<double> percentBelow;
+    std::optional<double> degreeMinutesAbove;
+    std::optional<double> degreeMinutesBelow;
+    std::optional<double> mkt; // temperature channels only, in the unit shown
+    std::vector<Excursion> excursions;
+    int excursionsAbove = 0;
+    int excursionsBelow = 0;
+    int longestExcursion = -1; // index into excursions; by duration, else by sample count
+};
+
+struct DewPointAnalysis {
+    int temperatureChannel = 0; // positions 1 .. ChannelCount
+    int humidityChannel = 0;
+    int used = 0;    // samples with 0 < RH <= 100
+    int skipped = 0; // the others
+    std::optional<double> max, min, average;
+    std::optional<double> nearCondensationSec; // temperature - dew point <= 2 °C
+    std::optional<double> absoluteMax, absoluteMin, absoluteAverage; // g/m³
+};
+
+struct DatasetAnalysis {
+    int sampleCount = 0;
+    bool durationsKnown = false;
+    int nonIncreasingSteps = 0;
+    double totalSeconds = 0.0;
+    double activationEnergyKj = kDefaultActivationEnergyKj;
+    std::vector<ChannelAnalysis> channels;
+    std::optional<DewPointAnalysis> dewPoint; // when there is a °C and a %RH channel
+    bool fahrenheit = false;                  // temperature figures converted by toFahrenheit
+};
+
+bool isTemperatureUnit(const QString& unit);
+bool isHumidityUnit(const QString& unit);
+
+// Analyses every sample of the dataset (not only a chart window).
+DatasetAnalysis analyzeDataset(const DatasetView& dataset, const AnalysisOptions& options);
+
+// The condensation margin of the dew point block, in °C.
+inline constexpr double kCondensationMarginC = 2.0;
+
+} // namespace korvalo::analysis

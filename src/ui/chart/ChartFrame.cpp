@@ -1,0 +1,237 @@
+#include "ui/chart/ChartFrame.h"
+
+#include "render/chart/ChartPainter.h"
+#include "ui/chart/ChartCanvas.h"
+#include "ui/history/ElidedLabel.h"
+#include "ui/shell/ControlNames.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+namespace korvalo {
+
+using history::kScaleLabelsPerChannel;
+using history::scaleLabelIndex;
+
+namespace {
+
+// Slots 0 and 3 stand left of a canvas edge and read towards it; slots 1 and 2 right of one.
+bool scaleReadsLeftToRight(int slot) {
+    return slot == 1 || slot == 2;
+}
+
+} // namespace
+
+ChartFrame::ChartFrame(QWidget& surface, const chart::ChartFrameGeometry& geometry,
+                       double originTop, const ChartFrameStyle& style)
+    : m_surface(surface), m_geometry(geometry), m_mapper(surface.logicalDpiX(), 1.0),
+      m_originTopPixels(m_mapper.px(originTop)), m_growScaleLabels(style.growScaleLabels) {
+    build(style);
+    place();
+}
+
+void ChartFrame::relayout(const layout::TwipMapper& mapper, int originTopPixels) {
+    m_mapper = mapper;
+    m_originTopPixels = originTopPixels;
+    place();
+}
+
+int ChartFrame::px(double twips) const {
+    return m_mapper.px(twips);
+}
+
+QRect ChartFrame::surfaceRect(const chart::TwipRect& r) const {
+    return QRect(px(r.left), px(r.top) - m_originTopPixels, px(r.width), px(r.height));
+}
+
+QRect ChartFrame::canvasRect(const chart::TwipRect& r) const {
+    return QRect(px(r.left), px(r.top), px(r.width), px(r.height));
+}
+
+QLabel* ChartFrame::makeLabel(QWidget* parent, const QString& name, Qt::Alignment alignment) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    // Labels on the canvas let clicks through to it.
+    if (qobject_cast<ChartCanvas*>(parent))
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+void ChartFrame::build(const ChartFrameStyle& style) {
+    m_canvas = new ChartCanvas(&m_surface);
+    m_canvas->setObjectName(QStringLiteral("Pic1"));
+
+    m_cursorLine = new QFrame(m_canvas);
+    m_cursorLine->setObjectName(QStringLiteral("Line2"));
+    m_cursorLine->setAutoFillBackground(true);
+    m_cursorLine->setBackgroundRole(QPalette::Window); // not the canvas's Base it would inherit
+    QPalette cursorPalette = m_cursorLine->palette();
+    cursorPalette.setColor(QPalette::Window, Qt::black);
+    m_cursorLine->setPalette(cursorPalette);
+    m_cursorLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_cursorTime = makeLabel(m_canvas, QStringLiteral("Label5"), Qt::AlignLeft);
+
+    for (int slot = 0; slot < kUsedChannels; ++slot) {
+        QWidget* parent = slot >= 2 ? static_cast<QWidget*>(m_canvas) : &m_surface;
+        const Qt::Alignment alignment =
+            scaleReadsLeftToRight(slot) ? Qt::AlignLeft : Qt::AlignRight;
+        for (int position = 0; position < kScaleLabelsPerChannel; ++position) {
+            const int index = scaleLabelIndex(slot, position);
+            m_scaleLabels[index] = makeLabel(parent, indexed("Label4", index), alignment);
+        }
+    }
+
+    auto channelText = [&](int index) -> QLabel* {
+        const QString name = indexed("Label3", index);
+        if (!style.elideChannelTexts)
+            return makeLabel(&m_surface, name, Qt::AlignLeft);
+        auto* label = new ElidedLabel(&m_surface);
+        label->setObjectName(name);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return label;
+    };
+    for (int k = 0; k < 4; ++k) {
+        m_channelLabels[k] = channelText(k);
+        m_channelLabels[k + 4] = channelText(k + 4);
+        m_channelLabels[k + 8] = makeLabel(&m_surface, indexed("Label3", k + 8), Qt::AlignLeft);
+
+        auto* line = new QFrame(&m_surface);
+        line->setObjectName(indexed("Line1", k));
+        line->setAutoFillBackground(true);
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::Window, chart::channelColour(k));
+        line->setPalette(palette);
+        m_legendLines[k] = line;
+    }
+
+    m_firstTime = makeLabel(&m_surface, QString::fromLatin1(style.firstTimeName), Qt::AlignLeft);
+    m_lastTime = makeLabel(&m_surface, QString::fromLatin1(style.lastTimeName), Qt::AlignLeft);
+
+    m_slider = new QSlider(Qt::Horizontal, &m_surface);
+    m_slider->setObjectName(QStringLiteral("Slider1"));
+    m_slider->setSingleStep(1);
+    m_slider->setPageStep(5);
+    // Tracking on: the chart follows the thumb while it is dragged.
+    m_slider->setTracking(true);
+
+    const char* zoomTexts[2] = {"-", "+"};
+    for (int index = 0; index < 2; ++index)
+        m_zoomButtons[index] =
+            addButton(indexed("cmd", index), QString::fromLatin1(zoomTexts[index]),
+                      m_geometry.zoomButtonTop[index]);
+}
+
+QPushButton* ChartFrame::addButton(const QString& name, const QString& text, double top) {
+    auto* button = new QPushButton(text, &m_surface);
+    button->setObjectName(name);
+    m_extraButtons.emplace_back(button, top);
+    button->setGeometry(
+        surfaceRect({m_geometry.buttonLeft, top, m_geometry.buttonSize, m_geometry.buttonSize}));
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+void ChartFrame::place() {
+    const chart::ChartFrameGeometry& g = m_geometry;
+    m_canvas->setLayoutScale(m_mapper.scale());
+    m_canvas->setGeometry(surfaceRect(g.canvas));
+    // The cursor line stays a thin line: a pixel per step of the scale, where it stands now.
+    m_cursorLine->setGeometry(m_cursorLine->x(), 0, qMax(1, qRound(m_mapper.scale())),
+                              px(g.cursorLineLength));
+    m_cursorTime->setGeometry(canvasRect(g.cursorTime));
+
+    for (int slot = 0; slot < kUsedChannels; ++slot) {
+        const bool inside = slot >= 2;
+        for (int position = 0; position < kScaleLabelsPerChannel; ++position) {
+            QLabel* label = m_scaleLabels[scaleLabelIndex(slot, position)];
+            const double top =
+                g.scaleLabelTop(inside ? g.innerScaleTop : g.outerScaleTop, position);
+            if (inside)
+                label->setGeometry(
+                    canvasRect({g.scaleLeft[slot], top, g.scaleLabelWidth + g.innerScaleExtraWidth,
+                                g.scaleLabelHeight}));
+            else
+                label->setGeometry(
+                    surfaceRect({g.scaleLeft[slot], top, g.scaleLabelWidth, g.scaleLabelHeight}));
+            if (!m_growScaleLabels) // keep the texts of neighbouring scales apart at the edges
+                label->setIndent(slot == 1 ? px(90) : px(45));
+            else if (!label->text().isEmpty())
+                growScaleLabel(*label, scaleReadsLeftToRight(slot));
+        }
+    }
+
+    for (int k = 0; k < 4; ++k) {
+        m_channelLabels[k]->setGeometry(
+            surfaceRect({g.titleLeft[k], g.titleTop, g.titleWidth, g.titleHeight}));
+        m_channelLabels[k + 4]->setGeometry(
+            surfaceRect({g.legendLeft, g.legendTextTop[k], g.legendTextWidth, g.legendTextHeight}));
+        m_channelLabels[k + 8]->setGeometry(surfaceRect(
+            {g.legendLeft, g.legendValueTop[k], g.legendTextWidth, g.legendTextHeight}));
+        const double width = g.legendRight - g.legendLeft;
+        if (g.legendLinePixels > 0) {
+            const QRect centre = surfaceRect({g.legendLeft, g.legendLineY[k], width, 0});
+            const int thickness = qMax(1, qRound(g.legendLinePixels * m_mapper.scale()));
+            m_legendLines[k]->setGeometry(centre.left(), centre.top() - thickness / 2,
+                                          centre.width(), thickness);
+        } else {
+            m_legendLines[k]->setGeometry(
+                surfaceRect({g.legendLeft, g.legendLineY[k] - g.legendLineTwips / 2, width,
+                             g.legendLineTwips}));
+        }
+    }
+
+    m_firstTime->setGeometry(
+        surfaceRect({g.windowTimeLeft[0], g.windowTimeTop, g.windowTimeWidth, g.windowTimeHeight}));
+    m_lastTime->setGeometry(
+        surfaceRect({g.windowTimeLeft[1], g.windowTimeTop, g.windowTimeWidth, g.windowTimeHeight}));
+    m_slider->setGeometry(surfaceRect(g.slider));
+    for (int index = 0; index < 2; ++index)
+        m_zoomButtons[index]->setGeometry(
+            surfaceRect({g.buttonLeft, g.zoomButtonTop[index], g.buttonSize, g.buttonSize}));
+    for (const auto& [button, top] : m_extraButtons)
+        button->setGeometry(surfaceRect({g.buttonLeft, top, g.buttonSize, g.buttonSize}));
+}
+
+void ChartFrame::setScaleText(int index, const QString& text) {
+    QLabel* label = m_scaleLabels[index];
+    label->setText(text);
+    if (m_growScaleLabels)
+        growScaleLabel(*label, scaleReadsLeftToRight(index / kScaleLabelsPerChannel));
+}
+
+void ChartFrame::growScaleLabel(QLabel& label, bool leftAligned) const {
+    // A label wide enough for its text ("120.00" outgrows 585 twips in common fonts); a
+    // right-aligned one grows to the left so its text keeps its place beside the canvas.
+    const int needed = label.fontMetrics().horizontalAdvance(label.text()) + 2;
+    if (label.width() >= needed)
+        return;
+    const int left = leftAligned ? label.x() : qMax(0, label.x() + label.width() - needed);
+    label.setGeometry(left, label.y(), needed, label.height());
+}
+
+void ChartFrame::showChannels(int count) {
+    for (int k = 0; k < kUsedChannels; ++k) {
+        const bool shown = k < count;
+        for (int position = 0; position < kScaleLabelsPerChannel; ++position)
+            m_scaleLabels[scaleLabelIndex(k, position)]->setVisible(shown);
+        m_legendLines[k]->setVisible(shown);
+        for (int label : {k, k + 4, k + 8})
+            m_channelLabels[label]->setVisible(shown);
+    }
+}
+
+void ChartFrame::setChannelLabel(int slot, const QString& label) {
+    for (int index : {slot, slot + 4}) {
+        if (auto* elided = qobject_cast<ElidedLabel*>(m_channelLabels[index]))
+            elided->setFullText(label);
+        else
+            m_channelLabels[index]->setText(label);
+    }
+}
+
+} // namespace korvalo

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/chart/ChartFrameGeometry.h"
+#include "core/history/ChartScale.h"
+#include "core/layout/LayoutScale.h"
+
+#include <QRect>
+#include <QString>
+#include <Qt>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QWidget;
+
+namespace korvalo {
+
+class ChartCanvas;
+
+// What the two charts do differently with the same controls.
+struct ChartFrameStyle {
+    const char* firstTimeName = "Label1"; // Label1 of the historical chart, Label1(0) live
+    const char* lastTimeName = "Label2";
+    // Titles and legend texts end in "…" where they are longer than their labels, with the
+    // whole text as tool tip (historical chart); else they are shown as they are.
+    bool elideChannelTexts = true;
+    // Scale labels wider than their slot grow away from the canvas (live chart); else their
+    // text is indented from the canvas edge (historical chart).
+    bool growScaleLabels = false;
+};
+
+// The controls around a chart canvas that the historical and the live chart share, made and
+// placed from a geometry table on one surface: the canvas Pic1 with its cursor line Line2 and
+// cursor time Label5, the scale labels Label4(0 .. 35), the titles, legend texts and legend
+// values Label3(0 .. 11), the legend swatches Line1(0 .. 3), the window times, the slider
+// Slider1 and the zoom buttons cmd(0) "-" and cmd(1) "+". The window keeps the behaviour.
+class ChartFrame {
+public:
+    // The geometry's positions are measured from a point originTop twips above the surface's
+    // top left (the historical chart's positions count from the tab control, whose page
+    // starts below the tab row).
+    ChartFrame(QWidget& surface, const chart::ChartFrameGeometry& geometry, double originTop,
+               const ChartFrameStyle& style);
+
+    const chart::ChartFrameGeometry& geometry() const { return m_geometry; }
+    QWidget& surface() const { return m_surface; }
+
+    // Places every control again at the mapper's layout scale; originTopPixels is where the
+    // geometry's origin lies above the surface's top left, in pixels of the new layout. The
+    // canvas's twips follow the scale, so its picture keeps its design size in twips.
+    void relayout(const layout::TwipMapper& mapper, int originTopPixels);
+    const layout::TwipMapper& mapper() const { return m_mapper; }
+
+    // Device pixels of a twip length, and of a rectangle on the surface or in the canvas.
+    int px(double twips) const;
+    QRect surfaceRect(const chart::TwipRect& rect) const;
+    QRect canvasRect(const chart::TwipRect& rect) const;
+
+    // Shows the scales, titles, legend swatches, texts and values of slots 0 .. count - 1 and
+    // hides the others.
+    void showChannels(int count);
+    // The channel label of a slot as its title over the scale and its legend text.
+    void setChannelLabel(int slot, const QString& label);
+    // The text of scale label Label4(index).
+    void setScaleText(int index, const QString& text);
+
+    // A push button of the zoom buttons' size and column at `top` (the historical chart's
+    // Cmd2 and Cmd6).
+    QPushButton* addButton(const QString& name, const QString& text, double top);
+    // A label with the frame's labels' conventions (clicks on the canvas pass through).
+    static QLabel* makeLabel(QWidget* parent, const QString& name, Qt::Alignment alignment);
+
+    ChartCanvas* canvas() const { return m_canvas; }
+    QFrame* cursorLine() const { return m_cursorLine; }
+    QLabel* cursorTime() const { return m_cursorTime; }
+    const std::array<QLabel*, history::kScaleLabelCount>& scaleLabels() const {
+        return m_scaleLabels;
+    }
+    // Label3(0 .. 3) titles, (4 .. 7) legend texts, (8 .. 11) legend values.
+    const std::array<QLabel*, 12>& channelLabels() const { return m_channelLabels; }
+    const std::array<QFrame*, 4>& legendLines() const { return m_legendLines; }
+    QLabel* firstTime() const { return m_firstTime; }
+    QLabel* lastTime() const { return m_lastTime; }
+    QSlider* slider() const { return m_slider; }
+    QPushButton* zoomButton(int index) const { return m_zoomButtons[index]; }
+
+private:
+    void build(const ChartFrameStyle& style);
+    void place();
+    void growScaleLabel(QLabel& label, bool leftAligned) const;
+
+    QWidget& m_surface;
+    chart::ChartFrameGeometry m_geometry;
+    layout::TwipMapper m_mapper;
+    int m_originTopPixels;
+    bool m_growScaleLabels;
+    std::vector<std::pair<QPushButton*, double>> m_extraButtons; // addButton's, with their tops
+
+    ChartCanvas* m_canvas = nullptr;
+    QFrame* m_cursorLine = nullptr;
+    QLabel* m_cursorTime = nullptr;
+    std::array<QLabel*, history::kScaleLabelCount> m_scaleLabels{};
+    std::array<QLabel*, 12> m_channelLabels{};
+    std::array<QFrame*, 4> m_legendLines{};
+    QLabel* m_firstTime = nullptr;
+    QLabel* m_lastTime = nullptr;
+    QSlider* m_slider = nullptr;
+    std::array<QPushButton*, 2> m_zoomButtons{};
+};
+
+} // namespace korvalo

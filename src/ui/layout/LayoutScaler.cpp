@@ -1,0 +1,77 @@
+#include "ui/layout/LayoutScaler.h"
+
+#include <QEvent>
+#include <QWidget>
+
+#include <chrono>
+
+namespace korvalo {
+
+namespace {
+
+// One frame at 60 Hz.
+constexpr auto kFrameInterval = std::chrono::milliseconds{16};
+
+} // namespace
+
+LayoutScaler::LayoutScaler(QWidget& window, QSizeF designTwips, Relayout relayout)
+    : QObject(&window), m_window(window), m_design(designTwips), m_relayout(std::move(relayout)),
+      m_mapper(window.logicalDpiX(), 1.0) {
+    m_frameTimer.setSingleShot(true);
+    connect(&m_frameTimer, &QTimer::timeout, this, &LayoutScaler::relayoutNow);
+    window.installEventFilter(this);
+}
+
+double LayoutScaler::wantedScale() const {
+    const layout::TwipMapper plain(m_window.logicalDpiX(), 1.0);
+    return layout::layoutScale(plain.toTwips(m_window.size()), m_design);
+}
+
+void LayoutScaler::setDesignSize(QSizeF designTwips) {
+    m_design = designTwips;
+    frameChanged();
+}
+
+void LayoutScaler::flush() {
+    if (m_frameTimer.isActive()) {
+        m_frameTimer.stop();
+        relayoutNow();
+    }
+}
+
+bool LayoutScaler::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_window && event->type() == QEvent::Resize)
+        frameChanged();
+    return QObject::eventFilter(watched, event);
+}
+
+void LayoutScaler::frameChanged() {
+    const layout::TwipMapper wanted(m_window.logicalDpiX(), wantedScale());
+    if (wanted == m_mapper) {
+        m_frameTimer.stop(); // back to the placed scale before its frame came
+        return;
+    }
+    if (m_frameTimer.isActive())
+        return;
+    // The first change after a quiet spell is placed at once (next event loop pass); later
+    // ones wait for the rest of the frame.
+    auto wait = std::chrono::milliseconds{0};
+    if (m_sinceLastRelayout.isValid()) {
+        const auto elapsed = std::chrono::milliseconds{m_sinceLastRelayout.elapsed()};
+        if (elapsed < kFrameInterval)
+            wait = kFrameInterval - elapsed;
+    }
+    m_frameTimer.start(wait);
+}
+
+void LayoutScaler::relayoutNow() {
+    const layout::TwipMapper wanted(m_window.logicalDpiX(), wantedScale());
+    if (wanted == m_mapper)
+        return;
+    m_mapper = wanted;
+    m_sinceLastRelayout.start();
+    ++m_relayouts;
+    m_relayout(m_mapper);
+}
+
+} // namespace korvalo
