@@ -7,8 +7,6 @@
 #include <QDir>
 #include <QSaveFile>
 
-#include <atomic>
-
 #include <unistd.h>
 
 namespace korvalo {
@@ -70,19 +68,13 @@ QByteArray sampleLine(const QString& time, const LiveValues& values, int channel
     return line + '\n';
 }
 
-std::atomic<bool> g_syncToDisk{true};
-
-bool syncToDisk(QFile& file) {
+bool syncToDisk(QFile& file, bool sync) {
     if (!file.flush())
         return false;
-    return !g_syncToDisk || ::fdatasync(file.handle()) == 0;
+    return !sync || ::fdatasync(file.handle()) == 0;
 }
 
 } // namespace
-
-void setJournalSyncToDisk(bool sync) {
-    g_syncToDisk = sync;
-}
 
 QString LiveJournal::pathIn(const QString& folder) {
     return QDir(folder).filePath(QStringLiteral("online-record.journal"));
@@ -110,7 +102,7 @@ bool LiveJournal::append(const QString& time, const LiveValues& values) {
     if (!m_file.isOpen())
         return false;
     const QByteArray line = sampleLine(time, values, m_channels);
-    return m_file.write(line) == line.size() && syncToDisk(m_file);
+    return m_file.write(line) == line.size() && syncToDisk(m_file, m_syncToDisk);
 }
 
 void LiveJournal::remove() {

@@ -4,6 +4,7 @@
 #include "core/files/export/ExportFormat.h"
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
+#include "ui/shell/AppServices.h"
 #include "ui/shell/frmmdi.h"
 
 #include <QFileInfo>
@@ -33,7 +34,7 @@ struct ExportTarget {
 
 // Shows the dialog until a name is chosen whose file may be written; nothing when cancelled.
 std::optional<ExportTarget> chooseTarget(frmmdi& main) {
-    Dialogs& ask = dialogs();
+    Dialogs& ask = *main.services().dialogs;
     for (;;) {
         const Dialogs::FileChoice choice =
             ask.saveFile(&main, QStringLiteral("Save As..."), exportFilters(), 1);
@@ -69,7 +70,8 @@ void outputsCommand(frmmdi& main) {
     };
     const bool saved = exportDataset(target->format, user(), target->path, progress);
     if (!saved)
-        dialogs().message(&main, QStringLiteral("Save File Error"), applicationTitle());
+        main.services().dialogs->message(&main, QStringLiteral("Save File Error"),
+                                         applicationTitle());
     main.setStatusPanel(1, QString());
     main.clearProgress();
 }

@@ -30,7 +30,8 @@ namespace korvalo {
 
 using namespace history;
 
-frmdisplay::frmdisplay(QWidget* parent) : QWidget(parent) {
+frmdisplay::frmdisplay(const AppServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services) {
     setObjectName(QStringLiteral("frmdisplay"));
     setWindowTitle(QStringLiteral("Historical Data"));
     m_mapper = layout::TwipMapper(logicalDpiX(), 1.0);
@@ -332,7 +333,7 @@ void frmdisplay::setSliderPosition(int position) {
 
 void frmdisplay::displayLimitCommand() {
     {
-        Frmwarn dialog(this);
+        Frmwarn dialog(m_services, this);
         dialog.exec();
     }
     RedrawHistoryChart();

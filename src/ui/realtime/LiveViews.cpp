@@ -81,6 +81,7 @@ protected:
 
 LiveViews::LiveViews(frmrealtime& window, QWidget* host) : QObject(host), m_window(window) {
     m_monitor = std::make_unique<LiveMonitor>(onlineRecordFolder(window.mainWindow().appFolder()));
+    m_monitor->recorder().setJournalSyncToDisk(window.mainWindow().services().journalSyncToDisk);
     buildViews(host);
 }
 

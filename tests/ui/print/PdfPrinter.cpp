@@ -1,5 +1,7 @@
 #include "PdfPrinter.h"
 
+#include "support/ui/ScriptedDialogs.h"
+
 #include <QDir>
 #include <QPrinter>
 
@@ -15,12 +17,12 @@ const bool kNoHostPrintServer = [] {
 }();
 } // namespace
 
-PdfPrinter::PdfPrinter(Fault fault) : m_fault(fault) {
-    setPrinterChoice(this);
-}
+PdfPrinter::PdfPrinter(Fault fault) : m_fault(fault) {}
 
-PdfPrinter::~PdfPrinter() {
-    setPrinterChoice(nullptr);
+AppServices printServices(ScriptedDialogs& dialogs, PdfPrinter& printer) {
+    AppServices services = dialogs.services();
+    services.printer = &printer;
+    return services;
 }
 
 PrinterChoice::SetupResult PdfPrinter::setup(QWidget*) {
