@@ -9,7 +9,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     poppler-utils python3 python3-xlrd catdoc unrtf
-    fonts-dejavu-core fonts-liberation fonts-vlgothic
+    fonts-dejavu-core fonts-liberation fonts-vlgothic fonts-wqy-microhei
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "ui/realtime/frmrealtime.h"
 #include "ui/shell/ControlNames.h"
 #include "ui/shell/frmmdi.h"
+#include "ui/text/FitLabel.h"
 
 #include <QDir>
 #include <QFrame>
@@ -31,7 +32,8 @@ namespace korvalo {
 namespace {
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text = {}) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new FitLabel(parent);
+    label->setText(text);
     label->setObjectName(name);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -115,8 +117,6 @@ void LiveViews::buildViews(QWidget* host) {
     ChartFrameStyle style;
     style.firstTimeName = "Label1(0)";
     style.lastTimeName = "Label2(0)";
-    style.elideChannelTexts = false;
-    style.growScaleLabels = true;
     m_frame = std::make_unique<ChartFrame>(*page, kLiveChartFrame, 0.0, style);
     m_canvas = m_frame->canvas();
     connect(m_canvas, &ChartCanvas::pressed, this, &LiveViews::chartPress);
@@ -337,7 +337,6 @@ void LiveViews::showReadout(int k) {
     const double twips = m_canvas->twipsPerPixel();
     const int left = qRound(liveReadoutLeft(m_cursorX, canvasWidthTwips()) / twips);
     m_cursorTime->setText(buffer.timeAt(sample));
-    m_cursorTime->move(left, m_cursorTime->y());
     for (int i = 0; i < 4; ++i) {
         QLabel* label = m_cursorValues[i];
         if (i >= m_channels || sample >= buffer.count()) {
@@ -346,8 +345,8 @@ void LiveViews::showReadout(int k) {
             label->setText(m_window.channelLabel(i) + QLatin1Char(' ') +
                            shortestFloatText(buffer.valuesAt(sample)[i]));
         }
-        label->move(left, label->y());
     }
+    m_frame->placeCursorReadout(left, {m_cursorValues.begin(), m_cursorValues.end()});
 }
 
 } // namespace korvalo

@@ -2,6 +2,8 @@
 // offscreen platform, then GoogleTest.
 #include "support/main/TestEnvironment.h"
 
+#include "render/text/Fonts.h"
+
 #include <QGuiApplication>
 
 #include <gmock/gmock.h>
@@ -12,6 +14,8 @@ int main(int argc, char* argv[]) {
     const QTemporaryDir xdg;
     korvalo::testing::isolateXdgFolders(xdg);
     QGuiApplication app(argc, argv);
+    // The windows' font, as the application sets it.
+    QGuiApplication::setFont(korvalo::text::textFont(korvalo::text::kScreenPointSize));
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

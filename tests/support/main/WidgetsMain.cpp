@@ -1,6 +1,8 @@
 // Window tests run headless: a QApplication on the offscreen platform, then GoogleTest.
 #include "support/main/TestEnvironment.h"
 
+#include "render/text/Fonts.h"
+
 #include <QApplication>
 
 #include <gmock/gmock.h>
@@ -11,6 +13,8 @@ int main(int argc, char* argv[]) {
     const QTemporaryDir xdg;
     korvalo::testing::isolateXdgFolders(xdg);
     QApplication app(argc, argv);
+    // The windows' font, as the application sets it.
+    QApplication::setFont(korvalo::text::textFont(korvalo::text::kScreenPointSize));
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }
