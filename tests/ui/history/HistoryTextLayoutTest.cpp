@@ -31,7 +31,7 @@ TEST_P(HistoryTextLayoutTest, ChartTextsFitAndDoNotOverlap) {
     fillDataset(400, channels, 60, [](int j, int k) { return float(-40 + (j % 160) + k); });
     if (longNames)
         giveLongNames(channels);
-    m_window = std::make_unique<frmdisplay>();
+    m_window = std::make_unique<frmdisplay>(m_services);
     m_window->resize(m_window->minimumSize());
     m_window->show();
     frmdisplay& window = *m_window;
