@@ -9,7 +9,7 @@
 
 int main(int argc, char* argv[]) {
     const QTemporaryDir xdg;
-    korvalo::testing::isolateXdgFolders(xdg);
+    korvalo::testing::isolateFromUserSettings(xdg);
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();

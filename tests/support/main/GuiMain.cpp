@@ -12,7 +12,7 @@
 int main(int argc, char* argv[]) {
     korvalo::testing::useOffscreenPlatform();
     const QTemporaryDir xdg;
-    korvalo::testing::isolateXdgFolders(xdg);
+    korvalo::testing::isolateFromUserSettings(xdg);
     QGuiApplication app(argc, argv);
     // The windows' font, as the application sets it.
     QGuiApplication::setFont(korvalo::text::textFont(korvalo::text::kScreenPointSize));

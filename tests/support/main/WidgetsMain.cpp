@@ -11,7 +11,7 @@
 int main(int argc, char* argv[]) {
     korvalo::testing::useOffscreenPlatform();
     const QTemporaryDir xdg;
-    korvalo::testing::isolateXdgFolders(xdg);
+    korvalo::testing::isolateFromUserSettings(xdg);
     QApplication app(argc, argv);
     // The windows' font, as the application sets it.
     QApplication::setFont(korvalo::text::textFont(korvalo::text::kScreenPointSize));
