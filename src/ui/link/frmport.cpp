@@ -1,5 +1,6 @@
 #include "ui/link/frmport.h"
 
+#include "core/link/DeviceTable.h"
 #include "core/link/PortMap.h"
 #include "core/state/User.h"
 
@@ -59,7 +60,7 @@ frmport::frmport(const PortMap& ports, QWidget* parent) : QDialog(parent) {
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->setMinimumWidth(180);
     for (int r = 0; r < u.DeviceTypeCount && r < kDeviceRows; ++r)
-        m_combo->addItem(u.DeviceTable[0][r]);
+        m_combo->addItem(deviceTypeName(r));
     m_combo->setCurrentIndex(m_combo->count() > 0 ? 0 : -1);
     m_combo->setEditText(m_combo->count() > 0 ? m_combo->itemText(0) : QString());
     m_typeLabel->setBuddy(m_combo);
@@ -130,11 +131,9 @@ bool frmport::eventFilter(QObject* watched, QEvent* event) {
 
 void frmport::okClick() {
     UserRecord& u = user();
-    const QString chosen = m_combo->currentText();
-    for (int r = 0; r < u.DeviceTypeCount && r < kDeviceRows; ++r) {
-        if (u.DeviceTable[0][r] == chosen)
-            u.DeviceType = static_cast<int16_t>(r); // the last matching row wins
-    }
+    const int row = recorderTypeRow(m_combo->currentText());
+    if (row >= 0)
+        u.DeviceType = static_cast<int16_t>(row);
     for (int k = 0; k < 5; ++k) {
         if (m_options[k]->isChecked())
             u.PortChoice = static_cast<int16_t>(k);
