@@ -1,7 +1,7 @@
 // Importing into the archive and reading back: duplicates merged, conflicts kept, ranges
 // opened as a dataset, online polls grouped.
-#include "ArchiveFixture.h"
-#include "ArchiveTestData.h"
+#include "support/archive/ArchiveFixture.h"
+#include "support/archive/ArchiveTestData.h"
 
 #include <gmock/gmock.h>
 

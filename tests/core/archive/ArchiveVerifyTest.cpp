@@ -1,6 +1,6 @@
 // verify finds what a hand with database access changed; migration keeps what was stored.
-#include "ArchiveFixture.h"
-#include "ArchiveTestData.h"
+#include "support/archive/ArchiveFixture.h"
+#include "support/archive/ArchiveTestData.h"
 
 #include "core/archive/ArchiveSchema.h"
 

@@ -1,7 +1,7 @@
 // The writer thread: an archive that refuses writes is reported, nothing is lost, and what
 // waited is written once the archive takes writes again.
-#include "ArchiveFixture.h"
-#include "ArchiveTestData.h"
+#include "support/archive/ArchiveFixture.h"
+#include "support/archive/ArchiveTestData.h"
 
 #include "core/archive/ArchiveWriter.h"
 

@@ -1,4 +1,4 @@
-#include "ArchiveBackends.h"
+#include "support/archive/ArchiveBackends.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 
 // A test that runs once on SQLite and once on the suite's PostgreSQL server.
 
-#include "ArchiveBackends.h"
 #include "core/archive/Archive.h"
+#include "support/archive/ArchiveBackends.h"
 
 #include <gtest/gtest.h>
 
