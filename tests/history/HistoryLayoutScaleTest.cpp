@@ -1,3 +1,4 @@
+#include "TextBoxes.h"
 #include "WindowFixture.h"
 
 #include "core/history/ChartGeometry.h"
@@ -181,41 +182,19 @@ TEST_F(HistoryLayoutScaleTest, CursorKeepsItsSampleAcrossScales) {
 TEST_F(HistoryLayoutScaleTest, TextsFitAsWellAtEveryScale) {
     // Texts grow with the layout: whatever fits its control at scale 1 still fits at 1.5 and
     // 2, and no two texts come to overlap.
-    auto drawnRects = [&](frmdisplay& window) {
-        std::map<QString, std::pair<bool, QRect>> rects; // fits, text rectangle in the window
-        for (QLabel* label : window.findChildren<QLabel*>()) {
-            if (!label->isVisible() || label->text().isEmpty())
-                continue;
-            const QFontMetrics metrics(label->font());
-            const QRect area = label->contentsRect().adjusted(qMax(0, label->indent()), 0, 0, 0);
-            const int width = metrics.horizontalAdvance(label->text());
-            const QRect text = QStyle::alignedRect(Qt::LeftToRight, label->alignment(),
-                                                   QSize(width, metrics.height()), area);
-            rects[label->objectName()] = {
-                width <= area.width() && metrics.height() <= area.height() + 2,
-                QRect(label->mapTo(&window, text.topLeft()), text.size())};
-        }
-        return rects;
-    };
     frmdisplay& window = loadAt(1.0, 400);
     window.pic1MouseDown(window.plotSizeTwips().width() * 0.5);
-    const auto plain = drawnRects(window);
+    const auto plain = test::labelTextBoxes(window);
     ASSERT_GT(plain.size(), 40u);
     for (double s : {1.5, 2.0}) {
         SCOPED_TRACE(s);
         window.resize(frameFor(window, s));
         window.flushLayout();
         ASSERT_DOUBLE_EQ(window.layoutScale(), s);
-        const auto scaled = drawnRects(window);
-        ASSERT_EQ(scaled.size(), plain.size());
-        for (const auto& [name, entry] : scaled) {
-            if (plain.at(name).first)
-                EXPECT_TRUE(entry.first) << qPrintable(name) << " is cut";
-            for (const auto& [other, otherEntry] : scaled)
-                if (name < other && !plain.at(name).second.intersects(plain.at(other).second))
-                    EXPECT_FALSE(entry.second.intersects(otherEntry.second))
-                        << qPrintable(name) << " overlaps " << qPrintable(other);
-        }
+        const auto scaled = test::labelTextBoxes(window);
+        EXPECT_EQ(scaled.size(), plain.size());
+        const QString faults = test::textsFitAsWell(plain, scaled);
+        EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults);
     }
 }
 
