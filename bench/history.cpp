@@ -5,6 +5,7 @@
 #include "render/chart/ChartPainter.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/history/frmdisplay.h"
+#include "ui/shell/AppServices.h"
 
 #include <QImage>
 #include <QPainter>
@@ -72,7 +73,8 @@ void redraw(QImage& image, PointTable& table, CurveDrawing drawing) {
 
 void BM_WindowLoadStep(benchmark::State& state) {
     fillFullDataset();
-    frmdisplay window;
+    const AppServices services;
+    frmdisplay window(services);
     window.resize(window.minimumSize());
     for (auto _ : state) {
         window.loadFromDataset();
@@ -122,7 +124,8 @@ BENCHMARK(BM_ChartRedrawPerSegment)->Unit(benchmark::kMillisecond);
 // The window's own redraw (labels, ChartMax / ChartMin, point table) and the plot's paint.
 void BM_WindowRedrawAndPaint(benchmark::State& state) {
     fillFullDataset();
-    frmdisplay window;
+    const AppServices services;
+    frmdisplay window(services);
     window.resize(window.minimumSize());
     QImage image(window.plot()->size(), QImage::Format_RGB32);
     for (auto _ : state) {

@@ -32,8 +32,8 @@ OnlineRecordHeader header() {
 void PollTickAtFullBuffer(benchmark::State& state) {
     const bool syncJournal = state.range(0) != 0;
     QTemporaryDir dir;
-    setJournalSyncToDisk(false);
     LiveMonitor monitor(dir.path());
+    monitor.recorder().setJournalSyncToDisk(false);
     monitor.setUpSheets(kLabels, kNames);
     const QStringList up{QStringLiteral("30"), QStringLiteral("80")};
     const QStringList down{QStringLiteral("10"), QStringLiteral("20")};
@@ -52,7 +52,7 @@ void PollTickAtFullBuffer(benchmark::State& state) {
     warn.setModel(&monitor.warnList());
     sheet.resize(600, 300);
     warn.resize(600, 300);
-    setJournalSyncToDisk(syncJournal);
+    monitor.recorder().setJournalSyncToDisk(syncJournal);
     int polls = 0;
     for (auto _ : state) {
         monitor.pollSucceeded({40.0f + (polls & 7), 50.0f}, up, down, time, header(), now);
@@ -63,7 +63,6 @@ void PollTickAtFullBuffer(benchmark::State& state) {
         }
         ++polls;
     }
-    setJournalSyncToDisk(true);
     state.counters["buffered"] = monitor.buffer().count();
     state.counters["warn_rows"] = monitor.warnList().rowCount();
 }
@@ -76,8 +75,8 @@ BENCHMARK(PollTickAtFullBuffer)
 // The same tick from ten buffered samples on (2000 ticks reach about 2000 samples).
 void PollTickFromTenSamples(benchmark::State& state) {
     QTemporaryDir dir;
-    setJournalSyncToDisk(false);
     LiveMonitor monitor(dir.path());
+    monitor.recorder().setJournalSyncToDisk(false);
     monitor.setUpSheets(kLabels, kNames);
     const QStringList up{QStringLiteral("30"), QStringLiteral("80")};
     const QStringList down{QStringLiteral("10"), QStringLiteral("20")};
@@ -93,7 +92,6 @@ void PollTickFromTenSamples(benchmark::State& state) {
     warn.resize(600, 300);
     for (auto _ : state)
         monitor.pollSucceeded({41.0f, 50.0f}, up, down, time, header(), now);
-    setJournalSyncToDisk(true);
 }
 BENCHMARK(PollTickFromTenSamples)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 

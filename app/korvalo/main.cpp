@@ -1,3 +1,4 @@
+#include "render/text/Fonts.h"
 #include "ui/realtime/OnlineRecordRecovery.h"
 #include "ui/shell/ToolbarIcons.h"
 #include "ui/shell/frmmdi.h"
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Korvalo"));
     QApplication::setApplicationVersion(QStringLiteral(KORVALO_VERSION_TEXT));
     QApplication::setWindowIcon(korvalo::applicationIcon());
+    QApplication::setFont(korvalo::text::textFont(korvalo::text::kScreenPointSize));
 
     korvalo::frmmdi window;
     window.show();

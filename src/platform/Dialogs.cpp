@@ -57,17 +57,11 @@ private:
     }
 };
 
-Dialogs* g_replacement = nullptr;
-
 } // namespace
 
-Dialogs& dialogs() {
+Dialogs& desktopDialogs() {
     static DesktopDialogs desktop;
-    return g_replacement ? *g_replacement : desktop;
-}
-
-void setDialogs(Dialogs* replacement) {
-    g_replacement = replacement;
+    return desktop;
 }
 
 QString applicationTitle() {

@@ -30,10 +30,9 @@ public:
     virtual bool openDocument(const QString& path) = 0;
 };
 
-// The dialogs the application uses; the desktop ones unless a test installed its own.
-Dialogs& dialogs();
-// Installs replacement dialogs (not owned); nullptr restores the desktop ones.
-void setDialogs(Dialogs* replacement);
+// The desktop's message boxes and file dialogs. Windows reach dialogs through their
+// AppServices, which a test fills with its own.
+Dialogs& desktopDialogs();
 
 // The application's title, used by message boxes that name no other.
 QString applicationTitle();

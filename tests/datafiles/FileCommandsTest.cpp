@@ -27,7 +27,7 @@ class FileCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetUser();
-        m_window = std::make_unique<frmmdi>(m_folder.path());
+        m_window = std::make_unique<frmmdi>(m_folder.path(), m_dialogs.services());
     }
 
     QString path(const QString& name) const { return QDir(m_folder.path()).filePath(name); }

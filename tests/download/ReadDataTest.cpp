@@ -2,6 +2,7 @@
 
 #include "core/link/DownloadBlocks.h"
 #include "core/state/User.h"
+#include "ui/link/LinkService.h"
 #include "ui/link/ReadDataCommand.h"
 #include "ui/link/frmhistorytime.h"
 #include "ui/realtime/frmrealtime.h"
@@ -37,11 +38,6 @@ class ReadData : public LinkFixture {
 public:
     SimPorts& ports() { return m_ports; }
 
-    void TearDown() override {
-        setSegmentDialogRunner({});
-        LinkFixture::TearDown();
-    }
-
     frmrealtime* linkTo(const sim::SimRecorderConfig& config) {
         m_device = &m_ports.add(simPath(1), config);
         return linkedWindow(0, 0);
@@ -49,7 +45,7 @@ public:
 
     // Runs Read Data; the dialog is answered by `answer` (default: Ok on the preselection).
     bool readData(std::function<void(frmhistorytime&)> answer = {}) {
-        setSegmentDialogRunner([this, answer](frmhistorytime& dialog) {
+        m_main->services().runSegmentDialog = [this, answer](frmhistorytime& dialog) {
             ++m_dialogs_shown;
             m_prompt = dialog.PromptText;
             for (int i = 0; i < 2; ++i) {
@@ -62,8 +58,8 @@ public:
                 answer(dialog);
             else
                 dialog.Command1Click();
-        });
-        QSignalSpy spy(&readDataEvents(), &ReadDataEvents::finished);
+        };
+        QSignalSpy spy(&linkService(*m_main), &LinkService::readDataFinished);
         QProgressBar* bar = m_main->findChild<QProgressBar*>(QStringLiteral("PrgB1"));
         if (bar) {
             QObject::connect(bar, &QProgressBar::valueChanged, &m_progressGuard,

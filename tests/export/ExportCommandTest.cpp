@@ -54,7 +54,7 @@ class ExportCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::fillDataset(2, 3);
-        m_window = std::make_unique<frmmdi>(m_folder.path());
+        m_window = std::make_unique<frmmdi>(m_folder.path(), m_dialogs.services());
         m_dialogs.window = m_window.get();
         // Every percentage shown, with the status panel at that moment.
         auto* percent = m_window->findChild<QLineEdit*>(QStringLiteral("Text1"));

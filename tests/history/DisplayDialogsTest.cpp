@@ -36,7 +36,7 @@ TEST_F(DisplayLimitTest, ShowsLimitsAndSwitchesOffUnusedTabs) {
     load(20, 2);
     user().DisplayLimit[2] = 50.5f;
     user().LimitAuto[1] = 0;
-    Frmwarn dialog(m_window.get());
+    Frmwarn dialog(m_services, m_window.get());
     EXPECT_EQ(dialog.windowTitle(), "Display Limit Set");
     EXPECT_EQ(dialog.limitBox(0)->text(), "120.00");
     EXPECT_EQ(dialog.limitBox(1)->text(), "-40.00");
@@ -60,7 +60,7 @@ TEST_F(DisplayLimitTest, ShowsLimitsAndSwitchesOffUnusedTabs) {
 
 TEST_F(DisplayLimitTest, EveryChannelTabIsInSight) {
     load(20, 4);
-    Frmwarn dialog(m_window.get());
+    Frmwarn dialog(m_services, m_window.get());
     dialog.show();
     const QTabBar* bar = dialog.tabs()->tabBar();
     for (int k = 0; k < 4; ++k)
@@ -70,7 +70,7 @@ TEST_F(DisplayLimitTest, EveryChannelTabIsInSight) {
 TEST_F(DisplayLimitTest, TextThatIsNotANumberStoresNothing) {
     load(20, 2);
     const auto before = user().DisplayLimit;
-    Frmwarn dialog(m_window.get());
+    Frmwarn dialog(m_services, m_window.get());
     dialog.autoBox(0)->setChecked(false);
     dialog.limitBox(0)->setText(QStringLiteral("55"));
     const char* const bad[] = {"abc", "", "12,5x", "1e99", "nan"};

@@ -98,6 +98,8 @@ TEST_F(HistoryLayoutScaleTest, ControlsSitAtTheirTwipsTimesTheScale) {
         EXPECT_EQ(control<QWidget>(QStringLiteral("Label4(35)"))->geometry(), // in Pic1
                   m.rect(g.scaleLeft[3], g.scaleLabelTop(g.innerScaleTop, 8),
                          g.scaleLabelWidth + g.innerScaleExtraWidth, g.scaleLabelHeight));
+        // The cursor in the middle, where the time covers no scale label and keeps its top.
+        window.pic1MouseDown(window.plotSizeTwips().width() / 2);
         EXPECT_EQ(control<QWidget>(QStringLiteral("Label5"))->geometry().topLeft().y(),
                   m.px(g.cursorTime.top));
         EXPECT_EQ(control<QWidget>(QStringLiteral("Label3(6)"))->geometry(),

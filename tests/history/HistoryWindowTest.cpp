@@ -170,7 +170,7 @@ TEST_F(HistoryWindowTest, OddButReadableDatasetsLoadAndRedraw) {
         if (c.badTimes)
             for (int j = 0; j < c.count; ++j)
                 user().SampleTime[j] = j % 2 ? QString() : QStringLiteral("x\"\"");
-        m_window = std::make_unique<frmdisplay>();
+        m_window = std::make_unique<frmdisplay>(m_services);
         frmdisplay& window = *m_window;
         window.resize(window.minimumSize());
         window.show();

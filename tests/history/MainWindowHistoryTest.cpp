@@ -59,7 +59,7 @@ protected:
         resetUser();
         QFile::copy(QStringLiteral(KORVALO_APP_DIR "/device.txt"),
                     QDir(m_folder.path()).filePath(QStringLiteral("device.txt")));
-        m_main = std::make_unique<frmmdi>(m_folder.path());
+        m_main = std::make_unique<frmmdi>(m_folder.path(), m_dialogs.services());
         m_main->show();
     }
 
@@ -111,7 +111,7 @@ TEST_F(MainWindowHistoryTest, MenuCommandsReachTheWindowAndLoadItFirst) {
         m_main->grab().save(QDir(folder).filePath(QStringLiteral("history-window.png")));
         m_main->historyWindow()->findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
         m_main->grab().save(QDir(folder).filePath(QStringLiteral("history-sheet.png")));
-        Frmwarn limits(m_main->historyWindow());
+        Frmwarn limits(m_main->services(), m_main->historyWindow());
         limits.show();
         limits.grab().save(QDir(folder).filePath(QStringLiteral("history-limits.png")));
         frmdate times(*m_main->historyWindow());

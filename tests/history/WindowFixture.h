@@ -26,7 +26,7 @@ protected:
 
     frmdisplay& load(int count, int channels, const std::function<float(int, int)>& value = {}) {
         fillDataset(count, channels, 60, value);
-        m_window = std::make_unique<frmdisplay>();
+        m_window = std::make_unique<frmdisplay>(m_services);
         m_window->resize(m_window->minimumSize());
         m_window->show();
         return *m_window;
@@ -46,6 +46,7 @@ protected:
     }
 
     ScriptedDialogs m_dialogs;
+    AppServices m_services = m_dialogs.services();
     std::unique_ptr<frmdisplay> m_window;
 };
 

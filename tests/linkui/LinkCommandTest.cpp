@@ -169,9 +169,7 @@ TEST_F(Link, TriesTakeTheTimeoutAndThePausesOfTheRetryRule) {
     for (const auto& c : cases) {
         SimPorts ports;
         c.setUp(ports);
-        setLineFactory(ports.factory());
-        setLinkClock(&ports.clock());
-        m_main = std::make_unique<frmmdi>(m_appDir.path());
+        m_main = std::make_unique<frmmdi>(m_appDir.path(), servicesOver(ports));
         m_dialogs.shown.clear();
         const auto start = ports.clock().now();
         EXPECT_EQ(link(0, 0), c.linked) << c.name;
@@ -219,7 +217,7 @@ TEST_F(Link, ASecondLinkWhileTheSearchRunsIsIgnored) {
 
 TEST_F(Link, OkInTheRealPortDialogLinksOnCom1WithTheChosenType) {
     m_ports.add(simPath(1), recorderWith(4));
-    setPortChooser({}); // the "Select Port" dialog itself
+    m_main->services().choosePort = AppServices().choosePort; // the "Select Port" dialog itself
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<frmport*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);

@@ -28,22 +28,25 @@ void LinkFixture::SetUp() {
         ports.write((simPath(n) + QLatin1Char('\n')).toUtf8());
     ports.close();
 
-    setLineFactory(m_ports.factory());
-    setLinkClock(&m_ports.clock());
-    setPortChooser([this](frmmdi&) {
+    m_main = std::make_unique<frmmdi>(m_appDir.path(), servicesOver(m_ports));
+}
+
+AppServices LinkFixture::servicesOver(SimPorts& ports) {
+    AppServices services = m_dialogs.services();
+    services.openLine = ports.factory();
+    services.linkClock = &ports.clock();
+    services.choosePort = [this](frmmdi&) {
         ++m_chooserCalls;
         user().PortChoice = static_cast<int16_t>(m_nextPortChoice);
         if (m_nextPortChoice >= 0)
             user().DeviceType = static_cast<int16_t>(m_nextDeviceType);
-    });
-    m_main = std::make_unique<frmmdi>(m_appDir.path());
+    };
+    services.journalSyncToDisk = m_journalSyncToDisk;
+    return services;
 }
 
 void LinkFixture::TearDown() {
     m_main.reset();
-    setPortChooser({});
-    setLinkClock(nullptr);
-    setLineFactory({});
 }
 
 void LinkFixture::startLink(int portChoice, int deviceType) {

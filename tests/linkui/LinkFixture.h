@@ -28,6 +28,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The services of a main window over these ports: scripted dialogs and port choice.
+    AppServices servicesOver(SimPorts& ports);
+
     // Runs Link with this port option and type row and waits until it has ended.
     bool link(int portChoice, int deviceType);
     // Starts Link without waiting.
@@ -48,6 +51,8 @@ protected:
     int m_chooserCalls = 0;
     int m_nextPortChoice = 0;
     int m_nextDeviceType = 0;
+    // Set before SetUp: whether the journal syncs each sample.
+    bool m_journalSyncToDisk = true;
 };
 
 } // namespace korvalo::test

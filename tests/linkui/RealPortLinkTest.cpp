@@ -38,8 +38,12 @@ protected:
         for (const QString& device : devices)
             ports.write(device.toUtf8() + '\n');
         ports.close();
-        setLineFactory({});
-        setLinkClock(nullptr);
+        useRealLines();
+    }
+    void useRealLines() {
+        const AppServices desktop;
+        m_main->services().openLine = desktop.openLine;
+        m_main->services().linkClock = desktop.linkClock;
     }
 
     testing::SimProcess m_sim;
@@ -52,8 +56,7 @@ TEST_F(RealPortLink, LinksToThePseudoTerminalAndReadsTheRecorder) {
     ASSERT_TRUE(ports.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ports.write(QByteArray("/dev/korvalo-no-such-port\n") + pty.toUtf8() + '\n');
     ports.close();
-    setLineFactory({}); // the real serial ports
-    setLinkClock(nullptr);
+    useRealLines(); // the real serial ports
 
     frmrealtime* window = linkedWindow(4, 0); // "Auto": COM1 cannot open, COM2 answers
     ASSERT_NE(window, nullptr);

@@ -26,8 +26,8 @@ constexpr int kWaitMs = 20000;
 class LivePoll : public LinkFixture {
 protected:
     void SetUp() override {
+        m_journalSyncToDisk = false;
         LinkFixture::SetUp();
-        setJournalSyncToDisk(false);
         m_device = &m_ports.add(simPath(1));
         m_window = linkedWindow(0, 0);
         ASSERT_NE(m_window, nullptr);
@@ -36,11 +36,6 @@ protected:
         m_live = m_window->liveViews();
         ASSERT_NE(m_live, nullptr);
     }
-    void TearDown() override {
-        setRecordDialogRunner({});
-        LinkFixture::TearDown();
-    }
-
     bool tick() {
         QSignalSpy spy(m_live, &LiveViews::pollTickDone);
         m_live->PollTick();
@@ -51,12 +46,12 @@ protected:
         return QDir(m_appDir.path()).entryList({QStringLiteral("*.vrd")}, QDir::Files, QDir::Name);
     }
     void answerRecordDialog(const QTime& interval, bool refresh, bool record) {
-        setRecordDialogRunner([=](frmrecord& dialog) {
+        m_main->services().runRecordDialog = [=](frmrecord& dialog) {
             dialog.DTP1()->setTime(interval);
             dialog.Check1(1)->setChecked(refresh);
             dialog.Check1(2)->setChecked(record);
             dialog.Command1Click();
-        });
+        };
         m_main->run(Command::Record);
     }
 

@@ -36,8 +36,9 @@ class LiveTickTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        setJournalSyncToDisk(false); // tens of thousands of samples; the sync itself is not tested
         m_monitor = std::make_unique<LiveMonitor>(m_dir.path());
+        // Tens of thousands of samples; the sync itself is not tested.
+        m_monitor->recorder().setJournalSyncToDisk(false);
         m_monitor->setUpSheets(kLabels, kNames);
     }
     // One successful tick at sample clock `sample`; values derived from the sample number.

@@ -38,7 +38,7 @@ protected:
     void SetUp() override { resetUser(); }
 
     PdfText print(const print::GraphPageInput& input) {
-        EXPECT_TRUE(PrintGraphPage(nullptr, input));
+        EXPECT_TRUE(PrintGraphPage(test::printServices(m_dialogs, m_printer), nullptr, input));
         return test::readPdfText(m_printer.jobPath(m_printer.jobsStarted()));
     }
 

@@ -50,7 +50,7 @@ protected:
 
     void open(int channels, int samples, int32_t start = 0) {
         test::loadPrintDataset(channels, samples);
-        m_view = std::make_unique<frmDataView>(chartStartingAt(start));
+        m_view = std::make_unique<frmDataView>(m_services, chartStartingAt(start));
         m_view->show();
     }
     QPushButton* button(const char* name) const {
@@ -61,6 +61,7 @@ protected:
 
     test::ScriptedDialogs m_dialogs;
     test::PdfPrinter m_printer;
+    AppServices m_services = test::printServices(m_dialogs, m_printer);
     std::unique_ptr<frmDataView> m_view;
 };
 
@@ -137,7 +138,7 @@ TEST_F(ReportPreviewTest, AnyPageOfALongReportCanBeShown) {
 TEST_F(ReportPreviewTest, TheCanvasShowsTheChartWindowFromItsStart) {
     open(2, 300, 100);
     user().ViewCount = 40;
-    m_view = std::make_unique<frmDataView>(chartStartingAt(100));
+    m_view = std::make_unique<frmDataView>(m_services, chartStartingAt(100));
     m_view->show();
     QTemporaryDir folder;
     const QStringList words = canvasWords(*m_view->canvas(), folder.path());
@@ -161,8 +162,9 @@ TEST(ReportPreviewErrors, AFileThatCannotBeWrittenIsReportedAndThePreviewStays) 
     resetUser();
     test::ScriptedDialogs dialogs;
     test::PdfPrinter printer(test::PdfPrinter::Fault::UnwritableFile);
+    const AppServices services = test::printServices(dialogs, printer);
     test::loadPrintDataset(1, 20);
-    frmDataView view(chartStartingAt(0));
+    frmDataView view(services, chartStartingAt(0));
     view.show();
     view.cmdPrint_Click();
     EXPECT_EQ(dialogs.messages(), QStringList{"Default Printer Error"});
@@ -179,10 +181,11 @@ protected:
     }
     test::ScriptedDialogs m_dialogs;
     test::PdfPrinter m_printer;
+    AppServices m_services = test::printServices(m_dialogs, m_printer);
 };
 
 TEST_F(GraphPreviewTest, PortraitCanvasOpensScrolledToTheMiddle) {
-    frmGraphView view(chartStartingAt(0));
+    frmGraphView view(m_services, chartStartingAt(0));
     view.show();
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Graph Preview"));
     PageCanvas* canvas = view.canvas();
@@ -201,7 +204,7 @@ TEST_F(GraphPreviewTest, PortraitCanvasOpensScrolledToTheMiddle) {
 
 TEST_F(GraphPreviewTest, LandscapePrinterGivesALandscapeCanvas) {
     m_printer.setLandscape(true);
-    frmGraphView view(chartStartingAt(0));
+    frmGraphView view(m_services, chartStartingAt(0));
     view.show();
     EXPECT_EQ(view.canvas()->width(), twipsToPixelsX(view, 297 * print::kTwipsPerMm));
     EXPECT_EQ(view.canvas()->height(), twipsToPixelsY(view, 210 * print::kTwipsPerMm));
@@ -209,7 +212,7 @@ TEST_F(GraphPreviewTest, LandscapePrinterGivesALandscapeCanvas) {
 }
 
 TEST_F(GraphPreviewTest, CanvasShowsTheGraphAndPrintWritesOneJob) {
-    frmGraphView view(chartStartingAt(0));
+    frmGraphView view(m_services, chartStartingAt(0));
     view.show();
     QTemporaryDir folder;
     const QStringList words = canvasWords(*view.canvas(), folder.path());
@@ -225,9 +228,10 @@ TEST(GraphPreviewErrors, NoPrinterIsReportedAndThePreviewStays) {
     resetUser();
     test::ScriptedDialogs dialogs;
     test::PdfPrinter printer(test::PdfPrinter::Fault::NoPrinter);
+    const AppServices services = test::printServices(dialogs, printer);
     test::loadPrintDataset(1, 20);
     user().PrintChannel = {0, 1, 0, 0, 0};
-    frmGraphView view(chartStartingAt(0));
+    frmGraphView view(services, chartStartingAt(0));
     view.show();
     view.cmdPrint_Click();
     EXPECT_EQ(dialogs.messages(), QStringList{"Default Printer Error"});

@@ -82,7 +82,8 @@ protected:
         resetUser();
         QFile::copy(QStringLiteral(KORVALO_APP_DIR "/device.txt"),
                     QDir(m_folder.path()).filePath(QStringLiteral("device.txt")));
-        m_main = std::make_unique<frmmdi>(m_folder.path());
+        m_main =
+            std::make_unique<frmmdi>(m_folder.path(), test::printServices(m_dialogs, m_printer));
         test::loadPrintDataset(4, 105);
     }
 
@@ -180,7 +181,7 @@ TEST(PrintCommandErrors, EachFailingCopyIsReportedAndTheApplicationGoesOn) {
                         QDir(folder.path()).filePath(QStringLiteral("device.txt")));
             test::ScriptedDialogs dialogs;
             test::PdfPrinter printer(fault);
-            frmmdi main(folder.path());
+            frmmdi main(folder.path(), test::printServices(dialogs, printer));
             test::loadPrintDataset(2, 60);
             {
                 ModalScript script({confirm(graph, QStringLiteral("2"))});

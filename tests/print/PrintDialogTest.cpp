@@ -25,7 +25,7 @@ protected:
         resetUser();
         test::loadPrintDataset(2, 30);
         user().PrintCopies = 9; // left from an earlier print
-        m_dialog = std::make_unique<Frmprint>();
+        m_dialog = std::make_unique<Frmprint>(m_services);
         m_dialog->show();
     }
 
@@ -35,6 +35,7 @@ protected:
 
     test::ScriptedDialogs m_dialogs;
     test::PdfPrinter m_printer;
+    AppServices m_services = test::printServices(m_dialogs, m_printer);
     std::unique_ptr<Frmprint> m_dialog;
 };
 
@@ -111,11 +112,11 @@ TEST_F(PrintDialogTest, PrinterSetChangesTheOrientationThatLasts) {
     m_printer.setupChoosesLandscape = true;
     button("Cmd3")->click();
     EXPECT_EQ(m_printer.setupCalls, 1);
-    EXPECT_TRUE(printerChoice().landscape());
+    EXPECT_TRUE(m_printer.landscape());
     EXPECT_TRUE(m_dialog->isVisible());
     // A new dialog keeps the printer's orientation.
-    Frmprint again;
-    EXPECT_TRUE(printerChoice().landscape());
+    Frmprint again(m_services);
+    EXPECT_TRUE(m_printer.landscape());
 }
 
 TEST_F(PrintDialogTest, AFailingPrinterSetupIsReportedAndTheDialogStays) {
@@ -157,7 +158,8 @@ TEST(PrintDialogNoData, EveryChannelBoxIsDisabledWithoutADataset) {
     resetUser();
     test::ScriptedDialogs dialogs;
     test::PdfPrinter printer;
-    Frmprint dialog;
+    const AppServices services = test::printServices(dialogs, printer);
+    Frmprint dialog(services);
     for (int c = 1; c <= 4; ++c) {
         EXPECT_FALSE(dialog.check(c)->isEnabled());
         EXPECT_FALSE(dialog.check(c)->isChecked());

@@ -1,5 +1,7 @@
 #include "PrintTestSupport.h"
 
+#include "ScriptedDialogs.h"
+
 #include "core/state/Statistics.h"
 #include "core/state/User.h"
 
@@ -55,12 +57,12 @@ void loadPrintDataset(int channels, int samples) {
     }
 }
 
-PdfPrinter::PdfPrinter(Fault fault) : m_fault(fault) {
-    setPrinterChoice(this);
-}
+PdfPrinter::PdfPrinter(Fault fault) : m_fault(fault) {}
 
-PdfPrinter::~PdfPrinter() {
-    setPrinterChoice(nullptr);
+AppServices printServices(ScriptedDialogs& dialogs, PdfPrinter& printer) {
+    AppServices services = dialogs.services();
+    services.printer = &printer;
+    return services;
 }
 
 PrinterChoice::SetupResult PdfPrinter::setup(QWidget*) {

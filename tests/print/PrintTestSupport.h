@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/print/PrinterChoice.h"
+#include "ui/shell/AppServices.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -9,18 +10,20 @@
 
 namespace korvalo::test {
 
+class ScriptedDialogs;
+
 // Fills the dataset with `channels` channels of `samples` samples one minute apart from
 // 2007-03-05 14:00:00, with statistics, ViewCount = samples and automatic chart scales.
 void loadPrintDataset(int channels, int samples);
 
 // Printer that writes every job to a PDF file of its own (job-1.pdf, job-2.pdf, ...) in a
-// temporary folder, or fails the way a broken printer does. Installed while it lives.
+// temporary folder, or fails the way a broken printer does. printServices() hands it to the
+// windows.
 class PdfPrinter : public PrinterChoice {
 public:
     enum class Fault { None, NoPrinter, UnwritableFile };
 
     explicit PdfPrinter(Fault fault = Fault::None);
-    ~PdfPrinter() override;
 
     SetupResult setup(QWidget*) override;
     void jobStarting(QPrinter& printer) override;
@@ -59,6 +62,9 @@ struct PdfText {
 };
 
 PdfText readPdfText(const QString& path);
+
+// The desktop's services with a test's dialogs and printer.
+AppServices printServices(ScriptedDialogs& dialogs, PdfPrinter& printer);
 
 // Where the top-left corner of a drawn text lands in the PDF's word box: the box starts at the
 // font's ascent above the baseline, which is where the text's top was placed.

@@ -22,8 +22,8 @@ print::ReportInput reportOf(int32_t start) {
     return input;
 }
 
-PdfText printReport(test::PdfPrinter& printer, int32_t start = 0) {
-    EXPECT_TRUE(PrintReport(nullptr, reportOf(start)));
+PdfText printReport(test::ScriptedDialogs& dialogs, test::PdfPrinter& printer, int32_t start = 0) {
+    EXPECT_TRUE(PrintReport(test::printServices(dialogs, printer), nullptr, reportOf(start)));
     return test::readPdfText(printer.jobPath(printer.jobsStarted()));
 }
 
@@ -56,7 +56,7 @@ class ReportPageCountTest : public ReportPrintTest,
 TEST_P(ReportPageCountTest, PrintsEveryPageWithRunningNumbers) {
     const PageCountCase c = GetParam();
     test::loadPrintDataset(c.channels, c.samples);
-    const PdfText pdf = printReport(m_printer);
+    const PdfText pdf = printReport(m_dialogs, m_printer);
     ASSERT_EQ(pdf.pages, c.pages);
     const int headerRow = c.pages == 1 ? c.channels + 7 : 1;
     const int firstCellRow = headerRow + 1;
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, ReportPageCountTest,
 
 TEST_F(ReportPrintTest, FirstPageTextsLieAtTheirMillimetrePositions) {
     test::loadPrintDataset(4, 105);
-    const PdfText pdf = printReport(m_printer);
+    const PdfText pdf = printReport(m_dialogs, m_printer);
     ASSERT_EQ(pdf.pages, 3);
     EXPECT_NEAR(pdf.pageWidthMm, 210.0, 0.1);
     EXPECT_NEAR(pdf.pageHeightMm, 297.0, 0.1);
@@ -126,7 +126,7 @@ TEST_F(ReportPrintTest, FirstPageTextsLieAtTheirMillimetrePositions) {
 
 TEST_F(ReportPrintTest, ContinuationPagesCarryTheTableAndABlankBeforeTheirNumber) {
     test::loadPrintDataset(4, 105);
-    const PdfText pdf = printReport(m_printer);
+    const PdfText pdf = printReport(m_dialogs, m_printer);
     ASSERT_EQ(pdf.pages, 3);
     for (int page = 2; page <= 3; ++page) {
         const auto header = pdf.row(page, rowY(1));
@@ -145,7 +145,7 @@ TEST_F(ReportPrintTest, ContinuationPagesCarryTheTableAndABlankBeforeTheirNumber
 TEST_F(ReportPrintTest, WindowStartingLaterShowsItsOwnSamples) {
     test::loadPrintDataset(2, 300);
     user().ViewCount = 40;
-    const PdfText pdf = printReport(m_printer, 100);
+    const PdfText pdf = printReport(m_dialogs, m_printer, 100);
     ASSERT_EQ(pdf.pages, 1);
     const auto start = pdf.row(1, rowY(4));
     ASSERT_GE(start.size(), 2u);
@@ -167,7 +167,7 @@ TEST_F(ReportPrintTest, ColumnHeadersKeepTheWidthsOfTheFaceTheLayoutWasMadeFor) 
     test::loadPrintDataset(2, 3);
     user().ChannelInfo[1].Name = QStringLiteral("Humidity");
     user().ChannelInfo[1].Unit = QStringLiteral("%RH");
-    const PdfText pdf = printReport(m_printer);
+    const PdfText pdf = printReport(m_dialogs, m_printer);
     const auto header = pdf.find(1, QStringLiteral("Humidity(%RH)"));
     ASSERT_EQ(header.size(), 1u);
     // Arial's advance widths of these 13 characters: 14109 / 2048 em at 10.5 points.

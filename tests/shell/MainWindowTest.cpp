@@ -35,7 +35,7 @@ protected:
         resetUser();
         QFile::copy(QStringLiteral(KORVALO_APP_DIR "/device.txt"),
                     QDir(m_folder.path()).filePath(QStringLiteral("device.txt")));
-        m_window = std::make_unique<frmmdi>(m_folder.path());
+        m_window = std::make_unique<frmmdi>(m_folder.path(), m_dialogs.services());
     }
 
     QAction* item(const char* name) const {
@@ -341,7 +341,7 @@ TEST_F(MainWindowTest, StartsWithoutOrWithAJunkDeviceTable) {
             file.write(contents);
         }
         resetUser();
-        frmmdi window(folder.path());
+        frmmdi window(folder.path(), m_dialogs.services());
         EXPECT_LE(user().DeviceTypeCount, kDeviceRows);
         EXPECT_NE(window.historyWindow(), nullptr);
         EXPECT_TRUE(m_dialogs.shown.empty());

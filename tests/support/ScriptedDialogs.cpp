@@ -4,12 +4,10 @@
 
 namespace korvalo::test {
 
-ScriptedDialogs::ScriptedDialogs() {
-    setDialogs(this);
-}
-
-ScriptedDialogs::~ScriptedDialogs() {
-    setDialogs(nullptr);
+AppServices ScriptedDialogs::services() {
+    AppServices services;
+    services.dialogs = this;
+    return services;
 }
 
 QStringList ScriptedDialogs::messages() const {

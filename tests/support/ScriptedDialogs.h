@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Dialogs.h"
+#include "ui/shell/AppServices.h"
 
 #include <QStringList>
 
@@ -8,13 +9,13 @@
 
 namespace korvalo::test {
 
-// Dialogs that answer from a script and record what was shown. Installed for the lifetime of
-// the object. A question or file dialog with no scripted answer fails the test and answers No /
+// Dialogs that answer from a script and record what was shown; services() hands them to the
+// windows. A question or file dialog with no scripted answer fails the test and answers No /
 // cancels.
 class ScriptedDialogs : public Dialogs {
 public:
-    ScriptedDialogs();
-    ~ScriptedDialogs() override;
+    // The desktop's services with these dialogs.
+    AppServices services();
 
     struct Shown {
         QString kind; // "message", "question", "open", "save", "document"

@@ -1,13 +1,11 @@
 #include "core/realtime/LiveJournal.h"
 
+#include "core/files/AtomicFileWriter.h"
 #include "core/files/DataFile.h"
 #include "core/files/DataFileFields.h"
 #include "core/realtime/LiveSheets.h"
 
 #include <QDir>
-#include <QSaveFile>
-
-#include <atomic>
 
 #include <unistd.h>
 
@@ -70,19 +68,13 @@ QByteArray sampleLine(const QString& time, const LiveValues& values, int channel
     return line + '\n';
 }
 
-std::atomic<bool> g_syncToDisk{true};
-
-bool syncToDisk(QFile& file) {
+bool syncToDisk(QFile& file, bool sync) {
     if (!file.flush())
         return false;
-    return !g_syncToDisk || ::fdatasync(file.handle()) == 0;
+    return !sync || ::fdatasync(file.handle()) == 0;
 }
 
 } // namespace
-
-void setJournalSyncToDisk(bool sync) {
-    g_syncToDisk = sync;
-}
 
 QString LiveJournal::pathIn(const QString& folder) {
     return QDir(folder).filePath(QStringLiteral("online-record.journal"));
@@ -92,15 +84,12 @@ bool LiveJournal::restart(const OnlineRecordHeader& header,
                           const std::vector<const OnlineBatch*>& keep) {
     m_file.close();
     m_channels = header.channels;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes = kMagic + '\n' + headerLine(header);
     for (const OnlineBatch* batch : keep) {
         for (int j = 0; j < batch->count(); ++j)
             bytes += sampleLine(batch->times[j], batch->values[j], m_channels);
     }
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (!writeFileAtomically(m_path, bytes).ok())
         return false;
     m_file.setFileName(m_path);
     return m_file.open(QIODevice::WriteOnly | QIODevice::Append);
@@ -110,7 +99,7 @@ bool LiveJournal::append(const QString& time, const LiveValues& values) {
     if (!m_file.isOpen())
         return false;
     const QByteArray line = sampleLine(time, values, m_channels);
-    return m_file.write(line) == line.size() && syncToDisk(m_file);
+    return m_file.write(line) == line.size() && syncToDisk(m_file, m_syncToDisk);
 }
 
 void LiveJournal::remove() {
@@ -186,7 +175,7 @@ std::optional<JournalRecovery> recoverLiveJournal(const QString& folder) {
         if (name.isEmpty())
             name = onlineRecordFileName(QDateTime::currentDateTime());
         const QString target = freeRecordPath(folder, name);
-        if (!writeOnlineRecordFile(target, contents->header, chunk)) {
+        if (!writeOnlineRecordFile(target, contents->header, chunk).ok()) {
             recovery.error =
                 QStringLiteral("%1 could not be written.").arg(QDir::toNativeSeparators(target));
             // Keep only what is not in a file yet, for the next start.

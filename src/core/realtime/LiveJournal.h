@@ -25,6 +25,9 @@ public:
     bool restart(const OnlineRecordHeader& header, const std::vector<const OnlineBatch*>& keep);
     bool isOpen() const { return m_file.isOpen(); }
     bool append(const QString& time, const LiveValues& values);
+    // Whether each appended sample is synced to the disk (on by default). Tests and benchmarks
+    // that add tens of thousands of samples switch it off.
+    void setSyncToDisk(bool sync) { m_syncToDisk = sync; }
     // Closes and deletes the journal.
     void remove();
 
@@ -40,11 +43,8 @@ private:
     QString m_path;
     QFile m_file;
     int m_channels = 0;
+    bool m_syncToDisk = true;
 };
-
-// Whether each appended sample is synced to the disk (on by default). Tests that add tens of
-// thousands of samples switch it off.
-void setJournalSyncToDisk(bool sync);
 
 // What turning a left-over journal into online-record files did.
 struct JournalRecovery {

@@ -29,6 +29,7 @@ public:
     int recordLen() const { return m_current.count(); }
     // Samples waiting in batches whose file failed.
     int waitingSamples() const;
+    void setJournalSyncToDisk(bool sync) { m_journal.setSyncToDisk(sync); }
 
     // Adds a sample; false when the journal could not take it (the sample is still kept).
     bool add(const OnlineRecordHeader& header, const QString& time, const LiveValues& values);

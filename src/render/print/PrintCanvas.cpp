@@ -1,6 +1,7 @@
 #include "render/print/PrintCanvas.h"
 
 #include "core/print/PrintUnits.h"
+#include "render/text/Fonts.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -36,13 +37,7 @@ QPointF CanvasMetrics::at(double xMm, double yMm, double kx, double ky) const {
 }
 
 QFont printFont(double pointSize) {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(pointSize);
-    font.setBold(false);
-    return font;
+    return text::textFont(pointSize);
 }
 
 void TextWriter::setPointSize(double pointSize) {

@@ -27,8 +27,8 @@ struct CanvasMetrics {
     double widthDots() const { return widthTwips * dotsPerTwipX; }
 };
 
-// The printouts' sans font at a point size, never bold. The family the layout was made for is
-// a Windows bitmap font; metric-compatible sans faces stand in for it where it is missing.
+// The printouts' font at a point size, never bold: the windows' text font (the family the
+// layout was made for is a Windows bitmap font that is not installed here).
 QFont printFont(double pointSize);
 
 // Writes texts with their top-left corner at a point, the way the layout places them.

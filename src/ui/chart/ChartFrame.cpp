@@ -2,13 +2,14 @@
 
 #include "render/chart/ChartPainter.h"
 #include "ui/chart/ChartCanvas.h"
-#include "ui/history/ElidedLabel.h"
 #include "ui/shell/ControlNames.h"
+#include "ui/text/FitLabel.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QtMath>
 
 namespace korvalo {
 
@@ -27,7 +28,7 @@ bool scaleReadsLeftToRight(int slot) {
 ChartFrame::ChartFrame(QWidget& surface, const chart::ChartFrameGeometry& geometry,
                        double originTop, const ChartFrameStyle& style)
     : m_surface(surface), m_geometry(geometry), m_mapper(surface.logicalDpiX(), 1.0),
-      m_originTopPixels(m_mapper.px(originTop)), m_growScaleLabels(style.growScaleLabels) {
+      m_originTopPixels(m_mapper.px(originTop)) {
     build(style);
     place();
 }
@@ -51,7 +52,7 @@ QRect ChartFrame::canvasRect(const chart::TwipRect& r) const {
 }
 
 QLabel* ChartFrame::makeLabel(QWidget* parent, const QString& name, Qt::Alignment alignment) {
-    auto* label = new QLabel(parent);
+    auto* label = new FitLabel(parent);
     label->setObjectName(name);
     label->setAlignment(alignment | Qt::AlignVCenter);
     // Labels on the canvas let clicks through to it.
@@ -85,14 +86,8 @@ void ChartFrame::build(const ChartFrameStyle& style) {
         }
     }
 
-    auto channelText = [&](int index) -> QLabel* {
-        const QString name = indexed("Label3", index);
-        if (!style.elideChannelTexts)
-            return makeLabel(&m_surface, name, Qt::AlignLeft);
-        auto* label = new ElidedLabel(&m_surface);
-        label->setObjectName(name);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        return label;
+    auto channelText = [&](int index) {
+        return makeLabel(&m_surface, indexed("Label3", index), Qt::AlignLeft);
     };
     for (int k = 0; k < 4; ++k) {
         m_channelLabels[k] = channelText(k);
@@ -158,10 +153,8 @@ void ChartFrame::place() {
             else
                 label->setGeometry(
                     surfaceRect({g.scaleLeft[slot], top, g.scaleLabelWidth, g.scaleLabelHeight}));
-            if (!m_growScaleLabels) // keep the texts of neighbouring scales apart at the edges
-                label->setIndent(slot == 1 ? px(90) : px(45));
-            else if (!label->text().isEmpty())
-                growScaleLabel(*label, scaleReadsLeftToRight(slot));
+            // Keep the texts of neighbouring scales apart at the canvas edges.
+            label->setIndent(slot == 1 ? px(90) : px(45));
         }
     }
 
@@ -198,20 +191,79 @@ void ChartFrame::place() {
 }
 
 void ChartFrame::setScaleText(int index, const QString& text) {
-    QLabel* label = m_scaleLabels[index];
-    label->setText(text);
-    if (m_growScaleLabels)
-        growScaleLabel(*label, scaleReadsLeftToRight(index / kScaleLabelsPerChannel));
+    m_scaleLabels[index]->setText(text);
 }
 
-void ChartFrame::growScaleLabel(QLabel& label, bool leftAligned) const {
-    // A label wide enough for its text ("120.00" outgrows 585 twips in common fonts); a
-    // right-aligned one grows to the left so its text keeps its place beside the canvas.
-    const int needed = label.fontMetrics().horizontalAdvance(label.text()) + 2;
-    if (label.width() >= needed)
-        return;
-    const int left = leftAligned ? label.x() : qMax(0, label.x() + label.width() - needed);
-    label.setGeometry(left, label.y(), needed, label.height());
+std::vector<QRectF> ChartFrame::canvasScaleTexts() const {
+    std::vector<QRectF> texts;
+    for (QLabel* scale : m_scaleLabels) {
+        if (scale->parentWidget() != m_canvas || !scale->isVisibleTo(m_canvas))
+            continue;
+        const QRectF text = static_cast<FitLabel*>(scale)->drawnTextRect();
+        if (!text.isEmpty())
+            texts.push_back(text.translated(scale->pos()));
+    }
+    return texts;
+}
+
+void ChartFrame::placeCursorReadout(int left, const std::vector<QLabel*>& above) {
+    // The readout's texts at its specified place, relative to the time label's top left.
+    const int specifiedTop = canvasRect(m_geometry.cursorTime).top();
+    std::vector<QRectF> readout;
+    auto addText = [&](QLabel* label, int top) {
+        const QRectF text = static_cast<FitLabel*>(label)->drawnTextRect();
+        if (!text.isEmpty())
+            readout.push_back(text.translated(0, top - specifiedTop));
+    };
+    addText(m_cursorTime, specifiedTop);
+    for (QLabel* label : above)
+        addText(label, label->y() - m_cursorTime->y() + specifiedTop);
+
+    // The time keeps its anchoring, but its last digit stays on the canvas.
+    double rightmost = 0;
+    for (const QRectF& text : readout)
+        rightmost = qMax(rightmost, text.right());
+    if (!readout.empty())
+        left = qMin(left, qFloor(m_canvas->width() - rightmost));
+    left = qMax(left, 0);
+
+    // Where the readout would cover a scale label in the canvas it moves, the least distance
+    // that clears every one of them: up, or sideways towards the canvas's middle.
+    const std::vector<QRectF> obstacles = canvasScaleTexts();
+    auto collides = [&](QPointF offset) {
+        for (const QRectF& text : readout)
+            for (const QRectF& obstacle : obstacles)
+                if (text.translated(offset).intersects(obstacle))
+                    return true;
+        return false;
+    };
+    const QPointF origin(left, specifiedTop);
+    QPointF best = origin;
+    if (collides(origin)) {
+        const bool leftHalf = left < m_canvas->width() / 2;
+        const QPointF up(0, -1), side(leftHalf ? 1 : -1, 0);
+        double bestDistance = -1;
+        for (QPointF step : {up, side}) {
+            for (int d = 1; d < m_canvas->height(); ++d) {
+                const QPointF candidate = origin + step * d;
+                if (candidate.y() < 0 || candidate.x() < 0 ||
+                    candidate.x() + rightmost >= m_canvas->width())
+                    break;
+                if (!collides(candidate)) {
+                    if (bestDistance < 0 || d < bestDistance) {
+                        bestDistance = d;
+                        best = candidate;
+                    }
+                    break;
+                }
+            }
+        }
+    }
+    const QPoint target = best.toPoint();
+    const int shift = target.y() - m_cursorTime->y();
+    m_cursorTime->move(target);
+    for (QLabel* label : above)
+        label->move(target.x(), label->y() + shift);
 }
 
 void ChartFrame::showChannels(int count) {
@@ -226,12 +278,8 @@ void ChartFrame::showChannels(int count) {
 }
 
 void ChartFrame::setChannelLabel(int slot, const QString& label) {
-    for (int index : {slot, slot + 4}) {
-        if (auto* elided = qobject_cast<ElidedLabel*>(m_channelLabels[index]))
-            elided->setFullText(label);
-        else
-            m_channelLabels[index]->setText(label);
-    }
+    for (int index : {slot, slot + 4})
+        m_channelLabels[index]->setText(label);
 }
 
 } // namespace korvalo

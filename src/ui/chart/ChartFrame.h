@@ -5,6 +5,7 @@
 #include "core/layout/LayoutScale.h"
 
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <Qt>
 
@@ -26,12 +27,6 @@ class ChartCanvas;
 struct ChartFrameStyle {
     const char* firstTimeName = "Label1"; // Label1 of the historical chart, Label1(0) live
     const char* lastTimeName = "Label2";
-    // Titles and legend texts end in "…" where they are longer than their labels, with the
-    // whole text as tool tip (historical chart); else they are shown as they are.
-    bool elideChannelTexts = true;
-    // Scale labels wider than their slot grow away from the canvas (live chart); else their
-    // text is indented from the canvas edge (historical chart).
-    bool growScaleLabels = false;
 };
 
 // The controls around a chart canvas that the historical and the live chart share, made and
@@ -69,6 +64,13 @@ public:
     // The text of scale label Label4(index).
     void setScaleText(int index, const QString& text);
 
+    // Puts the cursor readout (the cursor time and, live, the value labels above it) with its
+    // left edge at `left` pixels in the canvas, but never so far right that a text leaves the
+    // canvas; when a text would cover a scale label in the canvas, the readout moves the least
+    // distance that clears them all, up or towards the middle. Scale labels never move. The
+    // texts must be set first.
+    void placeCursorReadout(int left, const std::vector<QLabel*>& above = {});
+
     // A push button of the zoom buttons' size and column at `top` (the historical chart's
     // Cmd2 and Cmd6).
     QPushButton* addButton(const QString& name, const QString& text, double top);
@@ -92,13 +94,12 @@ public:
 private:
     void build(const ChartFrameStyle& style);
     void place();
-    void growScaleLabel(QLabel& label, bool leftAligned) const;
+    std::vector<QRectF> canvasScaleTexts() const;
 
     QWidget& m_surface;
     chart::ChartFrameGeometry m_geometry;
     layout::TwipMapper m_mapper;
     int m_originTopPixels;
-    bool m_growScaleLabels;
     std::vector<std::pair<QPushButton*, double>> m_extraButtons; // addButton's, with their tops
 
     ChartCanvas* m_canvas = nullptr;

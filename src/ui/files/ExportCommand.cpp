@@ -4,6 +4,7 @@
 #include "core/files/export/ExportFormat.h"
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
+#include "ui/shell/AppServices.h"
 #include "ui/shell/frmmdi.h"
 
 #include <QFileInfo>
@@ -33,7 +34,7 @@ struct ExportTarget {
 
 // Shows the dialog until a name is chosen whose file may be written; nothing when cancelled.
 std::optional<ExportTarget> chooseTarget(frmmdi& main) {
-    Dialogs& ask = dialogs();
+    Dialogs& ask = *main.services().dialogs;
     for (;;) {
         const Dialogs::FileChoice choice =
             ask.saveFile(&main, QStringLiteral("Save As..."), exportFilters(), 1);
@@ -67,9 +68,10 @@ void outputsCommand(frmmdi& main) {
         shown = percent;
         main.setProgress(percent);
     };
-    const bool saved = exportDataset(target->format, user(), target->path, progress);
+    const bool saved = exportDataset(target->format, user(), target->path, progress).ok();
     if (!saved)
-        dialogs().message(&main, QStringLiteral("Save File Error"), applicationTitle());
+        main.services().dialogs->message(&main, QStringLiteral("Save File Error"),
+                                         applicationTitle());
     main.setStatusPanel(1, QString());
     main.clearProgress();
 }

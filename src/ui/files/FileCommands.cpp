@@ -5,6 +5,7 @@
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
 #include "ui/history/frmdisplay.h"
+#include "ui/shell/AppServices.h"
 #include "ui/shell/frmmdi.h"
 
 #include <QFileInfo>
@@ -26,11 +27,13 @@ QString dataFileTarget(const QString& chosen) {
 
 void openCommand(frmmdi& main) {
     const QString chosen =
-        dialogs().openFile(&main, QStringLiteral("Open File"), dataFileFilters(), 1).path;
+        main.services()
+            .dialogs->openFile(&main, QStringLiteral("Open File"), dataFileFilters(), 1)
+            .path;
     if (chosen.isEmpty())
         return;
     if (!QFileInfo::exists(chosen)) {
-        dialogs().message(&main, QStringLiteral("File Lose"), applicationTitle());
+        main.services().dialogs->message(&main, QStringLiteral("File Lose"), applicationTitle());
         return;
     }
     main.setStatusPanel(1, QStringLiteral("Open File"));
@@ -40,7 +43,8 @@ void openCommand(frmmdi& main) {
     const DataFileReadResult read = readDataFile(dataFileTarget(chosen));
     if (!read.ok()) {
         main.setStatusPanel(1, QString());
-        dialogs().message(&main, QStringLiteral("File Read Error"), applicationTitle());
+        main.services().dialogs->message(&main, QStringLiteral("File Read Error"),
+                                         applicationTitle());
         return;
     }
     copyIntoRecord(read.content, user());
@@ -55,19 +59,22 @@ void saveCommand(frmmdi& main) {
     QString target;
     for (;;) {
         const QString chosen =
-            dialogs().saveFile(&main, QStringLiteral("Save File"), dataFileFilters(), 1).path;
+            main.services()
+                .dialogs->saveFile(&main, QStringLiteral("Save File"), dataFileFilters(), 1)
+                .path;
         if (chosen.isEmpty())
             return;
         target = dataFileTarget(chosen);
         if (!QFileInfo::exists(target))
             break;
-        if (dialogs().question(&main, QStringLiteral("File Exists \uFF0COverwrite?"),
-                               applicationTitle()))
+        if (main.services().dialogs->question(&main, QStringLiteral("File Exists \uFF0COverwrite?"),
+                                              applicationTitle()))
             break;
     }
     main.setStatusPanel(1, QStringLiteral("Save File"));
     if (!writeDataFile(target, viewOf(user()))) {
-        dialogs().message(&main, QStringLiteral("Save File Error"), applicationTitle());
+        main.services().dialogs->message(&main, QStringLiteral("Save File Error"),
+                                         applicationTitle());
         return;
     }
     main.setStatusPanel(1, QString());

@@ -3,6 +3,7 @@
 #include "core/history/ValueText.h"
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
+#include "ui/shell/AppServices.h"
 #include "ui/shell/ControlNames.h"
 
 #include <QCheckBox>
@@ -32,7 +33,8 @@ bool parseLimitText(const QString& text, float& value) {
     return true;
 }
 
-Frmwarn::Frmwarn(QWidget* parent) : QDialog(parent) {
+Frmwarn::Frmwarn(const AppServices& services, QWidget* parent)
+    : QDialog(parent), m_services(services) {
     setObjectName(QStringLiteral("Frmwarn"));
     setWindowTitle(QStringLiteral("Display Limit Set"));
     const UserRecord& u = user();
@@ -107,7 +109,8 @@ void Frmwarn::okClick() {
     std::array<float, 8> limits{};
     for (int i = 0; i < 8; ++i) {
         if (!parseLimitText(m_limits[i]->text(), limits[i])) {
-            dialogs().message(this, QStringLiteral("Input Error,Please Retry"), applicationTitle());
+            m_services.dialogs->message(this, QStringLiteral("Input Error,Please Retry"),
+                                        applicationTitle());
             return;
         }
     }

@@ -12,12 +12,14 @@ class QTabWidget;
 
 namespace korvalo {
 
+struct AppServices;
+
 // "Display Limit Set": per channel slot an automatic scale or fixed up and down limits.
 // Ok stores all eight limits and the four switches, or nothing when a text is not a number.
 class Frmwarn : public QDialog {
     Q_OBJECT
 public:
-    explicit Frmwarn(QWidget* parent = nullptr);
+    explicit Frmwarn(const AppServices& services, QWidget* parent = nullptr);
 
     QCheckBox* autoBox(int slot) const { return m_auto[slot]; }      // Check1(k)
     QLineEdit* limitBox(int index) const { return m_limits[index]; } // Text1(i)
@@ -30,6 +32,7 @@ public:
 private:
     void applyAutoState(int slot);
 
+    const AppServices& m_services;
     QTabWidget* m_tabs = nullptr;         // SSTab1
     std::array<QCheckBox*, 4> m_auto{};   // Check1(k)
     std::array<QLineEdit*, 8> m_limits{}; // Text1(2k) up, Text1(2k + 1) down

@@ -5,6 +5,7 @@
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
 #include "ui/history/frmdisplay.h"
+#include "ui/shell/AppServices.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -117,7 +118,8 @@ void frmdate::okClick() {
     const QString e = m_pickers[2]->date().toString(QStringLiteral("yyyy-MM-dd")) +
                       m_pickers[3]->time().toString(QStringLiteral(" HH:mm:ss"));
     if (s > e) {
-        dialogs().message(this, QStringLiteral("Start Time>End Time"), applicationTitle());
+        m_display.services().dialogs->message(this, QStringLiteral("Start Time>End Time"),
+                                              applicationTitle());
         return;
     }
     UserRecord& u = user();

@@ -6,6 +6,7 @@
 #include "core/state/Statistics.h"
 #include "core/state/User.h"
 #include "render/chart/ChartPainter.h"
+#include "render/text/Fonts.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/chart/ChartFrame.h"
 #include "ui/history/Frmwarn.h"
@@ -30,7 +31,8 @@ namespace korvalo {
 
 using namespace history;
 
-frmdisplay::frmdisplay(QWidget* parent) : QWidget(parent) {
+frmdisplay::frmdisplay(const AppServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services) {
     setObjectName(QStringLiteral("frmdisplay"));
     setWindowTitle(QStringLiteral("Historical Data"));
     m_mapper = layout::TwipMapper(logicalDpiX(), 1.0);
@@ -99,11 +101,9 @@ void frmdisplay::buildWindow() {
 }
 
 void frmdisplay::placeWindowFont() {
-    // The window's fixed layout (labels, the sheet's time column) is made for a small font,
+    // The window's fixed layout (labels, the sheet's time column) is made for an 8 pt font,
     // which grows with the layout.
-    QFont small = font();
-    small.setPointSizeF(m_mapper.points(kWindowFontPoints));
-    setFont(small);
+    setFont(text::textFont(m_mapper.points(kWindowFontPoints)));
 }
 
 void frmdisplay::placeWindowControls() {
@@ -301,8 +301,8 @@ void frmdisplay::showCursorSample(int32_t k, double x0) {
         m_channelLabels[8 + c]->setText(plainNumberText(u.SampleValue[sample][c]));
     const double width = plotSizeTwips().width();
     const double left = cursorTimeLeft(x0, width);
-    m_cursorTime->move(qRound(left / m_plot->twipsPerPixel()), m_cursorTime->y());
     m_cursorTime->setText(u.SampleTime[sample]);
+    m_frame->placeCursorReadout(qRound(left / m_plot->twipsPerPixel()));
 }
 
 void frmdisplay::pic1MouseDown(double xTwips) {
@@ -332,7 +332,7 @@ void frmdisplay::setSliderPosition(int position) {
 
 void frmdisplay::displayLimitCommand() {
     {
-        Frmwarn dialog(this);
+        Frmwarn dialog(m_services, this);
         dialog.exec();
     }
     RedrawHistoryChart();

@@ -21,6 +21,7 @@ class QVBoxLayout;
 
 namespace korvalo {
 
+struct AppServices;
 class ChartCanvas;
 class ChartFrame;
 class HistorySheetModel;
@@ -31,8 +32,10 @@ class LayoutScaler;
 class frmdisplay : public QWidget {
     Q_OBJECT
 public:
-    explicit frmdisplay(QWidget* parent = nullptr);
+    explicit frmdisplay(const AppServices& services, QWidget* parent = nullptr);
     ~frmdisplay() override;
+
+    const AppServices& services() const { return m_services; }
 
     // Index of the first sample of the chart window; read by the display-time dialog and the
     // printouts.
@@ -89,6 +92,7 @@ private:
     int px(double twips) const;
     QRect pxRect(double left, double top, double width, double height) const;
 
+    const AppServices& m_services;
     layout::TwipMapper m_mapper;
     LayoutScaler* m_scaler = nullptr;
     QVBoxLayout* m_sheetLayout = nullptr;

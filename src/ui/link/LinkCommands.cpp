@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "ui/link/LinkService.h"
 #include "ui/realtime/frmrealtime.h"
+#include "ui/shell/AppServices.h"
 #include "ui/shell/frmmdi.h"
 
 #include <QMdiSubWindow>
@@ -39,7 +40,7 @@ void linkCommand(frmmdi& main) {
     if (service.linking() || !service.thread().running())
         return;
     service.setLinking(true);
-    choosePort(main);
+    main.services().choosePort(main);
     UserRecord& u = user();
     if (u.PortChoice == -1) {
         service.setLinking(false);
@@ -77,7 +78,8 @@ void linkCommand(frmmdi& main) {
                 emit service.linkFinished(true);
                 return;
             }
-            dialogs().message(&main, linkTimeoutMessage(outcome.openFailures), kLinkFailedTitle);
+            main.services().dialogs->message(&main, linkTimeoutMessage(outcome.openFailures),
+                                             kLinkFailedTitle);
             emit service.linkFinished(false);
         },
         [guard, paths](int portChoice) {

@@ -11,6 +11,7 @@
 #include "ui/link/LinkService.h"
 #include "ui/link/frmhistorytime.h"
 #include "ui/realtime/frmrealtime.h"
+#include "ui/shell/AppServices.h"
 #include "ui/shell/frmmdi.h"
 
 #include <QCheckBox>
@@ -31,7 +32,7 @@ public:
         : QObject(&main), m_main(main), m_window(window) {}
 
     void start() {
-        s_running = true;
+        linkService(m_main).setReadingData(true);
         m_main.setStatusPanel(1, QStringLiteral("Read Data"));
         if (m_window)
             m_window->stopPollTimer();
@@ -58,26 +59,26 @@ public:
             [this](std::optional<RecorderStatus> status) { statusRead(status); });
     }
 
-    static bool running() { return s_running; }
-
 private:
     void statusRead(const std::optional<RecorderStatus>& status) {
         if (!status) {
-            dialogs().message(&m_main, QStringLiteral("Link Timeout!"), kWarnTitle);
+            m_main.services().dialogs->message(&m_main, QStringLiteral("Link Timeout!"),
+                                               kWarnTitle);
             finish(false);
             return;
         }
         const int n = static_cast<int>(m_source.channels.size());
         // Without a channel switched on there is nothing a record could hold.
         if (status->storedWords == 0 || n == 0) {
-            dialogs().message(&m_main, QStringLiteral("No Data"), applicationTitle());
+            m_main.services().dialogs->message(&m_main, QStringLiteral("No Data"),
+                                               applicationTitle());
             finish(false);
             return;
         }
         m_plan = planDownload(*status, n, recorderClockNow());
         storeSegmentDirectory(m_plan, user());
-        frmhistorytime dialog(segmentPromptText(m_plan), &m_main);
-        runSegmentDialog(dialog);
+        frmhistorytime dialog(m_main.services(), segmentPromptText(m_plan), &m_main);
+        m_main.services().runSegmentDialog(dialog);
         if (!dialog.Confirmed) {
             finish(false);
             return;
@@ -107,7 +108,8 @@ private:
     void segmentsRead(const SegmentDownload& result) {
         if (result.outcome != SegmentDownload::Outcome::Done) {
             if (result.outcome == SegmentDownload::Outcome::LinkTimeout)
-                dialogs().message(&m_main, QStringLiteral("Link Timeout!"), kWarnTitle);
+                m_main.services().dialogs->message(&m_main, QStringLiteral("Link Timeout!"),
+                                                   kWarnTitle);
             finish(false);
             return;
         }
@@ -123,12 +125,12 @@ private:
         if (m_window)
             m_window->startPollTimer();
         m_main.setStatusPanel(1, QString());
-        s_running = false;
+        LinkService& service = linkService(m_main);
+        service.setReadingData(false);
         deleteLater();
-        emit readDataEvents().finished(succeeded);
+        emit service.readDataFinished(succeeded);
     }
 
-    static inline bool s_running = false;
     frmmdi& m_main;
     QPointer<frmrealtime> m_window;
     DownloadSource m_source;
@@ -138,14 +140,9 @@ private:
 
 } // namespace
 
-ReadDataEvents& readDataEvents() {
-    static ReadDataEvents events;
-    return events;
-}
-
 void readCommand(frmmdi& main) {
     // One download at a time: a second Read Data while one runs is ignored.
-    if (ReadDataRun::running())
+    if (linkService(main).readingData())
         return;
     auto* window = qobject_cast<frmrealtime*>(main.realtimeWindow());
     (new ReadDataRun(main, window))->start();

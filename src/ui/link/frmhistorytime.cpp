@@ -2,6 +2,7 @@
 
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
+#include "ui/shell/AppServices.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,15 +13,9 @@
 
 namespace korvalo {
 
-namespace {
-SegmentDialogRunner& runner() {
-    static SegmentDialogRunner current;
-    return current;
-}
-} // namespace
-
-frmhistorytime::frmhistorytime(const QString& promptText, QWidget* parent)
-    : QDialog(parent), PromptText(promptText) {
+frmhistorytime::frmhistorytime(const AppServices& services, const QString& promptText,
+                               QWidget* parent)
+    : QDialog(parent), PromptText(promptText), m_services(services) {
     setObjectName(QStringLiteral("frmhistorytime"));
     setWindowTitle(QStringLiteral("Read Data Segment"));
     setModal(true);
@@ -71,7 +66,8 @@ void frmhistorytime::Command1Click() {
     const int from = m_combos[0]->currentIndex();
     const int to = m_combos[1]->currentIndex();
     if (to < from) {
-        dialogs().message(this, QStringLiteral("Start Time>End Time"), applicationTitle());
+        m_services.dialogs->message(this, QStringLiteral("Start Time>End Time"),
+                                    applicationTitle());
         return;
     }
     user().SegmentFrom = static_cast<int16_t>(from);
@@ -83,17 +79,6 @@ void frmhistorytime::Command1Click() {
 void frmhistorytime::Command2Click() {
     Confirmed = kFalse;
     reject();
-}
-
-void setSegmentDialogRunner(SegmentDialogRunner replacement) {
-    runner() = std::move(replacement);
-}
-
-void runSegmentDialog(frmhistorytime& dialog) {
-    if (runner())
-        runner()(dialog);
-    else
-        dialog.exec();
 }
 
 } // namespace korvalo

@@ -3,7 +3,6 @@
 #include <QDialog>
 
 #include <cstdint>
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -12,12 +11,15 @@ class QPushButton;
 
 namespace korvalo {
 
+struct AppServices;
+
 // "Read Data Segment": the range of data segments to download. Lists the segment directory of
 // User.SegmentList; "Ok" leaves the choice in User.SegmentFrom and User.SegmentTo.
 class frmhistorytime : public QDialog {
     Q_OBJECT
 public:
-    explicit frmhistorytime(const QString& promptText, QWidget* parent = nullptr);
+    frmhistorytime(const AppServices& services, const QString& promptText,
+                   QWidget* parent = nullptr);
 
     QString PromptText;
     int16_t Confirmed = 0;
@@ -31,15 +33,11 @@ public:
     void Command2Click();
 
 private:
+    const AppServices& m_services;
     QPlainTextEdit* m_prompt = nullptr;
     QComboBox* m_combos[2] = {};
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
 };
-
-// How Read Data shows the dialog: modally by default. Tests replace it to answer the dialog.
-using SegmentDialogRunner = std::function<void(frmhistorytime& dialog)>;
-void setSegmentDialogRunner(SegmentDialogRunner runner);
-void runSegmentDialog(frmhistorytime& dialog);
 
 } // namespace korvalo

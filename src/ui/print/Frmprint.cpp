@@ -4,6 +4,7 @@
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
 #include "ui/print/PrinterChoice.h"
+#include "ui/shell/AppServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +23,8 @@ const char* const kCopyItems[] = {"1", "2", "3",  "4",  "5",  "6",  "7",
                                   "8", "9", "10", "20", "30", "50", "100"};
 } // namespace
 
-Frmprint::Frmprint(QWidget* parent) : QDialog(parent) {
+Frmprint::Frmprint(const AppServices& services, QWidget* parent)
+    : QDialog(parent), m_services(services) {
     setObjectName(QStringLiteral("Frmprint"));
     setWindowTitle(QStringLiteral("Print Set"));
     setModal(true);
@@ -98,7 +100,7 @@ Frmprint::Frmprint(QWidget* parent) : QDialog(parent) {
                              : QString());
     }
     m_options[0]->setChecked(true);
-    printerChoice().setPaperA4();
+    m_services.printer->setPaperA4();
 }
 
 void Frmprint::okClick() {
@@ -106,14 +108,16 @@ void Frmprint::okClick() {
     for (int c = 1; c <= kUsedChannels; ++c)
         anyChannel = anyChannel || m_checks[size_t(c)]->isChecked();
     if (!anyChannel) {
-        dialogs().message(this, QStringLiteral("Please Select Channel"), applicationTitle());
+        m_services.dialogs->message(this, QStringLiteral("Please Select Channel"),
+                                    applicationTitle());
         return;
     }
     const std::optional<int16_t> copies = print::copyCountFromText(m_combo->currentText());
     if (!copies) {
         // A count beyond the setting's range would wrap around; ask for a sensible one instead.
-        dialogs().message(this, QStringLiteral("Please enter a number of copies up to 32767"),
-                          applicationTitle());
+        m_services.dialogs->message(this,
+                                    QStringLiteral("Please enter a number of copies up to 32767"),
+                                    applicationTitle());
         return;
     }
     UserRecord& data = user();
@@ -125,8 +129,9 @@ void Frmprint::okClick() {
 }
 
 void Frmprint::printerSetClick() {
-    if (printerChoice().setup(this) == PrinterChoice::SetupResult::Failed)
-        dialogs().message(this, QStringLiteral("Default Printer Error"), applicationTitle());
+    if (m_services.printer->setup(this) == PrinterChoice::SetupResult::Failed)
+        m_services.dialogs->message(this, QStringLiteral("Default Printer Error"),
+                                    applicationTitle());
 }
 
 void Frmprint::reject() {

@@ -13,13 +13,15 @@ class QRadioButton;
 
 namespace korvalo {
 
+struct AppServices;
+
 // "Print Set": sheet or graph, the channels of the graph, the number of copies, and the
 // printer setup. Writes User.PrintGraph, PrintChannel and PrintCopies when confirmed;
 // PrintCopies stays 0 when it is cancelled.
 class Frmprint : public QDialog {
     Q_OBJECT
 public:
-    explicit Frmprint(QWidget* parent = nullptr);
+    explicit Frmprint(const AppServices& services, QWidget* parent = nullptr);
 
     QRadioButton* option(int index) const { return m_options[size_t(index)]; }
     QCheckBox* check(int index) const { return m_checks[size_t(index)]; } // 1 .. 4
@@ -32,6 +34,7 @@ protected:
     void reject() override; // Cmd2, the close box and Escape
 
 private:
+    const AppServices& m_services;
     QGroupBox* m_frm1 = nullptr;
     std::array<QRadioButton*, 2> m_options{};
     QGroupBox* m_frame1 = nullptr;

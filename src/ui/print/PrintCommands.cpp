@@ -15,7 +15,7 @@ namespace {
 
 // Runs the print dialog; true when it was confirmed with a copy count.
 bool askPrintSettings(frmmdi& main) {
-    Frmprint dialog(&main);
+    Frmprint dialog(main.services(), &main);
     dialog.exec();
     return user().PrintCopies != 0;
 }
@@ -34,10 +34,10 @@ void printViewCommand(frmmdi& main) {
         return;
     const ChartSource chart = chartSourceOf(main.loadHistoryWindow());
     if (user().PrintGraph != kFalse) {
-        frmGraphView preview(chart, &main);
+        frmGraphView preview(main.services(), chart, &main);
         preview.exec();
     } else {
-        frmDataView preview(chart, &main);
+        frmDataView preview(main.services(), chart, &main);
         preview.exec();
     }
 }
@@ -51,13 +51,13 @@ void printDataCommand(frmmdi& main) {
     for (int copy = 0; copy < data.PrintCopies; ++copy) {
         if (data.PrintGraph != kFalse) {
             print::GraphPageInput input = graphInputOf(chart());
-            PrintGraphPage(&main, input);
+            PrintGraphPage(main.services(), &main, input);
         } else {
             print::ReportInput input;
             input.data = &data;
             input.start = chart().start;
             input.pagination = print::paginateReport(data.ViewCount, data.ChannelCount);
-            PrintReport(&main, input);
+            PrintReport(main.services(), &main, input);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "ui/history/frmdisplay.h"
 #include "ui/print/PrinterChoice.h"
+#include "ui/shell/AppServices.h"
 
 #include <QPagedPaintDevice>
 #include <QPointer>
@@ -12,8 +13,8 @@ namespace korvalo {
 
 namespace {
 
-void reportPrinterError(QWidget* parent) {
-    dialogs().message(parent, QStringLiteral("Default Printer Error"), applicationTitle());
+void reportPrinterError(const AppServices& services, QWidget* parent) {
+    services.dialogs->message(parent, QStringLiteral("Default Printer Error"), applicationTitle());
 }
 
 } // namespace
@@ -51,27 +52,28 @@ print::GraphPageInput graphInputOf(const print::ChartWindow& chart) {
     return input;
 }
 
-bool PrintReport(QWidget* parent, const print::ReportInput& input) {
-    PrinterChoice& choice = printerChoice();
+bool PrintReport(const AppServices& services, QWidget* parent, const print::ReportInput& input) {
+    PrinterChoice& choice = *services.printer;
     choice.setLandscape(false);
     const bool printed = runPrintJob(choice, QStringLiteral("Report"),
                                      [&input](QPainter& painter, QPagedPaintDevice& device) {
                                          return print::drawReportDocument(painter, device, input);
                                      });
     if (!printed)
-        reportPrinterError(parent);
+        reportPrinterError(services, parent);
     return printed;
 }
 
-bool PrintGraphPage(QWidget* parent, const print::GraphPageInput& input) {
+bool PrintGraphPage(const AppServices& services, QWidget* parent,
+                    const print::GraphPageInput& input) {
     const bool printed =
-        runPrintJob(printerChoice(), QStringLiteral("Graph"),
+        runPrintJob(*services.printer, QStringLiteral("Graph"),
                     [&input](QPainter& painter, QPagedPaintDevice& device) {
                         print::drawGraphPage(painter, print::CanvasMetrics::of(device), input);
                         return true;
                     });
     if (!printed)
-        reportPrinterError(parent);
+        reportPrinterError(services, parent);
     return printed;
 }
 

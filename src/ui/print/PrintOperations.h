@@ -10,6 +10,8 @@ class QWidget;
 
 namespace korvalo {
 
+struct AppServices;
+
 class frmdisplay;
 
 // What the historical window shows now: its first sample `start`, ViewCount, its scales and
@@ -22,11 +24,12 @@ ChartSource chartSourceOf(const frmdisplay* window);
 
 // The sheet report, every page, as one print job in portrait. "Default Printer Error" when the
 // job fails; false then.
-bool PrintReport(QWidget* parent, const print::ReportInput& input);
+bool PrintReport(const AppServices& services, QWidget* parent, const print::ReportInput& input);
 
 // The graph page as one print job in the printer's current orientation. "Default Printer
 // Error" when the job fails; false then.
-bool PrintGraphPage(QWidget* parent, const print::GraphPageInput& input);
+bool PrintGraphPage(const AppServices& services, QWidget* parent,
+                    const print::GraphPageInput& input);
 
 // The graph page's input from the record and the chart.
 print::GraphPageInput graphInputOf(const print::ChartWindow& chart);

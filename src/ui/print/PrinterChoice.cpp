@@ -9,7 +9,6 @@
 namespace korvalo {
 
 namespace {
-PrinterChoice* g_replacement = nullptr;
 
 bool runPrinterJob(QPrinter& printer, const QString& title, const print::PageDrawer& draw) {
     if (!printer.isValid())
@@ -54,17 +53,11 @@ void PrinterChoice::setPaperA4() {
     m_printer->setPageSize(QPageSize(QPageSize::A4));
 }
 
-PrinterChoice& printerChoice() {
-    if (g_replacement)
-        return *g_replacement;
+PrinterChoice& desktopPrinterChoice() {
     // Kept until the process ends and never destroyed: a printer torn down after the
     // application object has gone can take the print plugin with it.
     static PrinterChoice* const desktop = new PrinterChoice;
     return *desktop;
-}
-
-void setPrinterChoice(PrinterChoice* replacement) {
-    g_replacement = replacement;
 }
 
 bool runPrintJob(PrinterChoice& choice, const QString& title, const print::PageDrawer& draw) {
@@ -72,7 +65,8 @@ bool runPrintJob(PrinterChoice& choice, const QString& title, const print::PageD
     choice.jobStarting(printer);
     if (printer.outputFormat() == QPrinter::PdfFormat)
         return print::writePdf(printer.outputFileName(), printer.pageLayout(), printer.resolution(),
-                               title, draw);
+                               title, draw)
+            .ok();
     return runPrinterJob(printer, title, draw);
 }
 

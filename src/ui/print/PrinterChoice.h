@@ -15,7 +15,7 @@ namespace korvalo {
 
 // The printer every print job goes to, with its orientation and paper size. The operator picks
 // it in "Printer Set"; the choice lasts until the application ends. Tests install their own
-// (a PDF file per job, a printer that refuses) through setPrinterChoice.
+// (a PDF file per job, a printer that refuses) in the windows' AppServices.
 class PrinterChoice {
 public:
     enum class SetupResult { Accepted, Cancelled, Failed };
@@ -41,9 +41,8 @@ private:
     std::unique_ptr<QPrinter> m_printer;
 };
 
-PrinterChoice& printerChoice();
-// Installs a replacement (not owned); nullptr restores the desktop printer.
-void setPrinterChoice(PrinterChoice* replacement);
+// The desktop's printer choice, the default of AppServices.
+PrinterChoice& desktopPrinterChoice();
 
 // One print job on the chosen printer: begins the document, lets draw() fill its pages and
 // ends it. A PDF destination is written through a temporary file that replaces the target only

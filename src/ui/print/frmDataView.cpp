@@ -4,6 +4,7 @@
 #include "ui/print/PageCanvas.h"
 #include "ui/print/PreviewLayout.h"
 #include "ui/print/PrinterChoice.h"
+#include "ui/shell/AppServices.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -36,8 +37,8 @@ QPushButton* boldButton(const QString& caption, QWidget* parent) {
 
 } // namespace
 
-frmDataView::frmDataView(ChartSource chart, QWidget* parent)
-    : QDialog(parent), m_chart(std::move(chart)) {
+frmDataView::frmDataView(const AppServices& services, ChartSource chart, QWidget* parent)
+    : QDialog(parent), m_services(services), m_chart(std::move(chart)) {
     setObjectName(QStringLiteral("frmDataView"));
     setWindowTitle(QStringLiteral("Report Preview"));
     setModal(true);
@@ -118,7 +119,7 @@ void frmDataView::activate() {
     });
     m_pic->show();
 
-    PrinterChoice& choice = printerChoice();
+    PrinterChoice& choice = *m_services.printer;
     choice.setLandscape(false);
     choice.setPaperA4();
 }
@@ -176,7 +177,7 @@ void frmDataView::VScroll1_Change(int) {
 void frmDataView::cmdPrint_Click() {
     print::ReportInput input = reportInput();
     input.text = Qt::black; // paper, whatever the screen's colours are
-    PrintReport(this, input);
+    PrintReport(m_services, this, input);
 }
 
 } // namespace korvalo

@@ -14,6 +14,8 @@ class QScrollBar;
 
 namespace korvalo {
 
+struct AppServices;
+
 class PageCanvas;
 
 // "Report Preview": the sheet report page by page at full A4 size, with page buttons, a page
@@ -22,7 +24,7 @@ class PageCanvas;
 class frmDataView : public QDialog {
     Q_OBJECT
 public:
-    explicit frmDataView(ChartSource chart, QWidget* parent = nullptr);
+    frmDataView(const AppServices& services, ChartSource chart, QWidget* parent = nullptr);
 
     // Pagination of the report, set on activation.
     int16_t Print_Len = 0;
@@ -50,6 +52,7 @@ private:
     void applyScrollRule();
     print::ReportInput reportInput() const;
 
+    const AppServices& m_services;
     ChartSource m_chart;
     QPushButton* m_cmdPrint = nullptr;
     QPushButton* m_cmdPrevPage = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/print/PageCanvas.h"
 #include "ui/print/PreviewLayout.h"
 #include "ui/print/PrinterChoice.h"
+#include "ui/shell/AppServices.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -26,8 +27,8 @@ constexpr int kPortraitStartColumn = 5;
 
 } // namespace
 
-frmGraphView::frmGraphView(ChartSource chart, QWidget* parent)
-    : QDialog(parent), m_chart(std::move(chart)) {
+frmGraphView::frmGraphView(const AppServices& services, ChartSource chart, QWidget* parent)
+    : QDialog(parent), m_services(services), m_chart(std::move(chart)) {
     setObjectName(QStringLiteral("frmGraphView"));
     setWindowTitle(QStringLiteral("Graph Preview"));
     setModal(true);
@@ -73,7 +74,7 @@ void frmGraphView::activate() {
                            m_vscroll->width(), m_picture2->height() - m_hscroll->height());
     m_pic->move(0, m_hscroll->height());
 
-    PrinterChoice& choice = printerChoice();
+    PrinterChoice& choice = *m_services.printer;
     if (choice.landscape()) {
         m_pic->setSizeTwips(kLongSideTwips, kShortSideTwips);
     } else {
@@ -108,7 +109,7 @@ void frmGraphView::VScroll1_Change(int value) {
 void frmGraphView::cmdPrint_Click() {
     print::GraphPageInput input = graphInput();
     input.text = Qt::black;
-    PrintGraphPage(this, input);
+    PrintGraphPage(m_services, this, input);
 }
 
 } // namespace korvalo

@@ -9,6 +9,8 @@ class QScrollBar;
 
 namespace korvalo {
 
+struct AppServices;
+
 class PageCanvas;
 
 // "Graph Preview": the graph page on a canvas of the printer's page size and orientation,
@@ -16,7 +18,7 @@ class PageCanvas;
 class frmGraphView : public QDialog {
     Q_OBJECT
 public:
-    explicit frmGraphView(ChartSource chart, QWidget* parent = nullptr);
+    frmGraphView(const AppServices& services, ChartSource chart, QWidget* parent = nullptr);
 
     PageCanvas* canvas() const { return m_pic; }
     QWidget* viewport() const { return m_picture2; }
@@ -34,6 +36,7 @@ private:
     void activate();
     print::GraphPageInput graphInput() const;
 
+    const AppServices& m_services;
     ChartSource m_chart;
     QPushButton* m_cmdPrint = nullptr;
     QPushButton* m_command2 = nullptr;

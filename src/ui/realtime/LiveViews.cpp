@@ -12,6 +12,7 @@
 #include "ui/realtime/frmrealtime.h"
 #include "ui/shell/ControlNames.h"
 #include "ui/shell/frmmdi.h"
+#include "ui/text/FitLabel.h"
 
 #include <QDir>
 #include <QFrame>
@@ -32,7 +33,8 @@ namespace korvalo {
 namespace {
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text = {}) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new FitLabel(parent);
+    label->setText(text);
     label->setObjectName(name);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -84,6 +86,7 @@ protected:
 
 LiveViews::LiveViews(frmrealtime& window, QWidget* host) : QObject(host), m_window(window) {
     m_monitor = std::make_unique<LiveMonitor>(onlineRecordFolder(window.mainWindow().appFolder()));
+    m_monitor->recorder().setJournalSyncToDisk(window.mainWindow().services().journalSyncToDisk);
     buildViews(host);
 }
 
@@ -117,8 +120,6 @@ void LiveViews::buildViews(QWidget* host) {
     ChartFrameStyle style;
     style.firstTimeName = "Label1(0)";
     style.lastTimeName = "Label2(0)";
-    style.elideChannelTexts = false;
-    style.growScaleLabels = true;
     m_frame = std::make_unique<ChartFrame>(*page, kLiveChartFrame, 0.0, style);
     m_canvas = m_frame->canvas();
     connect(m_canvas, &ChartCanvas::pressed, this, &LiveViews::chartPress);
@@ -346,9 +347,7 @@ void LiveViews::showReadout(int k) {
 void LiveViews::moveReadout() {
     const double twips = m_canvas->twipsPerPixel();
     const int left = qRound(liveReadoutLeft(m_cursorX, canvasWidthTwips()) / twips);
-    m_cursorTime->move(left, m_cursorTime->y());
-    for (QLabel* label : m_cursorValues)
-        label->move(left, label->y());
+    m_frame->placeCursorReadout(left, {m_cursorValues.begin(), m_cursorValues.end()});
 }
 
 void LiveViews::placeOwnControls() {

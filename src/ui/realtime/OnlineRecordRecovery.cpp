@@ -3,6 +3,7 @@
 #include "core/realtime/LiveJournal.h"
 #include "core/realtime/LiveRecordFiles.h"
 #include "platform/Dialogs.h"
+#include "ui/shell/AppServices.h"
 #include "ui/shell/frmmdi.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ void recoverOnlineRecords(frmmdi& main) {
                               "be saved: %1 They are kept and tried again at the next start.")
                    .arg(recovery->error);
     main.setStatusPanel(1, files.isEmpty() ? recovery->error : files.join(QStringLiteral("; ")));
-    dialogs().message(&main, text, applicationTitle());
+    main.services().dialogs->message(&main, text, applicationTitle());
 }
 
 } // namespace korvalo

@@ -7,6 +7,7 @@
 #include "ui/layout/LayoutScaler.h"
 #include "ui/link/LinkService.h"
 #include "ui/realtime/LiveViews.h"
+#include "ui/shell/AppServices.h"
 #include "ui/shell/frmmdi.h"
 
 #include <QCheckBox>
@@ -364,7 +365,7 @@ void frmrealtime::applyRecorderInfo(const RecorderInfoReplies& replies) {
 void frmrealtime::Command4Click() {
     if (m_jobRunning)
         return;
-    if (!dialogs().question(this, kConfirmText, applicationTitle()))
+    if (!m_main.services().dialogs->question(this, kConfirmText, applicationTitle()))
         return;
     stopPollTimer();
 
@@ -380,7 +381,7 @@ void frmrealtime::Command4Click() {
     UserRecord& u = user();
     const auto built = buildPropertyBlock(inputs, u.PropertyBlock);
     if (!built) {
-        dialogs().message(this, kInputErrorText, applicationTitle());
+        m_main.services().dialogs->message(this, kInputErrorText, applicationTitle());
         startPollTimer();
         emit propertiesSetFinished(false);
         return;
@@ -411,8 +412,8 @@ void frmrealtime::Command4Click() {
 void frmrealtime::finishPropertiesSet(const PropertyWriteResult& result) {
     if (!result.written) {
         for (int i = 0; !result.limitError.isEmpty() && i < kLimitMessageRepeats; ++i)
-            dialogs().message(this, result.limitError, applicationTitle());
-        dialogs().message(this, kFailedText, applicationTitle());
+            m_main.services().dialogs->message(this, result.limitError, applicationTitle());
+        m_main.services().dialogs->message(this, kFailedText, applicationTitle());
         // Live monitoring goes on after a failed write, as after a good one.
         startPollTimer();
         emit propertiesSetFinished(false);

@@ -13,13 +13,6 @@
 
 namespace korvalo {
 
-namespace {
-RecordDialogRunner& runner() {
-    static RecordDialogRunner current;
-    return current;
-}
-} // namespace
-
 frmrecord::frmrecord(frmrealtime* window, QWidget* parent) : QDialog(parent), m_window(window) {
     setObjectName(QStringLiteral("frmrecord"));
     setWindowTitle(QStringLiteral("Online Record"));
@@ -75,17 +68,6 @@ void frmrecord::Command1Click() {
             live->restartLiveBuffer();
     }
     accept();
-}
-
-void setRecordDialogRunner(RecordDialogRunner replacement) {
-    runner() = std::move(replacement);
-}
-
-void runRecordDialog(frmrecord& dialog) {
-    if (runner())
-        runner()(dialog);
-    else
-        dialog.exec();
 }
 
 } // namespace korvalo

@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QCheckBox;
 class QPushButton;
 class QTimeEdit;
@@ -34,10 +32,5 @@ private:
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
 };
-
-// How Record Set shows the dialog: modally by default; tests answer it instead.
-using RecordDialogRunner = std::function<void(frmrecord& dialog)>;
-void setRecordDialogRunner(RecordDialogRunner runner);
-void runRecordDialog(frmrecord& dialog);
 
 } // namespace korvalo

@@ -10,6 +10,7 @@
 #include "ui/files/FileCommands.h"
 #include "ui/history/frmdisplay.h"
 #include "ui/link/LinkCommands.h"
+#include "ui/link/LinkService.h"
 #include "ui/link/ReadDataCommand.h"
 #include "ui/print/PrintCommands.h"
 #include "ui/realtime/RealtimeCommands.h"
@@ -93,9 +94,10 @@ const std::vector<MenuDefinition>& menuTree() {
 
 } // namespace
 
-frmmdi::frmmdi(const QString& appFolder, QWidget* parent)
+frmmdi::frmmdi(const QString& appFolder, AppServices services, QWidget* parent)
     : QMainWindow(parent),
-      m_appFolder(appFolder.isEmpty() ? QCoreApplication::applicationDirPath() : appFolder) {
+      m_appFolder(appFolder.isEmpty() ? QCoreApplication::applicationDirPath() : appFolder),
+      m_services(std::move(services)) {
     setObjectName(QStringLiteral("frmmdi"));
     setWindowTitle(applicationTitle());
     setWindowIcon(applicationIcon());
@@ -141,8 +143,16 @@ frmmdi::frmmdi(const QString& appFolder, QWidget* parent)
 }
 
 // The real-time window goes first, while the status bar it reports its last file on still exists.
+// The windows go before the services they hold go with this object.
 frmmdi::~frmmdi() {
     unloadRealtimeWindow();
+    unloadHistoryWindow();
+}
+
+LinkService& frmmdi::linkService() {
+    if (!m_link)
+        m_link = new LinkService(m_services.openLine, *m_services.linkClock, this);
+    return *m_link;
 }
 
 void frmmdi::createMenus() {
@@ -293,7 +303,7 @@ frmdisplay* frmmdi::historyWindow() const {
 frmdisplay* frmmdi::loadHistoryWindow() {
     if (frmdisplay* window = historyWindow())
         return window;
-    auto* window = new frmdisplay;
+    auto* window = new frmdisplay(m_services);
     m_historySub = addChild(window);
     m_historySub->showMaximized();
     return window;
@@ -421,17 +431,18 @@ void frmmdi::showRealtimeCommand() {
 void frmmdi::helpCommand() {
     const QString path = QDir(m_appFolder).filePath(QStringLiteral("vrdhelp.chm"));
     if (!QFileInfo::exists(path)) {
-        dialogs().message(this, tr("The help file was not found:\n%1").arg(path),
-                          applicationTitle());
+        m_services.dialogs->message(this, tr("The help file was not found:\n%1").arg(path),
+                                    applicationTitle());
         return;
     }
-    if (!dialogs().openDocument(path)) {
-        dialogs().message(this,
-                          tr("No program on this system can open the help file:\n%1\n\n"
-                             "Install a viewer for Compiled HTML Help (.chm) files, such as "
-                             "xchm or kchmviewer.")
-                              .arg(path),
-                          applicationTitle());
+    if (!m_services.dialogs->openDocument(path)) {
+        m_services.dialogs->message(
+            this,
+            tr("No program on this system can open the help file:\n%1\n\n"
+               "Install a viewer for Compiled HTML Help (.chm) files, such as "
+               "xchm or kchmviewer.")
+                .arg(path),
+            applicationTitle());
     }
 }
 

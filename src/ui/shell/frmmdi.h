@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shell/CommandState.h"
+#include "ui/shell/AppServices.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -19,6 +20,7 @@ class QToolBar;
 
 namespace korvalo {
 
+class LinkService;
 class frmdisplay;
 
 // The main window: a multiple-document frame with the menus, the toolbar Tool1, the status bar
@@ -27,11 +29,17 @@ class frmmdi : public QMainWindow {
     Q_OBJECT
 public:
     // appFolder is where device.txt, ports.txt and the help file live; by default the
-    // executable's folder.
-    explicit frmmdi(const QString& appFolder = QString(), QWidget* parent = nullptr);
+    // executable's folder. services are handed to every window the main window creates.
+    explicit frmmdi(const QString& appFolder = QString(), AppServices services = AppServices(),
+                    QWidget* parent = nullptr);
     ~frmmdi() override;
 
     QString appFolder() const { return m_appFolder; }
+    // The services of this main window and its windows. A test may change one in place.
+    AppServices& services() { return m_services; }
+    // The link thread and its state, created on first use from the services' line factory
+    // and clock.
+    LinkService& linkService();
 
     // --- Command availability --------------------------------------------------------------
     void applyCommandEvent(CommandEvent event);
@@ -88,6 +96,8 @@ private:
     QMdiSubWindow* addChild(QWidget* window);
 
     QString m_appFolder;
+    AppServices m_services;
+    LinkService* m_link = nullptr;
     CommandStates m_states;
     QHash<int, QAction*> m_menuItems;         // by Command
     std::array<QAction*, 15> m_toolButtons{}; // positions 1 .. 15

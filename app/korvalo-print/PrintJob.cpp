@@ -1,0 +1,108 @@
+// The pages of korvalo-cli print: the sheet report or the graph page of a data file as a PDF,
+// drawn by the application's own printout routines with the chart window of every sample.
+#include "PrintJob.h"
+
+#include "core/files/DataFile.h"
+#include "core/print/ChartWindow.h"
+#include "core/state/Statistics.h"
+#include "core/state/User.h"
+#include "render/print/GraphPage.h"
+#include "render/print/PdfOutput.h"
+#include "render/print/ReportPage.h"
+
+#include <QFileInfo>
+#include <QPagedPaintDevice>
+
+#include <cstdio>
+
+namespace korvalo::print_cli {
+
+namespace {
+
+// PrintChannel from "1,3": channel numbers counted from 1 as in the print dialog.
+bool parseChannels(const QString& list, int channelCount, std::array<int16_t, 5>& printChannel) {
+    printChannel.fill(0);
+    if (list.isEmpty()) {
+        for (int c = 1; c <= channelCount; ++c)
+            printChannel[size_t(c)] = 1;
+        return channelCount > 0;
+    }
+    bool any = false;
+    for (const QString& part : list.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int c = part.trimmed().toInt(&ok);
+        if (!ok || c < 1 || c > channelCount)
+            return false;
+        printChannel[size_t(c)] = 1;
+        any = true;
+    }
+    return any;
+}
+
+} // namespace
+
+int runPrintJob(const PrintOptions& options) {
+    if (!QFileInfo(options.input).isFile()) {
+        std::fprintf(stderr, "korvalo-cli print: %s: no such file\n", qPrintable(options.input));
+        return kExitFailure;
+    }
+    const DataFileReadResult read = readDataFile(options.input);
+    if (!read.ok()) {
+        std::fprintf(stderr, "korvalo-cli print: %s: %s\n", qPrintable(options.input),
+                     qPrintable(dataFileErrorText(read)));
+        return kExitFailure;
+    }
+    UserRecord& data = user();
+    copyIntoRecord(read.content, data);
+    ComputeStatistics();
+    if (data.SampleCount < 1) {
+        std::fprintf(stderr, "korvalo-cli print: %s holds no samples\n", qPrintable(options.input));
+        return kExitFailure;
+    }
+
+    const print::ChartWindow chart = print::wholeDatasetChart(data);
+    data.ViewCount = chart.viewCount;
+    data.ChartMax = chart.chartMax;
+    data.ChartMin = chart.chartMin;
+
+    FileWriteResult written;
+    if (options.sheet) {
+        if (options.landscape)
+            std::fprintf(stderr, "korvalo-cli print: the sheet report is always portrait\n");
+        print::ReportInput input;
+        input.data = &data;
+        input.start = chart.start;
+        input.pagination = print::paginateReport(data.ViewCount, data.ChannelCount);
+        written = print::writePdf(options.output, print::fullPageA4(QPageLayout::Portrait),
+                                  print::kPdfResolution, data.DataTitle,
+                                  [&input](QPainter& painter, QPagedPaintDevice& device) {
+                                      return print::drawReportDocument(painter, device, input);
+                                  });
+    } else {
+        print::GraphPageInput input;
+        input.data = &data;
+        input.chart = chart;
+        if (!parseChannels(options.channels, data.ChannelCount, input.printChannel)) {
+            std::fprintf(stderr, "korvalo-cli print: --channels must list channels 1 to %d\n",
+                         int(data.ChannelCount));
+            return kExitUsage;
+        }
+        const auto orientation = options.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+        written = print::writePdf(
+            options.output, print::fullPageA4(orientation), print::kPdfResolution, data.DataTitle,
+            [&input](QPainter& painter, QPagedPaintDevice& device) {
+                print::drawGraphPage(painter, print::CanvasMetrics::of(device), input);
+                return true;
+            });
+    }
+    if (!written) {
+        // The window's message for a print that did not come out, then what went wrong.
+        std::fprintf(stderr, "Default Printer Error\n");
+        std::fprintf(stderr, "korvalo-cli print: %s: %s\n", qPrintable(options.output),
+                     qPrintable(written.error));
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+} // namespace korvalo::print_cli

@@ -1,0 +1,29 @@
+#pragma once
+
+// The options of the print command, shared by korvalo-cli (which checks them and shows them in
+// its help) and the korvalo-print helper (which draws the pages).
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+namespace korvalo::print_cli {
+
+struct PrintOptions {
+    QString input;
+    QString output;
+    bool sheet = false;
+    bool graph = false;
+    bool landscape = false;
+    QString channels; // "1,2" when given
+};
+
+// IN.vrd, --sheet, --graph, --channels LIST, --landscape, -o OUT.pdf.
+void declarePrintOptions(QCommandLineParser& parser);
+// The options read back from a parsed parser; an error text when they do not fit the usage
+// (the channel list is checked against the file later).
+QString readPrintOptions(const QCommandLineParser& parser, PrintOptions& options);
+// The arguments that give these options again, for the helper's command line.
+QStringList printArguments(const PrintOptions& options);
+
+} // namespace korvalo::print_cli

@@ -1,0 +1,29 @@
+#include "render/text/Fonts.h"
+
+#include <QFontDatabase>
+
+namespace korvalo::text {
+
+QStringList textFamilies() {
+    return {QString::fromLatin1(kTextFamily), QString::fromLatin1(kFallbackFamily)};
+}
+
+QFont textFont(double pointSize) {
+    QFont font;
+    font.setFamilies(textFamilies());
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pointSize);
+    font.setBold(false);
+    return font;
+}
+
+QStringList missingTextFamilies() {
+    const QStringList installed = QFontDatabase::families();
+    QStringList missing;
+    for (const QString& family : textFamilies())
+        if (!installed.contains(family, Qt::CaseInsensitive))
+            missing << family;
+    return missing;
+}
+
+} // namespace korvalo::text

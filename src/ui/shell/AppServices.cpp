@@ -1,0 +1,24 @@
+#include "ui/shell/AppServices.h"
+
+#include "core/link/LinkClock.h"
+#include "core/link/PortMap.h"
+#include "platform/Dialogs.h"
+#include "serial/RealLineFactory.h"
+#include "ui/link/frmhistorytime.h"
+#include "ui/link/frmport.h"
+#include "ui/print/PrinterChoice.h"
+#include "ui/realtime/frmrecord.h"
+#include "ui/shell/frmmdi.h"
+
+namespace korvalo {
+
+AppServices::AppServices()
+    : dialogs(&desktopDialogs()), openLine(realLineFactory()), linkClock(&steadyLinkClock()),
+      choosePort([](frmmdi& main) {
+          frmport dialog(PortMap::load(main.appFolder()), &main);
+          dialog.exec();
+      }),
+      printer(&desktopPrinterChoice()), runRecordDialog([](frmrecord& dialog) { dialog.exec(); }),
+      runSegmentDialog([](frmhistorytime& dialog) { dialog.exec(); }) {}
+
+} // namespace korvalo

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/link/LinkSession.h"
+
+#include <functional>
+
+namespace korvalo {
+
+class Dialogs;
+class LinkClock;
+class PrinterChoice;
+class frmhistorytime;
+class frmmdi;
+class frmrecord;
+
+// What the windows use from the world outside the application: message boxes and file
+// dialogs, the serial ports and the exchanges' clock, the modal dialogs that a test answers
+// instead of an operator, the printer, and how hard the journal holds on to its samples.
+// The main window owns one and hands it to every window it creates; a test builds one with
+// its fakes. A new seam goes here, as a member with the desktop's behaviour as its default.
+//
+// Members are handles (pointers to objects that outlive the windows, and functions), so the
+// object itself carries no state of its own.
+struct AppServices {
+    // The desktop's: real dialogs, real serial ports, the steady clock, the dialogs shown
+    // modally, the printer chosen in "Printer Set", every journal sample synced to the disk.
+    AppServices();
+
+    Dialogs* dialogs;
+    // How the link thread opens a port (by default the real serial ports).
+    LinkSession::LineFactory openLine;
+    LinkClock* linkClock;
+    // How Link asks for the port and recorder type: it leaves its answer in User.PortChoice
+    // and User.DeviceType (by default the "Select Port" dialog, shown modally).
+    std::function<void(frmmdi& main)> choosePort;
+    PrinterChoice* printer;
+    // How Record Set and Read Data show their dialogs (by default modally).
+    std::function<void(frmrecord& dialog)> runRecordDialog;
+    std::function<void(frmhistorytime& dialog)> runSegmentDialog;
+    // Whether each appended journal sample is synced to the disk; tests that add tens of
+    // thousands of samples switch it off.
+    bool journalSyncToDisk = true;
+};
+
+} // namespace korvalo

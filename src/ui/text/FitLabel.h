@@ -1,0 +1,29 @@
+#pragma once
+
+#include "render/text/TextFit.h"
+
+#include <QLabel>
+
+namespace korvalo {
+
+// A one-line label at a fixed position that draws its text by the fit rule (smaller in 0.5 pt
+// steps down to 70 % of its font, then cut with "…"). text() keeps the whole text, which is
+// also the accessible name; a text drawn smaller or cut carries it as its tool tip too.
+class FitLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit FitLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+
+    // The text as the label draws it now, and where, in the label's coordinates (empty for
+    // no text).
+    text::FittedText fitted() const;
+    QRectF drawnTextRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect textArea() const;
+};
+
+} // namespace korvalo
