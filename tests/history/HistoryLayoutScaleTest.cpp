@@ -1,4 +1,4 @@
-#include "TextBoxes.h"
+#include "TextLayoutCheck.h"
 #include "WindowFixture.h"
 
 #include "core/history/ChartGeometry.h"
@@ -181,22 +181,31 @@ TEST_F(HistoryLayoutScaleTest, CursorKeepsItsSampleAcrossScales) {
     EXPECT_EQ(labelText(QStringLiteral("Label5")), user().SampleTime[10]);
 }
 
-TEST_F(HistoryLayoutScaleTest, TextsFitAsWellAtEveryScale) {
-    // Texts grow with the layout: whatever fits its control at scale 1 still fits at 1.5 and
-    // 2, and no two texts come to overlap.
-    frmdisplay& window = loadAt(1.0, 400);
-    window.pic1MouseDown(window.plotSizeTwips().width() * 0.5);
-    const auto plain = test::labelTextBoxes(window);
-    ASSERT_GT(plain.size(), 40u);
-    for (double s : {1.5, 2.0}) {
+TEST_F(HistoryLayoutScaleTest, NoTextCutOrOverlappingAtEveryScale) {
+    // The text geometry check at each scale, with values whose scale labels are as wide as
+    // they get and channel names as long as recorders carry them.
+    test::fillDataset(400, 4, 60, [](int j, int k) { return float(-40 + (j % 160) + k); });
+    static const char* const names[] = {"Door Probe Temperature", "Relative Humidity",
+                                        "Cold Room Air Temperature", "Evaporator Coil Probe"};
+    for (int k = 0; k < 4; ++k) {
+        user().ChannelInfo[k].Name = QString::fromUtf8(names[k]);
+        user().ChannelInfo[k].Unit = QString::fromUtf8(k == 1 ? "%RH" : "\u00B0C");
+    }
+    m_window = std::make_unique<frmdisplay>(m_services);
+    m_window->show();
+    frmdisplay& window = *m_window;
+    QWidget* page = window.findChild<QTabWidget*>("SSTab1")->widget(0);
+    for (double s : {1.0, 1.5, 2.0}) {
         SCOPED_TRACE(s);
-        window.resize(frameFor(window, s));
+        window.resize(frameFor(window, s).expandedTo(window.minimumSize()));
         window.flushLayout();
         ASSERT_DOUBLE_EQ(window.layoutScale(), s);
-        const auto scaled = test::labelTextBoxes(window);
-        EXPECT_EQ(scaled.size(), plain.size());
-        const QString faults = test::textsFitAsWell(plain, scaled);
-        EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults);
+        for (double place : {0.0, 0.5, 1.0}) {
+            window.pic1MouseDown(window.plotSizeTwips().width() * place);
+            const QStringList faults = test::textLayoutFaults(*page);
+            EXPECT_TRUE(faults.isEmpty()) << "cursor at " << place << ":\n"
+                                          << faults.join(u'\n').toStdString();
+        }
     }
 }
 

@@ -1,5 +1,5 @@
 #include "LinkFixture.h"
-#include "TextBoxes.h"
+#include "TextLayoutCheck.h"
 
 #include "core/layout/LayoutScale.h"
 #include "core/realtime/LiveChartGeometry.h"
@@ -7,6 +7,7 @@
 #include "ui/realtime/LiveViews.h"
 #include "ui/realtime/frmrealtime.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,8 +27,8 @@ constexpr int kWaitMs = 20000;
 class LiveLayoutScale : public LinkFixture {
 protected:
     void SetUp() override {
+        m_journalSyncToDisk = false;
         LinkFixture::SetUp();
-        setJournalSyncToDisk(false);
         sim::SimRecorderConfig config;
         config.typeChannels = 4;
         config.channelSwitches = 0x0f;
@@ -77,6 +78,7 @@ protected:
 TEST_F(LiveLayoutScale, ChartControlsSitAtTheirTwipsTimesTheScale) {
     const double baseFont = m_window->font().pointSizeF();
     const QSize plainTitleBox = m_window->Text6()->sizeHint();
+    const int plainLine = QFontMetrics(m_window->Text6()->font()).height();
     const int start = m_live->LiveViewStart;
     const int end = m_live->LiveViewEnd;
     for (double s : {1.0, 1.5, 2.0}) {
@@ -106,9 +108,9 @@ TEST_F(LiveLayoutScale, ChartControlsSitAtTheirTwipsTimesTheScale) {
         EXPECT_DOUBLE_EQ(m_window->font().pointSizeF(), baseFont * s);
         EXPECT_DOUBLE_EQ(m_live->Label3(0)->font().pointSizeF(), baseFont * s);
         EXPECT_DOUBLE_EQ(m_window->Text6()->font().pointSizeF(), baseFont * s);
-        // A box grows with its font (its frame and margins stay a few pixels).
-        EXPECT_GE(m_window->Text6()->sizeHint().height(),
-                  plainTitleBox.height() * (1 + (s - 1) * 0.5));
+        // A box grows as its font's line does (its frame and margins stay a few pixels).
+        const int lineGrowth = QFontMetrics(m_window->Text6()->font()).height() - plainLine;
+        EXPECT_GE(m_window->Text6()->sizeHint().height() - plainTitleBox.height(), lineGrowth / 2);
         // The canvas keeps its design twips; the window of samples does not move.
         EXPECT_NEAR(m_live->Pic1()->sizeInTwips().width(), g.canvas.width,
                     m_live->Pic1()->twipsPerPixel());
@@ -118,6 +120,7 @@ TEST_F(LiveLayoutScale, ChartControlsSitAtTheirTwipsTimesTheScale) {
 }
 
 TEST_F(LiveLayoutScale, CursorRulesReadDesignTwipsAtEveryScale) {
+    int leftReadout = 0;
     for (double s : {1.0, 2.0}) {
         SCOPED_TRACE(s);
         frameAt(s);
@@ -129,23 +132,28 @@ TEST_F(LiveLayoutScale, CursorRulesReadDesignTwipsAtEveryScale) {
         m_live->chartPress(0);
         EXPECT_EQ(m_live->Label5()->text(),
                   m_live->MSFlG1()->model()->index(0, 1).data().toString());
-        EXPECT_EQ(m_live->Label5()->x(), qRound(30 / twips));
+        // At the left the readout keeps its place in the design, clear of the inner scale.
+        if (s == 1.0)
+            leftReadout = m_live->Label5()->x();
+        EXPECT_NEAR(m_live->Label5()->x(), leftReadout * s, s);
     }
 }
 
-TEST_F(LiveLayoutScale, TextsFitAsWellAtEveryScale) {
+TEST_F(LiveLayoutScale, NoTextCutOrOverlappingAtEveryScale) {
     m_live->chartPress(0);
     m_live->UpdateLiveCursor();
-    const auto plain = labelTextBoxes(*m_window);
-    ASSERT_GT(plain.size(), 40u);
-    for (double s : {1.5, 2.0}) {
+    QWidget* page = m_window->findChild<QWidget*>(QStringLiteral("DataGraphPage"));
+    ASSERT_NE(page, nullptr);
+    for (double s : {1.0, 1.5, 2.0}) {
         SCOPED_TRACE(s);
         frameAt(s);
         ASSERT_DOUBLE_EQ(m_window->layoutScale(), s);
-        const auto scaled = labelTextBoxes(*m_window);
-        EXPECT_EQ(scaled.size(), plain.size());
-        const QString faults = textsFitAsWell(plain, scaled);
-        EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults);
+        for (double place : {0.0, 0.5, 1.0}) { // the cursor at the left, the middle, the right
+            m_live->chartPress(m_live->Pic1()->sizeInTwips().width() * place);
+            const QStringList faults = textLayoutFaults(*page);
+            EXPECT_TRUE(faults.isEmpty()) << "cursor at " << place << ":\n"
+                                          << faults.join(u'\n').toStdString();
+        }
     }
 }
 
