@@ -1,10 +1,10 @@
 // The "0.00" form and the text report and document rows, now built from to_chars and bytes,
 // give the same bytes as the snprintf and QString forms they replaced.
-#include "ExportDataset.h"
 #include "core/files/export/ExportText.h"
 #include "core/files/export/RtfDocument.h"
 #include "core/files/export/TextReport.h"
 #include "core/history/ValueText.h"
+#include "support/core/ExportDataset.h"
 
 #include <QRandomGenerator>
 
