@@ -3,6 +3,7 @@
 #include "core/link/DeviceTable.h"
 #include "core/link/PortMap.h"
 #include "core/state/User.h"
+#include "serial/PortFactsLookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,21 @@
 #include <QVBoxLayout>
 
 namespace korvalo {
+
+namespace {
+
+// The note after the device path: the adapter's maker, product and serial number, and on a
+// second line its stable /dev/serial/by-id name (the one to put into ports.txt).
+QString withPortFacts(const QString& note, const PortFacts& facts) {
+    QString text = note;
+    if (const QString summary = portFactsSummary(facts); !summary.isEmpty())
+        text += QStringLiteral("  ") + summary;
+    if (!facts.stableName.isEmpty() && facts.stableName != note)
+        text += QLatin1Char('\n') + facts.stableName;
+    return text;
+}
+
+} // namespace
 
 frmport::frmport(const PortMap& ports, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmport"));
@@ -38,6 +54,7 @@ frmport::frmport(const PortMap& ports, QWidget* parent) : QDialog(parent) {
             const QString path = ports.devicePath(k + 1);
             note = path.isEmpty() ? tr("no device") : path;
             button->setToolTip(tr("COM%1: %2").arg(k + 1).arg(note));
+            note = withPortFacts(note, path.isEmpty() ? PortFacts() : lookUpPortFacts(path));
         } else {
             note = tr("search COM1 .. COM8");
             button->setToolTip(note);
