@@ -44,7 +44,7 @@ void BM_SaveFullFile(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("full.vrd"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(writeDataFile(path, viewOf(dataset())));
+        benchmark::DoNotOptimize(writeDataFile(path, viewOf(dataset())).ok());
     state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
 }
 BENCHMARK(BM_SaveFullFile)->Unit(benchmark::kMillisecond);

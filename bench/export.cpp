@@ -1,11 +1,15 @@
-// Time to export a full dataset (30001 samples x 4 channels) in each form, file written.
+// Time to export a full dataset (30001 samples x 4 channels) in each form, file written, and
+// the resident memory one export needs on top of the dataset.
 #include "core/files/export/ExportFormat.h"
 #include "core/state/Statistics.h"
 #include "core/state/User.h"
+#include "support/PeakMemory.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -42,10 +46,18 @@ void BM_ExportFullDataset(benchmark::State& state) {
     const QString path =
         QDir(dir.path()).filePath(QStringLiteral("full") + exportExtension(format));
     int last = 0;
+    long peakKiB = 0;
     for (auto _ : state) {
-        const bool saved = exportDataset(format, user(), path, [&last](int p) { last = p; });
+        state.PauseTiming();
+        bench::resetPeakMemory();
+        const long baselineKiB = bench::statusKiB("VmRSS");
+        state.ResumeTiming();
+        const bool saved = exportDataset(format, user(), path, [&last](int p) { last = p; }).ok();
         benchmark::DoNotOptimize(saved);
+        peakKiB = std::max(peakKiB, bench::peakAboveKiB(baselineKiB));
     }
+    // The memory one export needs above what the dataset already holds.
+    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
     state.SetLabel(exportExtension(format).toStdString() + ", " +
                    std::to_string(QFileInfo(path).size() / 1024) + " KiB");
 }

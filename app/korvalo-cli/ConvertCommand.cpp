@@ -58,10 +58,10 @@ int runConvert(const QCommandLineParser& parser) {
     copyIntoRecord(read.content, data);
     ComputeStatistics();
 
-    const bool saved =
+    const FileWriteResult saved =
         toDataFile ? writeDataFile(output, viewOf(data)) : exportDataset(*format, data, output);
     if (!saved)
-        return fail("Save File Error", output);
+        return fail("Save File Error", output + QStringLiteral(": ") + saved.error);
     return kExitOk;
 }
 

@@ -65,7 +65,7 @@ int runPrintJob(const PrintOptions& options) {
     data.ChartMax = chart.chartMax;
     data.ChartMin = chart.chartMin;
 
-    bool written = false;
+    FileWriteResult written;
     if (options.sheet) {
         if (options.landscape)
             std::fprintf(stderr, "korvalo-cli print: the sheet report is always portrait\n");
@@ -96,7 +96,10 @@ int runPrintJob(const PrintOptions& options) {
             });
     }
     if (!written) {
-        std::fprintf(stderr, "korvalo-cli print: cannot write %s\n", qPrintable(options.output));
+        // The window's message for a print that did not come out, then what went wrong.
+        std::fprintf(stderr, "Default Printer Error\n");
+        std::fprintf(stderr, "korvalo-cli print: %s: %s\n", qPrintable(options.output),
+                     qPrintable(written.error));
         return kExitFailure;
     }
     return kExitOk;

@@ -1,4 +1,5 @@
 // The data file format: what the reader accepts and rejects, and what the writer produces.
+#include "FileSizeLimit.h"
 #include "core/files/DataFile.h"
 #include "core/files/DataFileFields.h"
 
@@ -8,11 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <bit>
 #include <cmath>
-#include <csignal>
 #include <limits>
 
 using namespace korvalo;
@@ -268,24 +266,7 @@ TEST(DataFileRoundTrip, QuotesAndLineBreaksInTextsKeepTheLayout) {
 }
 
 // Holds the process's file size limit low, so writes fail as they would on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int) = nullptr;
-};
+using korvalo::testing::FileSizeLimit;
 
 TEST(DataFileWrite, FailedSaveKeepsThePreviousFile) {
     QTemporaryDir dir;
@@ -300,7 +281,7 @@ TEST(DataFileWrite, FailedSaveKeepsThePreviousFile) {
     bool written = true;
     {
         const FileSizeLimit limit(64); // the dataset needs more than this
-        written = writeDataFile(path, viewOf(read.content));
+        written = writeDataFile(path, viewOf(read.content)).ok();
     }
     EXPECT_FALSE(written);
     QFile kept(path);

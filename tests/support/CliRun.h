@@ -2,11 +2,15 @@
 
 // korvalo-cli run as the program it is, from the build's program folder.
 
+#include "FileSizeLimit.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+
+#include <optional>
 
 namespace korvalo::testing {
 
@@ -25,8 +29,13 @@ inline bool cliBuilt() {
     return QFileInfo::exists(cliProgram());
 }
 
-inline CliRun runCli(const QStringList& arguments, int timeoutMs = 60000) {
+// Runs korvalo-cli with standard output and error read through pipes; with a file-size limit
+// its files cannot grow past that many bytes (see FileSizeLimit.h), the pipes are not limited.
+inline CliRun runCli(const QStringList& arguments, int timeoutMs = 60000,
+                     std::optional<rlim_t> fileSizeLimit = std::nullopt) {
     QProcess process;
+    if (fileSizeLimit)
+        process.setChildProcessModifier([bytes = *fileSizeLimit] { limitFileSizeInChild(bytes); });
     process.start(cliProgram(), arguments);
     CliRun run;
     if (!process.waitForFinished(timeoutMs)) {

@@ -16,6 +16,8 @@ int main(int argc, char* argv[]) {
     const QTemporaryDir xdg;
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME"})
         qputenv(variable, (xdg.path() + QLatin1Char('/') + QLatin1String(variable)).toUtf8());
+    // So each test program has an archive of its own, in its own data folder.
+    qunsetenv("KORVALO_ARCHIVE");
     QApplication app(argc, argv);
     // The windows' font, as the application sets it.
     QApplication::setFont(korvalo::text::textFont(korvalo::text::kScreenPointSize));

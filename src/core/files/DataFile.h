@@ -4,6 +4,7 @@
 // measurement), in the order title, recorder name, channel count C, three texts per channel,
 // sample count N, then per sample its time text and C measurements.
 
+#include "core/files/AtomicFileWriter.h"
 #include "core/state/User.h"
 
 #include <QByteArray>
@@ -91,9 +92,9 @@ void copyIntoRecord(const DataFileContent& content, UserRecord& record);
 // The file's bytes: texts in UTF-8, lines ended by CR LF, every measurement in the shortest
 // form that reads back as the same 32-bit float.
 QByteArray encodeDataFile(const DatasetView& dataset);
-// Writes to path through a temporary file that replaces the target only when complete, so a
-// failed save leaves any previous file as it was. False on any error.
-bool writeDataFile(const QString& path, const DatasetView& dataset);
+// Writes the data file through writeFileAtomically: a failed save leaves any previous file as
+// it was.
+FileWriteResult writeDataFile(const QString& path, const DatasetView& dataset);
 
 // --- Single fields (for writers that stream) ----------------------------------------------
 

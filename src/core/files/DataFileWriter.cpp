@@ -1,7 +1,5 @@
 #include "core/files/DataFile.h"
 
-#include <QSaveFile>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -98,23 +96,8 @@ QByteArray encodeDataFile(const DatasetView& dataset) {
     return out;
 }
 
-bool writeDataFile(const QString& path, const DatasetView& dataset) {
-    QSaveFile file(path);
-    // Unbuffered, so a short write (disk full, size limit) is seen here: a buffered QSaveFile
-    // can commit a truncated file when only the final flush comes up short.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray bytes = encodeDataFile(dataset);
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 chunk = file.write(bytes.constData() + written, bytes.size() - written);
-        if (chunk <= 0) {
-            file.cancelWriting();
-            return false;
-        }
-        written += chunk;
-    }
-    return file.commit();
+FileWriteResult writeDataFile(const QString& path, const DatasetView& dataset) {
+    return writeFileAtomically(path, encodeDataFile(dataset));
 }
 
 } // namespace korvalo

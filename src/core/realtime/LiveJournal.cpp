@@ -1,11 +1,11 @@
 #include "core/realtime/LiveJournal.h"
 
+#include "core/files/AtomicFileWriter.h"
 #include "core/files/DataFile.h"
 #include "core/files/DataFileFields.h"
 #include "core/realtime/LiveSheets.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <unistd.h>
 
@@ -84,15 +84,12 @@ bool LiveJournal::restart(const OnlineRecordHeader& header,
                           const std::vector<const OnlineBatch*>& keep) {
     m_file.close();
     m_channels = header.channels;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes = kMagic + '\n' + headerLine(header);
     for (const OnlineBatch* batch : keep) {
         for (int j = 0; j < batch->count(); ++j)
             bytes += sampleLine(batch->times[j], batch->values[j], m_channels);
     }
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (!writeFileAtomically(m_path, bytes).ok())
         return false;
     m_file.setFileName(m_path);
     return m_file.open(QIODevice::WriteOnly | QIODevice::Append);
@@ -178,7 +175,7 @@ std::optional<JournalRecovery> recoverLiveJournal(const QString& folder) {
         if (name.isEmpty())
             name = onlineRecordFileName(QDateTime::currentDateTime());
         const QString target = freeRecordPath(folder, name);
-        if (!writeOnlineRecordFile(target, contents->header, chunk)) {
+        if (!writeOnlineRecordFile(target, contents->header, chunk).ok()) {
             recovery.error =
                 QStringLiteral("%1 could not be written.").arg(QDir::toNativeSeparators(target));
             // Keep only what is not in a file yet, for the next start.

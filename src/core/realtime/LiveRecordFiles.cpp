@@ -32,8 +32,8 @@ QString freeRecordPath(const QString& folder, const QString& fileName) {
     return path;
 }
 
-bool writeOnlineRecordFile(const QString& path, const OnlineRecordHeader& header,
-                           const OnlineBatch& batch) {
+FileWriteResult writeOnlineRecordFile(const QString& path, const OnlineRecordHeader& header,
+                                      const OnlineBatch& batch) {
     DatasetView view;
     view.DataTitle = header.title;
     view.RecorderName = header.recorderName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/AtomicFileWriter.h"
 #include "core/realtime/LiveBuffer.h"
 #include "core/state/User.h"
 
@@ -41,7 +42,7 @@ QString onlineRecordFolder(const QString& appFolder);
 QString freeRecordPath(const QString& folder, const QString& fileName);
 
 // Writes one online-record file (atomically). False when it could not be written.
-bool writeOnlineRecordFile(const QString& path, const OnlineRecordHeader& header,
-                           const OnlineBatch& batch);
+FileWriteResult writeOnlineRecordFile(const QString& path, const OnlineRecordHeader& header,
+                                      const OnlineBatch& batch);
 
 } // namespace korvalo

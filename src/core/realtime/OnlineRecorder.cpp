@@ -52,7 +52,7 @@ OnlineRecorder::WriteReport OnlineRecorder::writeFiles(const OnlineRecordHeader&
     std::vector<OnlineBatch> stillWaiting;
     for (OnlineBatch& batch : m_waiting) {
         const QString path = freeRecordPath(m_folder, onlineRecordFileName(localNow));
-        if (writeOnlineRecordFile(path, header, batch)) {
+        if (writeOnlineRecordFile(path, header, batch).ok()) {
             report.written << path;
         } else {
             report.failed << path;

@@ -1,9 +1,9 @@
 #include "render/print/PdfOutput.h"
 
+#include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace korvalo::print {
 
@@ -12,16 +12,17 @@ QPageLayout fullPageA4(QPageLayout::Orientation orientation) {
                        QMarginsF());
 }
 
-bool writePdf(const QString& path, const QPageLayout& layout, int resolution, const QString& title,
-              const PageDrawer& draw) {
+FileWriteResult writePdf(const QString& path, const QPageLayout& layout, int resolution,
+                         const QString& title, const PageDrawer& draw) {
     if (path.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    bool drawn = false;
+        return {QStringLiteral("no file name")};
+    // Qt's PDF writer writes through a buffered device and reports no failed write, so the
+    // document is made in memory and handed whole to the all-or-nothing file writer.
+    QByteArray document;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&document);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Korvalo"));
         writer.setResolution(resolution);
@@ -30,18 +31,14 @@ bool writePdf(const QString& path, const QPageLayout& layout, int resolution, co
         full.setMargins(QMarginsF());
         writer.setPageLayout(full);
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            return false;
-        }
-        drawn = draw(painter, writer);
+        if (!painter.begin(&writer))
+            return {QStringLiteral("the PDF document could not be started")};
+        const bool drawn = draw(painter, writer);
         painter.end();
+        if (!drawn)
+            return {QStringLiteral("a page could not be drawn")};
     }
-    if (!drawn) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileAtomically(path, document);
 }
 
 } // namespace korvalo::print

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/files/AtomicFileWriter.h"
+
 #include <QPageLayout>
 #include <QString>
 
@@ -19,9 +21,9 @@ inline constexpr int kPdfResolution = 1200;
 // A4 at the given orientation without margins: a PDF page is drawn from the paper's corner.
 QPageLayout fullPageA4(QPageLayout::Orientation orientation);
 
-// Writes a PDF document to path through a temporary file that replaces the target only when
-// the document is complete. False when the file cannot be written or draw() fails.
-bool writePdf(const QString& path, const QPageLayout& layout, int resolution, const QString& title,
-              const PageDrawer& draw);
+// Writes a PDF document to path, all or nothing (writeFileAtomically). An error when the file
+// cannot be written or draw() fails; the previous file then stays as it was.
+FileWriteResult writePdf(const QString& path, const QPageLayout& layout, int resolution,
+                         const QString& title, const PageDrawer& draw);
 
 } // namespace korvalo::print

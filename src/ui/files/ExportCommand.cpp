@@ -68,7 +68,7 @@ void outputsCommand(frmmdi& main) {
         shown = percent;
         main.setProgress(percent);
     };
-    const bool saved = exportDataset(target->format, user(), target->path, progress);
+    const bool saved = exportDataset(target->format, user(), target->path, progress).ok();
     if (!saved)
         main.services().dialogs->message(&main, QStringLiteral("Save File Error"),
                                          applicationTitle());

@@ -65,7 +65,8 @@ bool runPrintJob(PrinterChoice& choice, const QString& title, const print::PageD
     choice.jobStarting(printer);
     if (printer.outputFormat() == QPrinter::PdfFormat)
         return print::writePdf(printer.outputFileName(), printer.pageLayout(), printer.resolution(),
-                               title, draw);
+                               title, draw)
+            .ok();
     return runPrinterJob(printer, title, draw);
 }
 

@@ -1,7 +1,6 @@
 #include "core/files/export/CsvTable.h"
 
 #include "core/files/export/ExportText.h"
-#include "core/files/export/SaveBytes.h"
 
 #include <charconv>
 
@@ -79,8 +78,9 @@ QByteArray buildCsvTable(const UserRecord& data, const ExportProgress& progress)
     return QByteArrayLiteral("\xEF\xBB\xBF") + out.toUtf8();
 }
 
-bool writeCsvTable(const UserRecord& data, const QString& path, const ExportProgress& progress) {
-    return saveBytes(path, buildCsvTable(data, progress));
+FileWriteResult writeCsvTable(const UserRecord& data, const QString& path,
+                              const ExportProgress& progress) {
+    return writeFileAtomically(path, buildCsvTable(data, progress));
 }
 
 } // namespace korvalo

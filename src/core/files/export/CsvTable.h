@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/AtomicFileWriter.h"
 #include "core/files/export/ExportProgress.h"
 #include "core/state/User.h"
 
@@ -12,8 +13,8 @@ namespace korvalo {
 // the time and the values ("." decimals, full float precision); UTF-8 with a byte-order mark,
 // CR LF rows. Progress 1 at the start, then 2 .. 100 over the rows.
 QByteArray buildCsvTable(const UserRecord& data, const ExportProgress& progress = {});
-bool writeCsvTable(const UserRecord& data, const QString& path,
-                   const ExportProgress& progress = {});
+FileWriteResult writeCsvTable(const UserRecord& data, const QString& path,
+                              const ExportProgress& progress = {});
 
 // One text cell: a leading = + - @ tab or CR gets a ' so no spreadsheet runs it as a formula;
 // quoted when it holds a comma, a quote or a line break.

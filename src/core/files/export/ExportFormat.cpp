@@ -50,8 +50,8 @@ std::optional<ExportFormat> exportFormatForPath(const QString& path) {
     return std::nullopt;
 }
 
-bool exportDataset(ExportFormat format, const UserRecord& data, const QString& path,
-                   const ExportProgress& progress) {
+FileWriteResult exportDataset(ExportFormat format, const UserRecord& data, const QString& path,
+                              const ExportProgress& progress) {
     switch (format) {
     case ExportFormat::TextReport:
         return writeTextReport(data, path);
@@ -62,7 +62,7 @@ bool exportDataset(ExportFormat format, const UserRecord& data, const QString& p
     case ExportFormat::Csv:
         return writeCsvTable(data, path, progress);
     }
-    return false;
+    return {QStringLiteral("unknown export form")};
 }
 
 } // namespace korvalo

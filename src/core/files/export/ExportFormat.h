@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/AtomicFileWriter.h"
 #include "core/files/export/ExportProgress.h"
 #include "core/state/User.h"
 
@@ -21,8 +22,8 @@ std::optional<ExportFormat> exportFormatForFilterIndex(int filterIndex);
 // The form a path's extension names (case-insensitive), if any.
 std::optional<ExportFormat> exportFormatForPath(const QString& path);
 
-// Writes the dataset in a form; false when the file could not be written.
-bool exportDataset(ExportFormat format, const UserRecord& data, const QString& path,
-                   const ExportProgress& progress = {});
+// Writes the dataset in a form, all or nothing.
+FileWriteResult exportDataset(ExportFormat format, const UserRecord& data, const QString& path,
+                              const ExportProgress& progress = {});
 
 } // namespace korvalo

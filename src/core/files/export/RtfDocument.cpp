@@ -2,7 +2,6 @@
 
 #include "core/files/TextCodec.h"
 #include "core/files/export/ExportText.h"
-#include "core/files/export/SaveBytes.h"
 
 namespace korvalo {
 
@@ -72,8 +71,9 @@ QByteArray buildRtfDocument(const UserRecord& data, const ExportProgress& progre
     return out;
 }
 
-bool writeRtfDocument(const UserRecord& data, const QString& path, const ExportProgress& progress) {
-    return saveBytes(path, buildRtfDocument(data, progress));
+FileWriteResult writeRtfDocument(const UserRecord& data, const QString& path,
+                                 const ExportProgress& progress) {
+    return writeFileAtomically(path, buildRtfDocument(data, progress));
 }
 
 } // namespace korvalo

@@ -1,7 +1,6 @@
 #include "core/files/export/TextReport.h"
 
 #include "core/files/export/ExportText.h"
-#include "core/files/export/SaveBytes.h"
 
 namespace korvalo {
 
@@ -28,8 +27,8 @@ QByteArray buildTextReport(const UserRecord& data) {
     return out;
 }
 
-bool writeTextReport(const UserRecord& data, const QString& path) {
-    return saveBytes(path, buildTextReport(data));
+FileWriteResult writeTextReport(const UserRecord& data, const QString& path) {
+    return writeFileAtomically(path, buildTextReport(data));
 }
 
 } // namespace korvalo

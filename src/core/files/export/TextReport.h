@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/AtomicFileWriter.h"
 #include "core/state/User.h"
 
 #include <QByteArray>
@@ -9,6 +10,6 @@ namespace korvalo {
 
 // The text report: every line a quoted field ended by CR LF, in UTF-8.
 QByteArray buildTextReport(const UserRecord& data);
-bool writeTextReport(const UserRecord& data, const QString& path);
+FileWriteResult writeTextReport(const UserRecord& data, const QString& path);
 
 } // namespace korvalo

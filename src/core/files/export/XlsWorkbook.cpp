@@ -4,7 +4,6 @@
 #include "core/files/export/CompoundFile.h"
 #include "core/files/export/ExportText.h"
 #include "core/files/export/LittleEndian.h"
-#include "core/files/export/SaveBytes.h"
 
 #include <cmath>
 
@@ -281,8 +280,9 @@ QByteArray buildXlsWorkbook(const UserRecord& data, const ExportProgress& progre
     return Workbook(data).build(progress);
 }
 
-bool writeXlsWorkbook(const UserRecord& data, const QString& path, const ExportProgress& progress) {
-    return saveBytes(path, buildXlsWorkbook(data, progress));
+FileWriteResult writeXlsWorkbook(const UserRecord& data, const QString& path,
+                                 const ExportProgress& progress) {
+    return writeFileAtomically(path, buildXlsWorkbook(data, progress));
 }
 
 } // namespace korvalo

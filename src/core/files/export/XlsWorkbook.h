@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/AtomicFileWriter.h"
 #include "core/files/export/ExportProgress.h"
 #include "core/state/User.h"
 
@@ -13,8 +14,8 @@ namespace korvalo {
 // in "0.00_ "; sheet "Data" holds number, date, time and values. Progress 1 at the start, 2
 // after the columns, 3 after the headers, then 4 .. 100 over the rows.
 QByteArray buildXlsWorkbook(const UserRecord& data, const ExportProgress& progress = {});
-bool writeXlsWorkbook(const UserRecord& data, const QString& path,
-                      const ExportProgress& progress = {});
+FileWriteResult writeXlsWorkbook(const UserRecord& data, const QString& path,
+                                 const ExportProgress& progress = {});
 
 // The column widths, in 256ths of the width of a character.
 inline constexpr int kCharacterWidth = 256;

@@ -1,0 +1,226 @@
+// Connecting, the schema version and its migrations, and the transactions every write uses.
+#include "core/archive/Archive.h"
+
+#include "core/archive/ArchiveSchema.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace korvalo {
+
+namespace {
+
+// A writer waits this long for another program's write to end before it reports failure.
+constexpr int kBusyTimeoutMs = 10000;
+constexpr int kConnectTimeoutSeconds = 5;
+
+QString nextConnectionName() {
+    static QAtomicInt counter;
+    return QStringLiteral("korvalo-archive-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+QString archiveStateText(ArchiveState state) {
+    switch (state) {
+    case ArchiveState::Closed:
+        return QStringLiteral("closed");
+    case ArchiveState::Ready:
+        return QStringLiteral("ready");
+    case ArchiveState::NeedsMigration:
+        return QStringLiteral("needs migration");
+    case ArchiveState::TooNew:
+        return QStringLiteral("written by a newer program");
+    case ArchiveState::Failed:
+        return QStringLiteral("cannot be opened");
+    }
+    return {};
+}
+
+Archive::Archive(ArchiveTarget target)
+    : m_target(std::move(target)), m_connectionName(nextConnectionName()) {}
+
+Archive::~Archive() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isValid())
+            db.close();
+    }
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase Archive::database() const {
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool Archive::fail(const QString& what, const QSqlQuery& query) {
+    m_error = QStringLiteral("%1: %2").arg(what, query.lastError().text());
+    return false;
+}
+
+bool Archive::fail(const QString& what) {
+    m_error = what;
+    return false;
+}
+
+bool Archive::exec(const QString& statement) {
+    QSqlQuery query(database());
+    if (!query.exec(statement))
+        return fail(QStringLiteral("the archive refused \"%1\"").arg(statement.left(60)), query);
+    return true;
+}
+
+bool Archive::open() {
+    m_state = ArchiveState::Failed;
+    const bool sqlite = m_target.driver == ArchiveDriver::Sqlite;
+    QSqlDatabase db = QSqlDatabase::addDatabase(
+        sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_connectionName);
+    if (!db.isValid())
+        return fail(QStringLiteral("the Qt SQL driver for %1 is not installed (%2)")
+                        .arg(sqlite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"),
+                             sqlite ? QStringLiteral("libqt6sql6-sqlite")
+                                    : QStringLiteral("libqt6sql6-psql")));
+    if (sqlite) {
+        const QFileInfo file(m_target.path);
+        if (!QDir().mkpath(file.absolutePath()))
+            return fail(QStringLiteral("%1 cannot be created").arg(file.absolutePath()));
+        db.setDatabaseName(m_target.path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    } else {
+        db.setHostName(m_target.host);
+        if (m_target.port > 0)
+            db.setPort(m_target.port);
+        db.setDatabaseName(m_target.database);
+        db.setUserName(m_target.user);
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds));
+    }
+    if (!db.open())
+        return fail(QStringLiteral("%1 cannot be opened: %2")
+                        .arg(m_target.describe(), db.lastError().text()));
+    // WAL lets a second program read the file while this one writes.
+    if (sqlite && !exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+        return false;
+
+    const std::optional<int> version = readSchemaVersion();
+    if (!version)
+        return false;
+    m_schemaVersion = *version;
+    if (m_schemaVersion > kArchiveSchemaVersion) {
+        m_state = ArchiveState::TooNew;
+        return fail(QStringLiteral("%1 has schema version %2; this program knows %3 at most")
+                        .arg(m_target.describe())
+                        .arg(m_schemaVersion)
+                        .arg(kArchiveSchemaVersion));
+    }
+    if (m_schemaVersion < kArchiveSchemaVersion) {
+        if (!sqlite) {
+            m_state = ArchiveState::NeedsMigration;
+            return fail(QStringLiteral("%1 needs migration (schema version %2, this program "
+                                       "writes %3): its owner runs korvalo-cli archive migrate")
+                            .arg(m_target.describe())
+                            .arg(m_schemaVersion)
+                            .arg(kArchiveSchemaVersion));
+        }
+        if (!runMigrations())
+            return false;
+    }
+    m_state = ArchiveState::Ready;
+    return true;
+}
+
+std::optional<int> Archive::readSchemaVersion() {
+    QSqlDatabase db = database();
+    const QStringList tables = db.tables();
+    if (!tables.contains(QStringLiteral("schema_version"))) {
+        if (!tables.isEmpty() && tables.contains(QStringLiteral("samples"))) {
+            fail(QStringLiteral("%1 holds archive tables without a schema version")
+                     .arg(m_target.describe()));
+            return std::nullopt;
+        }
+        return 0;
+    }
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT version FROM schema_version")) || !query.next()) {
+        fail(QStringLiteral("the schema version of %1 cannot be read").arg(m_target.describe()),
+             query);
+        return std::nullopt;
+    }
+    return query.value(0).toInt();
+}
+
+bool Archive::runMigrations() {
+    if (!beginWrite())
+        return false;
+    // Another program may have migrated while this one waited for the lock.
+    const std::optional<int> current = readSchemaVersion();
+    if (!current) {
+        rollback();
+        return false;
+    }
+    const std::vector<QStringList> steps = archiveMigrationSteps(m_target.driver);
+    for (int version = *current; version < kArchiveSchemaVersion; ++version) {
+        for (const QString& statement : steps[static_cast<size_t>(version)]) {
+            if (!exec(statement)) {
+                rollback();
+                return false;
+            }
+        }
+    }
+    if (!commit())
+        return false;
+    m_schemaVersion = kArchiveSchemaVersion;
+    return true;
+}
+
+bool Archive::migrate() {
+    if (m_state == ArchiveState::Closed || m_state == ArchiveState::Failed)
+        return fail(QStringLiteral("the archive is not open"));
+    if (m_state == ArchiveState::TooNew)
+        return false;
+    if (m_schemaVersion < kArchiveSchemaVersion && !runMigrations())
+        return false;
+    m_state = ArchiveState::Ready;
+    return true;
+}
+
+bool Archive::ensureWritable() {
+    if (m_state == ArchiveState::Ready)
+        return true;
+    if (m_state == ArchiveState::NeedsMigration)
+        return fail(QStringLiteral("%1 needs migration").arg(m_target.describe()));
+    if (m_error.isEmpty() || m_state == ArchiveState::Closed)
+        return fail(QStringLiteral("the archive is not open"));
+    return false;
+}
+
+bool Archive::beginWrite() {
+    for (const QString& statement : archiveWriteLockStatements(m_target.driver)) {
+        if (!exec(statement)) {
+            if (statement != archiveWriteLockStatements(m_target.driver).first())
+                rollback();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Archive::commit() {
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("COMMIT"))) {
+        fail(QStringLiteral("the archive refused the write"), query);
+        rollback();
+        return false;
+    }
+    return true;
+}
+
+void Archive::rollback() {
+    QSqlQuery query(database());
+    query.exec(QStringLiteral("ROLLBACK"));
+}
+
+} // namespace korvalo

@@ -1,0 +1,150 @@
+#pragma once
+
+// One connection to the archive (SQLite or PostgreSQL through Qt SQL) and everything that reads
+// or writes it. An Archive belongs to the thread that made it: Qt SQL connections cannot be
+// shared between threads.
+
+#include "core/archive/ArchiveSeries.h"
+#include "core/archive/ArchiveTarget.h"
+#include "core/archive/AuditChain.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace korvalo {
+
+enum class ArchiveState {
+    Closed,
+    Ready,
+    NeedsMigration, // an older schema that only `archive migrate` may bring up to date
+    TooNew,         // a schema written by a newer program
+    Failed,         // cannot connect, or the schema cannot be read
+};
+
+struct ImportReport {
+    qint64 seriesId = 0;
+    qint64 recorderId = 0;
+    int samples = 0;    // in the series
+    int stored = 0;     // new in the archive
+    int duplicates = 0; // already stored with the same value
+    int conflicts = 0;  // already stored with another value: kept in sample_conflicts
+};
+
+struct RecorderRow {
+    qint64 id = 0;
+    QString typeName;
+    QString title;
+    QString description;
+    QString firstSeen; // UTC
+    QString lastSeen;
+    QString lastDownload; // UTC time of import of its newest download, empty when none
+};
+
+struct SeriesRow {
+    qint64 id = 0; // the first series of an online recording stands for all its polls
+    QString source;
+    QString sourceName;
+    QString importedAt; // UTC
+    QString host;
+    QString user;
+    int sampleCount = 0; // records (samples x channels)
+    QString firstTime;   // the samples' clock
+    QString lastTime;
+    std::vector<ArchiveChannel> channels;
+};
+
+struct ArchiveRange {
+    DataFileContent content;
+    int incompleteTimes = 0; // times left out because a channel had no value
+};
+
+struct ConflictRow {
+    qint64 seriesId = 0;
+    int channel = 0;
+    QString time;
+    float value = 0.0F;
+    float storedValue = 0.0F;
+};
+
+struct VerifyReport {
+    bool ok = true;
+    QString firstProblem; // the first item found changed, empty when ok
+    int seriesChecked = 0;
+    qint64 samplesChecked = 0;
+    int auditEntriesChecked = 0;
+    std::vector<ConflictRow> conflicts;
+};
+
+class Archive {
+public:
+    explicit Archive(ArchiveTarget target);
+    ~Archive();
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+
+    // Connects. A SQLite file is created or migrated here, in one transaction; a PostgreSQL
+    // database only reports what it holds (state() says whether it needs migration).
+    bool open();
+    // Brings the schema up to date (PostgreSQL: run by the database's owner).
+    bool migrate();
+    ArchiveState state() const { return m_state; }
+    int schemaVersion() const { return m_schemaVersion; }
+    // The last failure, for the operator.
+    QString errorText() const { return m_error; }
+    const ArchiveTarget& target() const { return m_target; }
+
+    // Stores a series, its new samples and, unless it is an online poll, an "import" audit
+    // entry, in one transaction. Empty on failure (nothing is written then).
+    std::optional<ImportReport> importSeries(const ArchiveSeries& series);
+    // Appends one audit entry to the chain.
+    bool appendAudit(const QString& kind, const QJsonObject& details);
+
+    std::vector<RecorderRow> recorders();
+    std::vector<SeriesRow> series(qint64 recorderId);
+    // Distinct sample times of a recorder in [from, to] (time texts; empty means open-ended).
+    std::optional<qint64> countTimes(qint64 recorderId, const QString& from, const QString& to);
+    // The samples of a recorder in [from, to] as a dataset, with the newest series' channels.
+    std::optional<ArchiveRange> loadRange(qint64 recorderId, const QString& from,
+                                          const QString& to);
+    // Audit entries from sinceUtc on (all when empty), oldest first.
+    std::optional<std::vector<AuditEntry>> auditEntries(const QString& sinceUtc = {});
+    // Recomputes every series' digest, checks every sample against the records and walks
+    // the audit chain.
+    VerifyReport verify();
+
+    // The connection itself, for tests that change the database by hand.
+    QSqlDatabase database() const;
+
+private:
+    bool fail(const QString& what, const class QSqlQuery& query);
+    bool fail(const QString& what);
+    bool exec(const QString& statement);
+    bool beginWrite();
+    bool commit();
+    void rollback();
+    std::optional<int> readSchemaVersion();
+    bool runMigrations();
+    bool ensureWritable();
+    bool appendAuditInTransaction(const QString& kind, const QJsonObject& details);
+    std::optional<qint64> upsertRecorder(const ArchiveSeries& series, const QString& now);
+    bool insertSamples(const std::vector<const ArchiveSample*>& rows, qint64 recorderId,
+                       qint64 seriesId);
+    bool insertConflicts(const std::vector<ConflictRow>& rows, qint64 recorderId);
+    void verifySeries(VerifyReport& report);
+    void verifyAuditChain(VerifyReport& report);
+    void problem(VerifyReport& report, const QString& text);
+
+    ArchiveTarget m_target;
+    QString m_connectionName;
+    ArchiveState m_state = ArchiveState::Closed;
+    int m_schemaVersion = 0;
+    QString m_error;
+};
+
+// Texts for the operator.
+QString archiveStateText(ArchiveState state);
+
+} // namespace korvalo

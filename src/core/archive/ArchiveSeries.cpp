@@ -1,0 +1,112 @@
+#include "core/archive/ArchiveSeries.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace korvalo {
+
+ArchiveSeries seriesFromDataset(const DatasetView& dataset, const QString& source,
+                                const QString& sourceName) {
+    ArchiveSeries series;
+    series.recorderType = dataset.RecorderName;
+    series.title = dataset.DataTitle;
+    series.source = source;
+    series.sourceName = sourceName;
+    const int channelCount = std::min<int>(dataset.ChannelCount, kUsedChannels);
+    for (int slot = 0; slot < channelCount; ++slot) {
+        const ChannelRecord& info = dataset.ChannelInfo[static_cast<size_t>(slot)];
+        bool ok = false;
+        int number = info.Number.trimmed().toInt(&ok);
+        if (!ok || number < 1 || number > kUsedChannels)
+            number = slot + 1;
+        series.channels.push_back({number, info.Name, info.Unit});
+    }
+    series.samples.reserve(static_cast<size_t>(dataset.SampleCount) * series.channels.size());
+    for (int i = 0; i < dataset.SampleCount; ++i) {
+        const QString& time = dataset.SampleTime[static_cast<size_t>(i)];
+        for (int slot = 0; slot < channelCount; ++slot) {
+            series.samples.push_back(
+                {series.channels[static_cast<size_t>(slot)].number, time,
+                 dataset.SampleValue[static_cast<size_t>(i)][static_cast<size_t>(slot)]});
+        }
+    }
+    return series;
+}
+
+QByteArray encodeRecords(const std::vector<ArchiveSample>& samples) {
+    QByteArray text;
+    text.reserve(static_cast<qsizetype>(samples.size()) * 32);
+    for (const ArchiveSample& sample : samples) {
+        text += sample.time.toUtf8();
+        text += '\t';
+        text += QByteArray::number(sample.channel);
+        text += '\t';
+        text += encodeMeasurement(sample.value);
+        text += '\n';
+    }
+    return text;
+}
+
+bool decodeRecords(const QByteArray& text, std::vector<ArchiveSample>& samples) {
+    samples.clear();
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView line(text.constData() + start, end - start);
+        start = end + 1;
+        const qsizetype firstTab = line.indexOf('\t');
+        const qsizetype secondTab = firstTab < 0 ? -1 : line.indexOf('\t', firstTab + 1);
+        if (secondTab < 0)
+            return false;
+        bool channelOk = false;
+        bool valueOk = false;
+        ArchiveSample sample;
+        sample.time = QString::fromUtf8(line.first(firstTab));
+        sample.channel = line.sliced(firstTab + 1, secondTab - firstTab - 1).toInt(&channelOk);
+        sample.value = line.sliced(secondTab + 1).toFloat(&valueOk);
+        if (!channelOk || !valueOk)
+            return false;
+        samples.push_back(std::move(sample));
+    }
+    return true;
+}
+
+QByteArray compressRecords(const QByteArray& text) {
+    return qCompress(text, 6);
+}
+
+QByteArray uncompressRecords(const QByteArray& stored) {
+    return qUncompress(stored);
+}
+
+QString recordsDigest(const QByteArray& text) {
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
+}
+
+QString channelsText(const std::vector<ArchiveChannel>& channels) {
+    QJsonArray array;
+    for (const ArchiveChannel& channel : channels) {
+        array.append(QJsonObject{{QStringLiteral("number"), channel.number},
+                                 {QStringLiteral("name"), channel.name},
+                                 {QStringLiteral("unit"), channel.unit}});
+    }
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+std::vector<ArchiveChannel> channelsFromText(const QString& text) {
+    std::vector<ArchiveChannel> channels;
+    const QJsonArray array = QJsonDocument::fromJson(text.toUtf8()).array();
+    for (const QJsonValue& value : array) {
+        const QJsonObject object = value.toObject();
+        channels.push_back({object.value(QStringLiteral("number")).toInt(),
+                            object.value(QStringLiteral("name")).toString(),
+                            object.value(QStringLiteral("unit")).toString()});
+    }
+    return channels;
+}
+
+} // namespace korvalo

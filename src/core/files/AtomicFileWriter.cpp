@@ -1,0 +1,57 @@
+#include "core/files/AtomicFileWriter.h"
+
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace korvalo {
+
+namespace {
+
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// QSaveFile's error texts are empty for some failures; a reason is always given.
+QString reasonOf(const QSaveFile& file, const char* fallback) {
+    const QString text = file.errorString();
+    return text.isEmpty() || text == QLatin1String("Unknown error") ? QString::fromLatin1(fallback)
+                                                                    : text;
+}
+
+} // namespace
+
+FileWriteResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    if (path.isEmpty())
+        return {QStringLiteral("no file name")};
+    QSaveFile file(path);
+    // Unbuffered: a buffered QSaveFile makes its only real write in commit()'s flush when the
+    // content is smaller than the buffer, and commit() does not report that flush failing.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return {reasonOf(file, "cannot be created")};
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 chunk = file.write(bytes.constData() + written, bytes.size() - written);
+        if (chunk <= 0) {
+            // commit() would still rename a file cut short here: it must never be called.
+            const QString reason = reasonOf(file, "write failed");
+            file.cancelWriting();
+            return {reason};
+        }
+        written += chunk;
+    }
+    // commit() syncs too but ignores a failing sync, and a full disk may only show up there.
+    if (::fsync(file.handle()) != 0) {
+        const QString reason = systemError(errno);
+        file.cancelWriting();
+        return {reason};
+    }
+    if (!file.commit())
+        return {reasonOf(file, "cannot be renamed over the target")};
+    return {};
+}
+
+} // namespace korvalo
