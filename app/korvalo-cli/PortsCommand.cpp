@@ -1,7 +1,9 @@
-// korvalo-cli ports: COM1 .. COM8 and the device paths they stand for.
+// korvalo-cli ports: COM1 .. COM8, the device paths they stand for, and what the system knows
+// of each device (adapter maker, product, serial number; its stable /dev/serial/by-id name).
 #include "CliCommand.h"
 
 #include "core/link/PortMap.h"
+#include "serial/PortFactsLookup.h"
 
 #include <QCoreApplication>
 
@@ -17,14 +19,24 @@ int runPorts(const QCommandLineParser& parser) {
     const PortMap ports = PortMap::load(QCoreApplication::applicationDirPath());
     for (int n = 1; n <= kComPortCount; ++n) {
         const QString path = ports.devicePath(n);
-        std::printf("COM%d: %s\n", n, path.isEmpty() ? "(none)" : qPrintable(path));
+        printLine(stdout, QStringLiteral("COM%1: %2")
+                              .arg(n)
+                              .arg(path.isEmpty() ? QStringLiteral("(none)") : path));
+        if (path.isEmpty())
+            continue;
+        const PortFacts facts = lookUpPortFacts(path);
+        if (const QString summary = portFactsSummary(facts); !summary.isEmpty())
+            printLine(stdout, QStringLiteral("      ") + summary);
+        if (!facts.stableName.isEmpty() && facts.stableName != path)
+            printLine(stdout, QStringLiteral("      stable name: ") + facts.stableName);
     }
     return kExitOk;
 }
 
-const CliRegistration registration({"ports", "",
-                                    "List COM1 .. COM8 and the serial devices they stand for.",
-                                    nullptr, runPorts});
+const CliRegistration registration(
+    {"ports", "",
+     "List COM1 .. COM8, the serial devices they stand for and what the system knows of them.",
+     nullptr, runPorts});
 
 } // namespace
 

@@ -58,15 +58,11 @@ std::optional<LinkedRecorder> linkRecorder(const char* command, const QCommandLi
     if (!QFileInfo::exists(deviceTable))
         return usage(QStringLiteral("no recorder type table at %1").arg(deviceTable));
     LoadDeviceTableFile(deviceTable);
-    const UserRecord& u = user();
     LinkedRecorder linked;
-    for (int r = 0; r < u.DeviceTypeCount && r < kDeviceRows; ++r) {
-        if (u.DeviceTable[0][r] == type)
-            linked.typeRow = r; // the last matching row wins, as in the port dialog
-    }
+    linked.typeRow = recorderTypeRow(type);
     if (linked.typeRow < 0)
         return usage(QStringLiteral("no recorder type \"%1\" in %2").arg(type, deviceTable));
-    linked.countText = u.DeviceTable[2][linked.typeRow];
+    linked.countText = recorderType(linked.typeRow).channelCountText;
     linked.channels = qBound(0, deviceChannelCount(linked.typeRow), 4);
 
     const PortMap ports = PortMap::load(QCoreApplication::applicationDirPath());

@@ -10,6 +10,9 @@ namespace korvalo::sim {
 
 namespace {
 
+// The recorder's own copy of the protocol's flags, offsets and sizes, kept apart from the
+// decoders in core/link/Replies.h on purpose: the model is written from the protocol, so a
+// wrong offset in a decoder shows up as a failing test instead of agreeing with itself.
 constexpr uint8_t kRecordingFlag = 0x02;
 constexpr uint8_t kDelayedFlag = 0x04;
 constexpr uint8_t kStartFlag = 0x08;

@@ -1,5 +1,6 @@
 #include "core/link/DeviceTable.h"
 
+#include "core/files/RegularFile.h"
 #include "core/files/TextCodec.h"
 #include "core/link/DelimitedReader.h"
 #include "core/state/User.h"
@@ -68,38 +69,65 @@ void LoadDeviceTable(QIODevice& device) {
 }
 
 void LoadDeviceTableFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!openRegularFile(file, path)) {
         clearTable(user());
         return;
     }
     LoadDeviceTable(file);
 }
 
-QString deviceTypeName(int row) {
+QString RecorderType::channelLabel(int channel) const {
+    if (channel < 0 || channel >= kUsedChannels)
+        return QStringLiteral(" ");
+    return channelNames[channel] + QLatin1Char(' ') + channelUnits[channel];
+}
+
+RecorderType recorderType(int row) {
+    RecorderType type;
     if (row < 0 || row >= kDeviceRows)
-        return {};
-    return user().DeviceTable[0][row];
+        return type;
+    const UserRecord& u = user();
+    type.name = u.DeviceTable[device_column::kName][row];
+    type.channelCountText = u.DeviceTable[device_column::kChannelCount][row];
+    bool ok = false;
+    const int n = type.channelCountText.trimmed().toInt(&ok);
+    type.channelCount = ok ? n : 0;
+    for (int c = 0; c < kUsedChannels; ++c) {
+        type.channelNames[c] = u.DeviceTable[device_column::channelName(c)][row];
+        type.channelUnits[c] = u.DeviceTable[device_column::channelUnit(c)][row];
+    }
+    return type;
+}
+
+int recorderTypeRow(const QString& name) {
+    const UserRecord& u = user();
+    int found = -1;
+    for (int r = 0; r < u.DeviceTypeCount && r < kDeviceRows; ++r) {
+        if (u.DeviceTable[device_column::kName][r] == name)
+            found = r;
+    }
+    return found;
+}
+
+QString deviceTypeName(int row) {
+    return recorderType(row).name;
 }
 
 int deviceChannelCount(int row) {
-    if (row < 0 || row >= kDeviceRows)
-        return 0;
-    bool ok = false;
-    const int n = user().DeviceTable[2][row].trimmed().toInt(&ok);
-    return ok ? n : 0;
+    return recorderType(row).channelCount;
 }
 
 QString deviceChannelName(int row, int channel) {
-    if (row < 0 || row >= kDeviceRows || channel < 0 || channel >= kUsedChannels)
+    if (channel < 0 || channel >= kUsedChannels)
         return {};
-    return user().DeviceTable[3 + 2 * channel][row];
+    return recorderType(row).channelNames[channel];
 }
 
 QString deviceChannelUnit(int row, int channel) {
-    if (row < 0 || row >= kDeviceRows || channel < 0 || channel >= kUsedChannels)
+    if (channel < 0 || channel >= kUsedChannels)
         return {};
-    return user().DeviceTable[4 + 2 * channel][row];
+    return recorderType(row).channelUnits[channel];
 }
 
 QString deviceChannelLabel(int row, int channel) {

@@ -1,6 +1,7 @@
 #include "core/link/DownloadBlocks.h"
 
 #include "core/link/DownloadClock.h"
+#include "core/link/Replies.h"
 
 #include <cmath>
 
@@ -68,22 +69,22 @@ int decodeBlock(const QByteArray& reply, const DownloadPlan& plan, int recordsTo
     const int step = read.step;
     if (reply.size() < kDataBlockReplyLength - 1 || n <= 0)
         return 0;
-    const auto byteAt = [&](int i) { return static_cast<uint8_t>(reply[i]); };
-
-    const bool full = byteAt(1) != 0;
-    const int validBytes = full ? 256 : byteAt(2);
+    const ReplyReader r(reply);
+    const DataBlockHeader header = decodeDataBlockHeader(reply);
+    const bool full = header.full;
+    const int validBytes = header.validBytes;
     // A full block holds the records k = 0 .. P - 1 (42 of them for three channels).
     const int count = full ? static_cast<int>(std::floor(p + 1e-9)) : validBytes / (2 * n);
     const int decoded = full ? nearestEven(p) : count;
     const double base = full ? recordsToRead - p * (step + 1) : recordsToRead - p * step - count;
 
     for (int k = 0; k < count; ++k) {
-        const int first = validBytes + 3 - 2 * n * (k + 1);
-        if (first < 3)
+        const int first = validBytes + kDataBlockFirstByte - 2 * n * (k + 1);
+        if (first < kDataBlockFirstByte)
             break;
         std::array<float, 5> values{};
         for (int j = 0; j < n; ++j) {
-            const unsigned word = byteAt(first + 2 * j) + 256u * byteAt(first + 2 * j + 1);
+            const unsigned word = r.word(first + 2 * j);
             values[j] = roundToHundredths(storedWordValue(word));
         }
         const QString time =

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/link/DownloadStatus.h"
+#include "core/link/Replies.h"
 
 #include <QDateTime>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "core/link/DownloadBlocks.h"
 #include "core/link/DownloadPlan.h"
-#include "core/link/DownloadStatus.h"
 #include "core/link/LinkSession.h"
+#include "core/link/Replies.h"
 
 #include <QByteArray>
 #include <QString>

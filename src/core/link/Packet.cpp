@@ -1,6 +1,7 @@
 #include "core/link/Packet.h"
 
 #include "core/link/LimitWord.h"
+#include "core/link/Replies.h"
 
 #include <cmath>
 
@@ -117,7 +118,7 @@ int16_t BuildWriteTextBlock(QByteArray& sendBuf, const std::array<uint8_t, 65>& 
     char* frame = freshFrame(sendBuf, kTextBlockFrameLength);
     frame[0] = static_cast<char>(RecorderCommand::WriteTextBlock);
     frame[1] = 0x40;
-    for (int i = 0; i < 64; ++i)
+    for (int i = 0; i < kTextBlockBytes; ++i)
         frame[2 + i] = static_cast<char>(descriptionBlock[i]);
     putChecksum(sendBuf, 66);
     return kWriteReplyLength;

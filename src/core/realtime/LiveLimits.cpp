@@ -1,6 +1,7 @@
 #include "core/realtime/LiveLimits.h"
 
 #include "core/link/DownloadBlocks.h"
+#include "core/link/Replies.h"
 
 #include <QLocale>
 #include <optional>
@@ -11,11 +12,8 @@ namespace korvalo {
 
 std::vector<float> liveReplyValues(const QByteArray& reply, int channels) {
     std::vector<float> values;
-    for (int i = 0; i < channels && 2 * i + 6 < reply.size(); ++i) {
-        const unsigned word =
-            static_cast<uint8_t>(reply[2 * i + 6]) * 256u + static_cast<uint8_t>(reply[2 * i + 5]);
+    for (const uint16_t word : decodeLiveValues(reply, channels).valueWords)
         values.push_back(static_cast<float>(storedWordValue(word)));
-    }
     return values;
 }
 

@@ -12,17 +12,6 @@ namespace korvalo {
 
 namespace {
 
-uint8_t byteAt(const QByteArray& bytes, int i) {
-    return i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0;
-}
-
-int wordAt(const QByteArray& bytes, int low) {
-    return byteAt(bytes, low + 1) * 256 + byteAt(bytes, low);
-}
-
-constexpr uint8_t kRecordingBit = 2;
-constexpr uint8_t kDelayedBit = 4;
-constexpr uint8_t kWrapBit = 64;
 constexpr double kVoltsPerCount = 4.0 / 4096.0;
 constexpr float kLowestGoodVolts = 2.5f;
 
@@ -36,57 +25,36 @@ QString durationText(int seconds) {
     return durationBase().addSecs(seconds).toString(QStringLiteral("HH:mm:ss"));
 }
 
-StatusView decodeStatusReply(const QByteArray& b) {
+StatusView decodeStatusReply(const QByteArray& reply) {
+    const RecorderStatus status = statusFields(reply);
+    const RecorderClockFields& c = status.clock;
     StatusView view;
     view.startupTime = QStringLiteral("%1-%2-%3  %4:%5:%6")
-                           .arg(byteAt(b, 5) + 2000)
-                           .arg(byteAt(b, 6))
-                           .arg(byteAt(b, 7))
-                           .arg(byteAt(b, 8))
-                           .arg(byteAt(b, 9))
-                           .arg(byteAt(b, 10));
-    const uint8_t mode = byteAt(b, 3);
-    if (mode & kRecordingBit) {
-        view.startupType = (mode & kDelayedBit) ? kDelayStartUp : kStartUp;
+                           .arg(c.year)
+                           .arg(c.month)
+                           .arg(c.day)
+                           .arg(c.hour)
+                           .arg(c.minute)
+                           .arg(c.second);
+    if (status.recording()) {
+        view.startupType = status.delayedStart() ? kDelayStartUp : kStartUp;
         view.state = QStringLiteral("Recording");
     } else {
         view.state = QStringLiteral("Stop");
         view.startupType = kStopStartup;
     }
-    view.stopType = (mode & kWrapBit) ? kWrapWhenFull : kStopWhenFull;
+    view.stopType = status.wrapAround() ? kWrapWhenFull : kStopWhenFull;
     for (int k = 0; k < 4; ++k)
-        view.channelStart[k] = (byteAt(b, 4) >> k) & 1;
-    view.allData = QString::number(wordAt(b, 15));
-    view.historicalSampling = QString::number(wordAt(b, 19));
-    view.startupDelaySeconds = wordAt(b, 11);
-    view.recordIntervalSeconds = wordAt(b, 13) + 1;
-    return view;
-}
-
-QString utf16Text(const uint8_t* bytes, int length) {
-    QString text;
-    for (int i = 0; i + 1 < length; i += 2) {
-        const char16_t c = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
-        if (c == 0)
-            break;
-        text.append(QChar(c));
-    }
-    return text;
-}
-
-TextBlockView decodeTextBlockReply(const QByteArray& b) {
-    TextBlockView view;
-    for (int i = 0; i < 48; ++i)
-        view.descriptionBlock[i] = byteAt(b, 19 + i);
-    for (int i = 0; i < 16; ++i)
-        view.titleBlock[i] = byteAt(b, 3 + i);
-    view.description = utf16Text(view.descriptionBlock.data(), 64);
-    view.title = utf16Text(view.titleBlock.data(), 65);
+        view.channelStart[k] = status.channelOn(k);
+    view.allData = QString::number(status.allData);
+    view.historicalSampling = QString::number(status.storedWords);
+    view.startupDelaySeconds = status.startDelaySeconds;
+    view.recordIntervalSeconds = status.intervalSeconds;
     return view;
 }
 
 float supplyVolts(const QByteArray& liveReply) {
-    return static_cast<float>(wordAt(liveReply, 3) * kVoltsPerCount);
+    return static_cast<float>(decodeLiveValues(liveReply, 0).supplyCounts * kVoltsPerCount);
 }
 
 QString voltageText(const QByteArray& liveReply) {
@@ -94,9 +62,10 @@ QString voltageText(const QByteArray& liveReply) {
                                                       : QStringLiteral("Error");
 }
 
-LimitView decodeLimitReply(const QByteArray& b) {
-    return {history::fixed2Text(recorderWordValue(static_cast<uint16_t>(wordAt(b, 5)))),
-            history::fixed2Text(recorderWordValue(static_cast<uint16_t>(wordAt(b, 3))))};
+LimitView decodeLimitReply(const QByteArray& reply) {
+    const ChannelLimitsReply limits = decodeChannelLimits(reply);
+    return {history::fixed2Text(recorderWordValue(limits.upWord)),
+            history::fixed2Text(recorderWordValue(limits.downWord))};
 }
 
 RecorderInfoReplies readRecorderInfo(LinkSession& session, const QString& channelCountText,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/link/LinkSession.h"
+#include "core/link/Replies.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -26,7 +27,7 @@ QDateTime durationBase();
 // A duration in seconds as the time pickers show it: "HH:MM:SS".
 QString durationText(int seconds);
 
-// The status reply (22 bytes) as the window shows it.
+// The status reply (22 bytes, decoded in core/link/Replies.h) as the window shows it.
 struct StatusView {
     QString startupTime;                // Text3
     QString state;                      // Text2: "Recording" or "Stop"
@@ -40,14 +41,9 @@ struct StatusView {
 };
 StatusView decodeStatusReply(const QByteArray& reply);
 
-// The text block reply (68 bytes): title and description, and the bytes kept for the next write.
-struct TextBlockView {
-    QString title;                              // Text6
-    QString description;                        // Text15
-    std::array<uint8_t, 65> titleBlock{};       // title in bytes 0 .. 15
-    std::array<uint8_t, 65> descriptionBlock{}; // description in bytes 0 .. 47
-};
-TextBlockView decodeTextBlockReply(const QByteArray& reply);
+// The text block reply as the window shows it: title (Text6) and description (Text15), and the
+// bytes kept for the next write.
+using TextBlockView = TextBlockReply;
 
 // Supply voltage of a live-values reply, in volts, and its verdict "Ok" (2.5 V and up) / "Error".
 float supplyVolts(const QByteArray& liveReply);
@@ -59,9 +55,6 @@ struct LimitView {
     QString down; // Text1(2k + 1)
 };
 LimitView decodeLimitReply(const QByteArray& reply);
-
-// UTF-16LE text of a byte block, up to the first character 0.
-QString utf16Text(const uint8_t* bytes, int length);
 
 // The replies read for the upper half of the real-time window, in request order. A request that
 // failed three times ends the reading: it and every later one stay empty.

@@ -87,8 +87,8 @@ std::optional<PropertyBuild> buildPropertyBlock(const PropertyInputs& in,
 
 std::array<uint8_t, 65> buildDescriptionBlock(const QString& title, const QString& description) {
     std::array<uint8_t, 65> block{};
-    copyUtf16(title, block, 0, 16);
-    copyUtf16(description, block, 16, 48);
+    copyUtf16(title, block, 0, kTitleBytes);
+    copyUtf16(description, block, kTitleBytes, kDescriptionBytes);
     return block;
 }
 

@@ -107,4 +107,11 @@ QString ConfigLocations::dataFolder() const {
     return documentsFolder();
 }
 
+QString ConfigLocations::manualIndex() const {
+    const QFileInfo index(
+        QDir::cleanPath(QDir(m_appFolder).filePath(QStringLiteral(KORVALO_MANUAL_FROM_BIN)) +
+                        QStringLiteral("/index.html")));
+    return index.isFile() ? index.filePath() : QString();
+}
+
 } // namespace korvalo

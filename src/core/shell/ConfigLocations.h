@@ -37,6 +37,11 @@ public:
     // program's folder when files can be created there, else "Korvalo" in the user's documents.
     QString dataFolder() const;
 
+    // The user manual's start page, share/doc/korvalo/manual/index.html seen from the program's
+    // folder (the build copies the manual to the same place under the build folder); empty
+    // when there is none.
+    QString manualIndex() const;
+
     QString appFolder() const { return m_appFolder; }
     // True when the executable does not run from the build folder it was built in.
     bool installed() const { return m_installed; }

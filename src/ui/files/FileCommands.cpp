@@ -25,22 +25,16 @@ QString dataFileTarget(const QString& chosen) {
 
 } // namespace
 
-void openCommand(frmmdi& main) {
-    const QString chosen =
-        main.services()
-            .dialogs->openFile(&main, QStringLiteral("Open File"), dataFileFilters(), 1)
-            .path;
-    if (chosen.isEmpty())
-        return;
-    if (!QFileInfo::exists(chosen)) {
-        main.services().dialogs->message(&main, QStringLiteral("File Lose"), applicationTitle());
-        return;
-    }
+namespace {
+
+// The Open command after its file dialog and existence test: reads path, and only when the
+// whole file is good replaces the dataset and reloads the historical window.
+void loadDataFile(frmmdi& main, const QString& path) {
     main.setStatusPanel(1, QStringLiteral("Open File"));
 
     // Read aside and replace the dataset only when the whole file is good, so a bad file never
     // costs the dataset on screen (which may be a download not saved yet).
-    const DataFileReadResult read = readDataFile(dataFileTarget(chosen));
+    const DataFileReadResult read = readDataFile(path);
     if (!read.ok()) {
         main.setStatusPanel(1, QString());
         main.services().dialogs->message(&main, QStringLiteral("File Read Error"),
@@ -53,6 +47,30 @@ void openCommand(frmmdi& main) {
     main.loadHistoryWindow(); // loading the window fills it from the new dataset, maximized
     main.applyCommandEvent(CommandEvent::OpenSucceeded);
     main.setStatusPanel(1, QString());
+}
+
+} // namespace
+
+void openCommand(frmmdi& main) {
+    const QString chosen =
+        main.services()
+            .dialogs->openFile(&main, QStringLiteral("Open File"), dataFileFilters(), 1)
+            .path;
+    if (chosen.isEmpty())
+        return;
+    if (!QFileInfo::exists(chosen)) {
+        main.services().dialogs->message(&main, QStringLiteral("File Lose"), applicationTitle());
+        return;
+    }
+    loadDataFile(main, dataFileTarget(chosen));
+}
+
+void openFileAtStartup(frmmdi& main, const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        main.services().dialogs->message(&main, QStringLiteral("File Lose"), applicationTitle());
+        return;
+    }
+    loadDataFile(main, path);
 }
 
 void saveCommand(frmmdi& main) {

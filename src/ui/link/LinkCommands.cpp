@@ -1,5 +1,6 @@
 #include "ui/link/LinkCommands.h"
 
+#include "core/link/DeviceTable.h"
 #include "core/link/LinkSearch.h"
 #include "core/link/Packet.h"
 #include "core/link/PortMap.h"
@@ -50,7 +51,7 @@ void linkCommand(frmmdi& main) {
     // Everything the search needs is read here, on the GUI thread.
     const QList<PortCandidate> candidates =
         linkCandidates(u.PortChoice, PortMap::load(main.appFolder()));
-    const QString channelCountText = u.DeviceTable[2][u.DeviceType];
+    const QString channelCountText = recorderType(u.DeviceType).channelCountText;
     QHash<int, QString> paths;
     for (const PortCandidate& candidate : candidates)
         paths.insert(candidate.portChoice, candidate.devicePath);

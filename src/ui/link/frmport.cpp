@@ -1,7 +1,9 @@
 #include "ui/link/frmport.h"
 
+#include "core/link/DeviceTable.h"
 #include "core/link/PortMap.h"
 #include "core/state/User.h"
+#include "serial/PortFactsLookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +17,21 @@
 #include <QVBoxLayout>
 
 namespace korvalo {
+
+namespace {
+
+// The note after the device path: the adapter's maker, product and serial number, and on a
+// second line its stable /dev/serial/by-id name (the one to put into ports.txt).
+QString withPortFacts(const QString& note, const PortFacts& facts) {
+    QString text = note;
+    if (const QString summary = portFactsSummary(facts); !summary.isEmpty())
+        text += QStringLiteral("  ") + summary;
+    if (!facts.stableName.isEmpty() && facts.stableName != note)
+        text += QLatin1Char('\n') + facts.stableName;
+    return text;
+}
+
+} // namespace
 
 frmport::frmport(const PortMap& ports, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmport"));
@@ -37,6 +54,7 @@ frmport::frmport(const PortMap& ports, QWidget* parent) : QDialog(parent) {
             const QString path = ports.devicePath(k + 1);
             note = path.isEmpty() ? tr("no device") : path;
             button->setToolTip(tr("COM%1: %2").arg(k + 1).arg(note));
+            note = withPortFacts(note, path.isEmpty() ? PortFacts() : lookUpPortFacts(path));
         } else {
             note = tr("search COM1 .. COM8");
             button->setToolTip(note);
@@ -59,7 +77,7 @@ frmport::frmport(const PortMap& ports, QWidget* parent) : QDialog(parent) {
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->setMinimumWidth(180);
     for (int r = 0; r < u.DeviceTypeCount && r < kDeviceRows; ++r)
-        m_combo->addItem(u.DeviceTable[0][r]);
+        m_combo->addItem(deviceTypeName(r));
     m_combo->setCurrentIndex(m_combo->count() > 0 ? 0 : -1);
     m_combo->setEditText(m_combo->count() > 0 ? m_combo->itemText(0) : QString());
     m_typeLabel->setBuddy(m_combo);
@@ -130,11 +148,9 @@ bool frmport::eventFilter(QObject* watched, QEvent* event) {
 
 void frmport::okClick() {
     UserRecord& u = user();
-    const QString chosen = m_combo->currentText();
-    for (int r = 0; r < u.DeviceTypeCount && r < kDeviceRows; ++r) {
-        if (u.DeviceTable[0][r] == chosen)
-            u.DeviceType = static_cast<int16_t>(r); // the last matching row wins
-    }
+    const int row = recorderTypeRow(m_combo->currentText());
+    if (row >= 0)
+        u.DeviceType = static_cast<int16_t>(row);
     for (int k = 0; k < 5; ++k) {
         if (m_options[k]->isChecked())
             u.PortChoice = static_cast<int16_t>(k);

@@ -69,12 +69,13 @@ frmrealtime::frmrealtime(frmmdi& main, QWidget* parent) : QWidget(parent), m_mai
 
     // The recorder type is fixed for the life of the window: the one chosen at link time.
     const UserRecord& u = user();
-    m_typeName = deviceTypeName(u.DeviceType);
-    m_channelCountText = u.DeviceTable[2][u.DeviceType];
-    m_channels = qBound(0, deviceChannelCount(u.DeviceType), 4);
+    const RecorderType type = recorderType(u.DeviceType);
+    m_typeName = type.name;
+    m_channelCountText = type.channelCountText;
+    m_channels = qBound(0, type.channelCount, 4);
     for (int i = 0; i < 4; ++i) {
-        m_labels << deviceChannelLabel(u.DeviceType, i);
-        m_names << deviceChannelName(u.DeviceType, i);
+        m_labels << type.channelLabel(i);
+        m_names << type.channelNames[i];
     }
 
     buildUpperHalf();
@@ -296,13 +297,10 @@ void frmrealtime::applyRecorderInfo(const RecorderInfoReplies& replies) {
     }
     if (view.text) {
         UserRecord& u = user();
-        u.DescriptionBlock.fill(0);
-        for (int i = 0; i < 48; ++i)
-            u.DescriptionBlock[i] = view.text->descriptionBlock[i];
-        for (int i = 0; i < 16; ++i)
-            u.TitleBlock[i] = view.text->titleBlock[i];
-        m_description->setPlainText(utf16Text(u.DescriptionBlock.data(), 64));
-        m_title->setText(utf16Text(u.TitleBlock.data(), 65));
+        u.DescriptionBlock = view.text->descriptionBlock;
+        u.TitleBlock = view.text->titleBlock;
+        m_description->setPlainText(view.text->description);
+        m_title->setText(view.text->title);
     }
     if (view.voltage)
         m_voltage->setText(*view.voltage);
