@@ -1,6 +1,8 @@
-// Any bytes given to the recorder type table reader leave a table within its bounds. The reader
-// starts every load from an empty table, so no reset is needed between inputs.
+// Any bytes given to the recorder type table reader leave a table within its bounds, and its
+// channel counts are judged as numbers in linear time (the seeds hold 100 000-digit counts).
+// The reader starts every load from an empty table, so no reset is needed between inputs.
 #include "core/link/DeviceTable.h"
+#include "core/link/LimitWord.h"
 #include "core/state/User.h"
 
 #include <QBuffer>
@@ -21,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     for (int row = 0; row < u.DeviceTypeCount; ++row) {
         (void)deviceChannelCount(row);
+        // The link probe and every poll read the count field as a decimal number.
+        (void)parseDecimalNumber(u.DeviceTable[2][row]);
         for (int channel = 0; channel < kUsedChannels; ++channel)
             (void)deviceChannelLabel(row, channel);
     }

@@ -2,6 +2,9 @@
 #include "CliCommand.h"
 #include "RecorderCliLink.h"
 
+#include "core/archive/Archive.h"
+#include "core/archive/ArchiveEvents.h"
+#include "core/archive/ArchiveTarget.h"
 #include "core/files/DataFile.h"
 #include "core/link/DeviceTable.h"
 #include "core/link/DownloadClock.h"
@@ -31,6 +34,27 @@ void declareDownload(QCommandLineParser& parser) {
     parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
                       QStringLiteral("The data file to write."),
                       QStringLiteral("OUT.vrd")});
+    parser.addOption(
+        {QStringLiteral("no-archive"), QStringLiteral("Do not keep the download in the archive.")});
+}
+
+// Keeps the download in the archive as the window does; a failure is reported but does not
+// undo the data file.
+void archiveDownload(const DatasetView& view, const QString& port, int from, int to) {
+    const ArchiveTargetChoice choice = chooseArchiveTarget(QString());
+    if (!choice.target) {
+        printLine(stderr, QStringLiteral("archive: ") + choice.error);
+        return;
+    }
+    Archive archive(*choice.target);
+    if (!archive.open() || !archive.importSeries(downloadedSeries(view, port)) ||
+        !archive.appendAudit(audit::kDownload, downloadAuditDetails(view, port, from, to))) {
+        printLine(
+            stderr,
+            QStringLiteral("archive: %1 (the data file was written)").arg(archive.errorText()));
+        return;
+    }
+    printLine(stderr, QStringLiteral("archived in %1").arg(choice.target->describe()));
 }
 
 int runDownload(const QCommandLineParser& parser) {
@@ -115,12 +139,14 @@ int runDownload(const QCommandLineParser& parser) {
     if (!writeDataFile(output, view))
         return fail(QStringLiteral("%1 could not be written").arg(output));
     std::fprintf(stderr, "%d records written to %s\n", view.SampleCount, qPrintable(output));
+    if (!parser.isSet(QStringLiteral("no-archive")))
+        archiveDownload(view, parser.value(QStringLiteral("port")), from, last);
     return kExitOk;
 }
 
 const CliRegistration registration({"download",
                                     "--port DEVICE|COM1..COM8 --type NAME [--device-table FILE] "
-                                    "[--from S --to T] -o OUT.vrd",
+                                    "[--from S --to T] -o OUT.vrd [--no-archive]",
                                     "Read the recorder's stored samples into a data file, as Read "
                                     "Data does.",
                                     declareDownload, runDownload});

@@ -1,5 +1,6 @@
 #include "core/link/DeviceTable.h"
 
+#include "core/files/RegularFile.h"
 #include "core/files/TextCodec.h"
 #include "core/link/DelimitedReader.h"
 #include "core/state/User.h"
@@ -68,8 +69,8 @@ void LoadDeviceTable(QIODevice& device) {
 }
 
 void LoadDeviceTableFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!openRegularFile(file, path)) {
         clearTable(user());
         return;
     }

@@ -1,7 +1,6 @@
 #include "core/link/LimitWord.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -31,12 +30,43 @@ std::optional<uint16_t> limitWordFromValue(double value) {
     return static_cast<uint16_t>(word);
 }
 
+bool isDecimalNumberText(QStringView text) {
+    // One pass, never looking back: [+-]? (digits [.] digits* | . digits) ([eE] [+-]? digits)?
+    const qsizetype end = text.size();
+    qsizetype i = 0;
+    const auto isDigit = [&text, end](qsizetype at) {
+        return at < end && text[at] >= u'0' && text[at] <= u'9';
+    };
+    const auto skipDigits = [&i, &isDigit] {
+        const qsizetype first = i;
+        while (isDigit(i))
+            ++i;
+        return i - first;
+    };
+    if (i < end && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    const qsizetype wholeDigits = skipDigits();
+    qsizetype fractionDigits = 0;
+    if (i < end && text[i] == u'.') {
+        ++i;
+        fractionDigits = skipDigits();
+    }
+    if (wholeDigits == 0 && fractionDigits == 0)
+        return false;
+    if (i < end && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < end && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        if (skipDigits() == 0)
+            return false;
+    }
+    return i == end;
+}
+
 std::optional<double> parseDecimalNumber(const QString& text) {
     // Plain decimal notation only: no hex, no "inf"/"nan", no thousands separators.
-    static const QRegularExpression decimal(
-        QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
     const QString trimmed = text.trimmed();
-    if (!decimal.match(trimmed).hasMatch())
+    if (!isDecimalNumberText(trimmed))
         return std::nullopt;
     bool ok = false;
     const double value = QLocale::c().toDouble(trimmed, &ok);

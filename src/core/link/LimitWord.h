@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,10 @@ std::optional<uint16_t> limitWordFromValue(double value);
 // The limit text -> word: the text must be a decimal number (surrounding blanks allowed) in the
 // accepted range; otherwise nullopt.
 std::optional<uint16_t> limitWordFromText(const QString& text);
+
+// Whether a text is a plain decimal number, without blanks: an optional sign, digits with an
+// optional point and more digits (or a point and digits), an optional exponent. Linear time.
+bool isDecimalNumberText(QStringView text);
 
 // Whether a text is a decimal number (blanks around it allowed), and its value.
 std::optional<double> parseDecimalNumber(const QString& text);

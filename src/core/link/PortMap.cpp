@@ -1,5 +1,6 @@
 #include "core/link/PortMap.h"
 
+#include "core/files/RegularFile.h"
 #include "core/shell/ConfigLocations.h"
 
 #include <QDir>
@@ -51,7 +52,9 @@ PortMap PortMap::fromLists(const QStringList& overrideLines, const QStringList& 
     int com = 0;
     for (const QString& raw : overrideLines) {
         const QString line = raw.trimmed();
-        if (line.startsWith(QLatin1Char('#')))
+        // A NUL would cut the path short when it reaches the system ("/dev/tty<NUL>S0" opens
+        // the controlling terminal), so such a line is no device path at all.
+        if (line.startsWith(QLatin1Char('#')) || line.contains(QChar(0)))
             continue;
         if (com >= kComPortCount)
             break;
@@ -77,8 +80,8 @@ PortMap PortMap::load(const QString& appDir, const QString& devDir) {
 
 PortMap PortMap::loadFile(const QString& portsFile, const QString& devDir) {
     QStringList lines;
-    QFile file(portsFile);
-    if (!portsFile.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QFile file;
+    if (openRegularFile(file, portsFile)) {
         // A ports.txt is a handful of lines; anything past 64 KiB is not one.
         const QString text = QString::fromUtf8(file.read(64 * 1024));
         lines = text.split(QLatin1Char('\n'));

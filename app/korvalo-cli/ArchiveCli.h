@@ -1,0 +1,38 @@
+#pragma once
+
+// What the archive subcommands share: choosing and opening the database, reading the time
+// options, finding a recorder by its title.
+
+#include "CliCommand.h"
+
+#include "core/archive/Archive.h"
+
+#include <memory>
+#include <optional>
+
+namespace korvalo::cli::archive {
+
+// Opens the archive that --archive, KORVALO_ARCHIVE or archive.conf names. Null (with the
+// message printed and exitCode set) when it cannot be used; forMigration accepts an archive
+// that needs migration.
+std::unique_ptr<Archive> openArchive(const QCommandLineParser& parser, bool forMigration,
+                                     int& exitCode);
+
+// "YYYY-MM-DD[ HH:MM:SS]" as a full time text; a date alone is the day's first second, or its
+// last with endOfDay. Empty for an empty text; nullopt when the text does not fit.
+std::optional<QString> archiveTimeOption(const QString& text, bool endOfDay);
+
+// The one recorder with this title (and type, when given). On none or several it prints
+// them, sets exitCode (1 for none, 2 for several) and returns nullopt.
+std::optional<RecorderRow> findRecorder(Archive& archive, const QString& title, const QString& type,
+                                        int& exitCode);
+
+// The actions of korvalo-cli archive.
+int runImport(Archive& archive, const QStringList& files);
+int runList(Archive& archive, const QCommandLineParser& parser);
+int runExport(Archive& archive, const QCommandLineParser& parser);
+int runVerify(Archive& archive);
+int runAudit(Archive& archive, const QCommandLineParser& parser);
+int runMigrate(Archive& archive);
+
+} // namespace korvalo::cli::archive
