@@ -3,6 +3,7 @@
 #include "core/link/LinkThread.h"
 #include "core/link/Packet.h"
 #include "core/realtime/LiveChartGeometry.h"
+#include "core/realtime/LivePoll.h"
 #include "core/realtime/LiveRecordFiles.h"
 #include "core/state/DateTimeText.h"
 #include "core/state/User.h"
@@ -196,22 +197,20 @@ void LiveViews::PollTick() {
         up << m_window.Text1(2 * i)->text();
         down << m_window.Text1(2 * i + 1)->text();
     }
-    m_window.link().postIfIdle<std::optional<QByteArray>>(
+    m_window.link().postIfIdle<std::optional<std::vector<float>>>(
         this,
-        [countText](LinkSession& session, LinkJobContext&) {
-            return session.request(
-                [countText](QByteArray& sendBuf) {
-                    return BuildReadLiveValues(sendBuf, countText);
-                },
-                kPollRetryPause);
+        [countText, n](LinkSession& session, LinkJobContext&) {
+            return pollLiveValues(session, countText, n);
         },
-        [this, up, down](std::optional<QByteArray> reply) { pollAnswered(reply, up, down); });
+        [this, up, down](std::optional<std::vector<float>> polled) {
+            pollAnswered(polled, up, down);
+        });
 }
 
-void LiveViews::pollAnswered(const std::optional<QByteArray>& reply, const QStringList& up,
+void LiveViews::pollAnswered(const std::optional<std::vector<float>>& polled, const QStringList& up,
                              const QStringList& down) {
     frmmdi& main = m_window.mainWindow();
-    if (!reply) {
+    if (!polled) {
         m_monitor->pollFailed();
         main.setStatusPanel(2, m_monitor->linkStateText());
         emit pollTickDone(false);
@@ -222,7 +221,7 @@ void LiveViews::pollAnswered(const std::optional<QByteArray>& reply, const QStri
     if (m_channels != m_window.channelCount())
         PrepareLiveViews(m_window.channelCount());
     const QString time = dateTimeText(QDateTime::currentDateTime());
-    const std::vector<float> values = liveReplyValues(*reply, m_channels);
+    const std::vector<float>& values = *polled;
     m_lastHeader = recordHeader();
     const auto report = m_monitor->pollSucceeded(values, up, down, time, m_lastHeader,
                                                  QDateTime::currentDateTime());

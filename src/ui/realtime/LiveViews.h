@@ -78,7 +78,7 @@ signals:
 
 private:
     void buildViews(QWidget* host);
-    void pollAnswered(const std::optional<QByteArray>& reply, const QStringList& up,
+    void pollAnswered(const std::optional<std::vector<float>>& polled, const QStringList& up,
                       const QStringList& down);
     void reportFiles(const OnlineRecorder::WriteReport& report, const QString& time,
                      const LiveValues& values);
