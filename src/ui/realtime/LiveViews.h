@@ -57,6 +57,9 @@ public:
     void UpdateLiveCursor();
     void zoomClick(int index);
     void chartPress(double xTwips);
+    // Keys on the chart: the cursor moves this many samples; the window this many windows.
+    void stepCursor(int samples);
+    void stepWindow(int windows);
     // A press on the tab page at x twips from the page's left edge.
     void tabPagePress(double xTwips);
 
@@ -85,6 +88,7 @@ private:
     OnlineRecordHeader recordHeader() const;
     void placeCursorLine(double xTwips);
     void showReadout(int k);
+    void describeChart();
     double canvasWidthTwips() const;
 
     frmrealtime& m_window;
