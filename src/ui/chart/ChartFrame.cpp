@@ -45,11 +45,11 @@ int ChartFrame::px(double twips) const {
 }
 
 QRect ChartFrame::surfaceRect(const chart::TwipRect& r) const {
-    return QRect(px(r.left), px(r.top) - m_originTopPixels, px(r.width), px(r.height));
+    return canvasRect(r).translated(0, -m_originTopPixels);
 }
 
 QRect ChartFrame::canvasRect(const chart::TwipRect& r) const {
-    return QRect(px(r.left), px(r.top), px(r.width), px(r.height));
+    return m_mapper.rect(r.left, r.top, r.width, r.height);
 }
 
 QLabel* ChartFrame::makeLabel(QWidget* parent, const QString& name, Qt::Alignment alignment) {
