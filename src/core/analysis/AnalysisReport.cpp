@@ -22,7 +22,10 @@ struct Node {
     QString text;
     bool flag = false;
     QString linePrefix; // objects: what their members' keys carry in the line form
-    std::vector<std::pair<QString, Node>> members;
+    QString key;        // members of an object: their key
+    // Nodes, not pairs of key and node: a vector of the class being defined is allowed, a
+    // pair holding it is not (clang with libstdc++ rejects it).
+    std::vector<Node> members;
     std::vector<Node> items;
 
     static Node number_(std::optional<double> value) {
@@ -64,9 +67,10 @@ struct Node {
         node.kind = Kind::Array;
         return node;
     }
-    Node& add(const char* key, Node value) {
-        members.emplace_back(QString::fromLatin1(key), std::move(value));
-        return members.back().second;
+    Node& add(const char* name, Node value) {
+        value.key = QString::fromLatin1(name);
+        members.push_back(std::move(value));
+        return members.back();
     }
 };
 
@@ -188,12 +192,12 @@ void writeJson(const Node& node, QString& out) {
     case Node::Kind::Object: {
         out += QLatin1Char('{');
         bool first = true;
-        for (const auto& [key, value] : node.members) {
+        for (const Node& member : node.members) {
             if (!first)
                 out += QStringLiteral(", ");
             first = false;
-            out += jsonString(key) + QStringLiteral(": ");
-            writeJson(value, out);
+            out += jsonString(member.key) + QStringLiteral(": ");
+            writeJson(member, out);
         }
         out += QLatin1Char('}');
         return;
@@ -229,14 +233,14 @@ QString lineValue(const Node& node) {
 }
 
 void writeLines(const Node& object, QStringList& lines) {
-    for (const auto& [key, value] : object.members) {
-        if (value.kind == Node::Kind::Object) {
-            writeLines(value, lines);
-        } else if (value.kind == Node::Kind::Array) {
-            for (const Node& item : value.items)
+    for (const Node& member : object.members) {
+        if (member.kind == Node::Kind::Object) {
+            writeLines(member, lines);
+        } else if (member.kind == Node::Kind::Array) {
+            for (const Node& item : member.items)
                 writeLines(item, lines);
         } else {
-            lines << object.linePrefix + key + QStringLiteral(": ") + lineValue(value);
+            lines << object.linePrefix + member.key + QStringLiteral(": ") + lineValue(member);
         }
     }
 }

@@ -205,7 +205,7 @@ void LiveViews::PollTick() {
                 },
                 kPollRetryPause);
         },
-        [this, up, down](std::optional<QByteArray> reply) { pollAnswered(reply, up, down); });
+        [this, up, down](const std::optional<QByteArray>& reply) { pollAnswered(reply, up, down); });
 }
 
 void LiveViews::pollAnswered(const std::optional<QByteArray>& reply, const QStringList& up,
