@@ -369,3 +369,60 @@ TEST_F(ReadData, BlockRetriesStopAtTheThirdFailedTry) {
 
 } // namespace
 } // namespace korvalo::test
+
+namespace korvalo::test {
+namespace {
+
+// A wrap-around memory above 27500 words: its span counts 512 words less than its segments, so
+// the oldest segments' records fall before the span (W = 27600, two channels: the span holds
+// 13544 records, the 216 segments 13800).
+class ReadDataOverwritten : public ReadData {
+protected:
+    frmrealtime* linkToWrappedMemory() {
+        sim::SimRecorderConfig config = recorderWith(27600, 1);
+        config.wrap = true;
+        config.capacityWords = 28160;
+        config.startClock = QDateTime();
+        frmrealtime* window = linkTo(config);
+        if (window) {
+            user().SampleCount = 7;
+            user().SampleTime[0] = QStringLiteral("kept");
+        }
+        return window;
+    }
+};
+
+TEST_F(ReadDataOverwritten, SegmentsWithNoKeptRecordShowNoDataAndKeepTheDataset) {
+    frmrealtime* window = linkToWrappedMemory();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(readData([&](frmhistorytime& d) { choose(d, 0, 1); }));
+    EXPECT_EQ(m_dialogs.messages(), QStringList{"No Data"});
+    EXPECT_EQ(user().SampleCount, 7);
+    EXPECT_EQ(user().SampleTime[0], "kept");
+    EXPECT_FALSE(m_main->commandEnabled(Command::Save));
+    EXPECT_TRUE(window->pollTimerActive());
+    EXPECT_TRUE(m_main->statusPanel(1).isEmpty());
+}
+
+TEST_F(ReadDataOverwritten, SkippedRecordsAreNamedInPanelOneAfterTheDownload) {
+    ASSERT_NE(linkToWrappedMemory(), nullptr);
+    // Segments 0 .. 5 hold 40 + 5 x 64 = 360 records; the span keeps the newest 104.
+    ASSERT_TRUE(readData([&](frmhistorytime& d) { choose(d, 0, 5); }));
+    EXPECT_TRUE(m_dialogs.messages().isEmpty()) << m_dialogs.messages().join('|').toStdString();
+    EXPECT_EQ(user().SampleCount, 104);
+    EXPECT_EQ(m_main->statusPanel(1),
+              "256 records of the chosen segments were skipped: the recorder was overwriting them");
+}
+
+TEST_F(ReadDataOverwritten, NewestSegmentsSkipNothingAndLeavePanelOneEmpty) {
+    ASSERT_NE(linkToWrappedMemory(), nullptr);
+    ASSERT_TRUE(readData([&](frmhistorytime& d) {
+        const int last = d.Combo1(1)->count() - 1;
+        choose(d, last - 1, last);
+    }));
+    EXPECT_EQ(user().SampleCount, 128);
+    EXPECT_TRUE(m_main->statusPanel(1).isEmpty());
+}
+
+} // namespace
+} // namespace korvalo::test
