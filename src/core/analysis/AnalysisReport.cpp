@@ -22,9 +22,9 @@ struct Node {
     QString text;
     bool flag = false;
     QString linePrefix; // objects: what their members' keys carry in the line form
-    QString key;        // members of an object: their key
-    // Nodes, not pairs of key and node: a vector of the class being defined is allowed, a
-    // pair holding it is not (clang with libstdc++ rejects it).
+    QString key;        // a member of an object: its key
+    // Members carry their key themselves: a pair holding the still incomplete Node is not
+    // accepted by every standard library.
     std::vector<Node> members;
     std::vector<Node> items;
 
@@ -192,12 +192,13 @@ void writeJson(const Node& node, QString& out) {
     case Node::Kind::Object: {
         out += QLatin1Char('{');
         bool first = true;
-        for (const Node& member : node.members) {
+        for (const Node& value : node.members) {
+            const QString& key = value.key;
             if (!first)
                 out += QStringLiteral(", ");
             first = false;
-            out += jsonString(member.key) + QStringLiteral(": ");
-            writeJson(member, out);
+            out += jsonString(key) + QStringLiteral(": ");
+            writeJson(value, out);
         }
         out += QLatin1Char('}');
         return;
@@ -233,14 +234,15 @@ QString lineValue(const Node& node) {
 }
 
 void writeLines(const Node& object, QStringList& lines) {
-    for (const Node& member : object.members) {
-        if (member.kind == Node::Kind::Object) {
-            writeLines(member, lines);
-        } else if (member.kind == Node::Kind::Array) {
-            for (const Node& item : member.items)
+    for (const Node& value : object.members) {
+        const QString& key = value.key;
+        if (value.kind == Node::Kind::Object) {
+            writeLines(value, lines);
+        } else if (value.kind == Node::Kind::Array) {
+            for (const Node& item : value.items)
                 writeLines(item, lines);
         } else {
-            lines << object.linePrefix + member.key + QStringLiteral(": ") + lineValue(member);
+            lines << object.linePrefix + key + QStringLiteral(": ") + lineValue(value);
         }
     }
 }
