@@ -153,7 +153,7 @@ void frmdisplay::buildChartTab(QWidget* page) {
     m_lastTime = m_frame->lastTime();
     m_slider = m_frame->slider();
     m_zoomButtons = {m_frame->zoomButton(0), m_frame->zoomButton(1)};
-    connect(m_plot, &ChartCanvas::pressed, this, &frmdisplay::pic1MouseDown);
+    connect(m_plot, &ChartCanvas::pressed, this, &frmdisplay::Pic1_MouseDown);
     m_slider->setRange(0, 0);
     connect(m_slider, &QSlider::valueChanged, this, [this] { RedrawHistoryChart(); });
 
@@ -164,8 +164,8 @@ void frmdisplay::buildChartTab(QWidget* page) {
     m_zoomButtons[1]->setToolTip(tr("Zoom In"));
     m_limitButton->setToolTip(tr("Display Limit Set"));
     m_timeButton->setToolTip(tr("Display Time Set"));
-    connect(m_zoomButtons[0], &QPushButton::clicked, this, [this] { zoomClick(0); });
-    connect(m_zoomButtons[1], &QPushButton::clicked, this, [this] { zoomClick(1); });
+    connect(m_zoomButtons[0], &QPushButton::clicked, this, [this] { cmd_Click(0); });
+    connect(m_zoomButtons[1], &QPushButton::clicked, this, [this] { cmd_Click(1); });
     connect(m_limitButton, &QPushButton::clicked, this, &frmdisplay::displayLimitCommand);
     connect(m_timeButton, &QPushButton::clicked, this, &frmdisplay::displayTimeCommand);
 }
@@ -305,7 +305,7 @@ void frmdisplay::showCursorSample(int32_t k, double x0) {
     m_frame->placeCursorReadout(qRound(left / m_plot->twipsPerPixel()));
 }
 
-void frmdisplay::pic1MouseDown(double xTwips) {
+void frmdisplay::Pic1_MouseDown(double xTwips) {
     const UserRecord& u = user();
     if (u.SampleCount < 2 || !m_drawn)
         return;
@@ -316,7 +316,7 @@ void frmdisplay::pic1MouseDown(double xTwips) {
     showCursorSample(k, snapped);
 }
 
-void frmdisplay::zoomClick(int index) {
+void frmdisplay::cmd_Click(int index) {
     UserRecord& u = user();
     const auto next = zoomedViewCount(u.ViewCount, u.SampleCount, index != 0);
     if (!next)

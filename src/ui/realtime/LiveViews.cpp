@@ -145,7 +145,7 @@ void LiveViews::buildViews(QWidget* host) {
     m_slider->setRange(0, kLiveSliderMax);
     connect(m_slider, &QSlider::valueChanged, this, [this] { RedrawLiveChart(); });
     for (int index = 0; index < 2; ++index)
-        connect(m_zoom[index], &QPushButton::clicked, this, [this, index] { zoomClick(index); });
+        connect(m_zoom[index], &QPushButton::clicked, this, [this, index] { cmd_Click(index); });
     m_tabs->addTab(page, QStringLiteral("Data Graph"));
 
     m_sheet = makeSheet(m_tabs, QStringLiteral("MSFlG1"), &m_monitor->sheet());
@@ -300,7 +300,7 @@ void LiveViews::UpdateLiveCursor() {
     showReadout(k);
 }
 
-void LiveViews::zoomClick(int index) {
+void LiveViews::cmd_Click(int index) {
     const auto next = liveZoom(LiveViewCount, index);
     if (!next)
         return;

@@ -55,7 +55,7 @@ public:
     int LiveViewEnd = 0;
     void RedrawLiveChart();
     void UpdateLiveCursor();
-    void zoomClick(int index);
+    void cmd_Click(int index);
     void chartPress(double xTwips);
     // A press on the tab page at x twips from the page's left edge.
     void tabPagePress(double xTwips);

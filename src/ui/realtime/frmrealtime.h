@@ -48,7 +48,6 @@ public:
 
     // --- Lower half --------------------------------------------------------------------------
     // The empty widget the live views fill (it has no layout until they set one).
-    QWidget* livePanelHost() const { return m_liveHost; }
     LiveViews* liveViews() const { return m_live.get(); }
 
     // --- Poll timer Timer1 (5000 ms and running after load) -----------------------------------
@@ -84,7 +83,7 @@ public:
     // fills the upper half; then the live views are prepared for the channels.
     void ReadRecorderInfo();
     // "Properties Set".
-    void Command4Click();
+    void Command4_Click();
     // True while this window's read or write of the recorder's information runs.
     bool recorderJobRunning() const { return m_jobRunning; }
 
