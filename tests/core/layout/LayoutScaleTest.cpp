@@ -57,11 +57,15 @@ TEST(TwipMapper, ScalesPositionsAndSizesAtTheWidgetsResolution) {
     EXPECT_DOUBLE_EQ(twice.toTwips(1026), 7695);
     EXPECT_DOUBLE_EQ(twice.points(8), 16);
 
-    // Each value rounds on its own, halves away from zero.
+    // Lengths round halves away from zero; rectangles round their edges, so that a label
+    // ending where the canvas begins still ends there (45 + 585 = 630 twips).
     const TwipMapper half(96, 1.5);
     EXPECT_EQ(half.px(7695), 770); // 769.5
     EXPECT_EQ(half.px(45), 5);     // 4.5
+    EXPECT_EQ(half.px(585), 59);   // 58.5
     EXPECT_EQ(half.px(0), 0);
+    EXPECT_EQ(half.rect(45, 0, 585, 255).right() + 1, half.px(630));
+    EXPECT_EQ(half.rect(630, 765, 7695, 7650), QRect(63, 77, 770, 765)); // 76.5 .. 841.5
 
     const TwipMapper fine(120, 1.0);
     EXPECT_EQ(fine.px(1440), 120);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPaintEngine>
 #include <QPainter>
@@ -27,8 +28,11 @@ public:
     Type type() const override { return QPaintEngine::User; }
 
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
-        const QRectF local(p.x(), p.y() - item.ascent(), item.width(),
-                           item.ascent() + item.descent());
+        // One line of the text's font high: a run in a fallback font (a CJK face with taller
+        // line metrics) counts with the line of the font it was set in.
+        const QFontMetricsF metrics(item.font(), paintDevice());
+        const QRectF local(p.x(), p.y() - metrics.ascent(), item.width(),
+                           metrics.ascent() + metrics.descent());
         texts.push_back({item.text(), item.font(), state->transform().mapRect(local)});
     }
 

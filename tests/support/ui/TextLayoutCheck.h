@@ -17,8 +17,8 @@ class QWidget;
 namespace korvalo::test {
 
 // One text item as the paint engine received it: its text and font, and the rectangle it
-// covers on the device (left at the pen position, from ascent above to descent below the
-// baseline, as wide as its advance), after the painter's whole transform.
+// covers on the device (left at the pen position, from its font's ascent above to its descent
+// below the baseline, as wide as its advance), after the painter's whole transform.
 struct RecordedText {
     QString text;
     QFont font;

@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "support/ui/TextLayoutCheck.h"
 
 #include "core/history/ChartGeometry.h"
 #include "core/layout/LayoutScale.h"
@@ -180,43 +181,30 @@ TEST_F(HistoryLayoutScaleTest, CursorKeepsItsSampleAcrossScales) {
     EXPECT_EQ(labelText(QStringLiteral("Label5")), user().SampleTime[10]);
 }
 
-TEST_F(HistoryLayoutScaleTest, TextsFitAsWellAtEveryScale) {
-    // Texts grow with the layout: whatever fits its control at scale 1 still fits at 1.5 and
-    // 2, and no two texts come to overlap.
-    auto drawnRects = [&](frmdisplay& window) {
-        std::map<QString, std::pair<bool, QRect>> rects; // fits, text rectangle in the window
-        for (QLabel* label : window.findChildren<QLabel*>()) {
-            if (!label->isVisible() || label->text().isEmpty())
-                continue;
-            const QFontMetrics metrics(label->font());
-            const QRect area = label->contentsRect().adjusted(qMax(0, label->indent()), 0, 0, 0);
-            const int width = metrics.horizontalAdvance(label->text());
-            const QRect text = QStyle::alignedRect(Qt::LeftToRight, label->alignment(),
-                                                   QSize(width, metrics.height()), area);
-            rects[label->objectName()] = {
-                width <= area.width() && metrics.height() <= area.height() + 2,
-                QRect(label->mapTo(&window, text.topLeft()), text.size())};
-        }
-        return rects;
-    };
-    frmdisplay& window = loadAt(1.0, 400);
-    window.Pic1_MouseDown(window.plotSizeTwips().width() * 0.5);
-    const auto plain = drawnRects(window);
-    ASSERT_GT(plain.size(), 40u);
-    for (double s : {1.5, 2.0}) {
+TEST_F(HistoryLayoutScaleTest, NoTextCutOrOverlappingAtEveryScale) {
+    // The text geometry check at each scale, with values whose scale labels are as wide as
+    // they get and channel names as long as recorders carry them.
+    test::fillDataset(400, 4, 60, [](int j, int k) { return float(-40 + (j % 160) + k); });
+    static const char* const names[] = {"Door Probe Temperature", "Relative Humidity",
+                                        "Cold Room Air Temperature", "Evaporator Coil Probe"};
+    for (int k = 0; k < 4; ++k) {
+        user().ChannelInfo[k].Name = QString::fromUtf8(names[k]);
+        user().ChannelInfo[k].Unit = QString::fromUtf8(k == 1 ? "%RH" : "\u00B0C");
+    }
+    m_window = std::make_unique<frmdisplay>(m_services);
+    m_window->show();
+    frmdisplay& window = *m_window;
+    QWidget* page = window.findChild<QTabWidget*>("SSTab1")->widget(0);
+    for (double s : {1.0, 1.5, 2.0}) {
         SCOPED_TRACE(s);
-        window.resize(frameFor(window, s));
+        window.resize(frameFor(window, s).expandedTo(window.minimumSize()));
         window.flushLayout();
         ASSERT_DOUBLE_EQ(window.layoutScale(), s);
-        const auto scaled = drawnRects(window);
-        ASSERT_EQ(scaled.size(), plain.size());
-        for (const auto& [name, entry] : scaled) {
-            if (plain.at(name).first)
-                EXPECT_TRUE(entry.first) << qPrintable(name) << " is cut";
-            for (const auto& [other, otherEntry] : scaled)
-                if (name < other && !plain.at(name).second.intersects(plain.at(other).second))
-                    EXPECT_FALSE(entry.second.intersects(otherEntry.second))
-                        << qPrintable(name) << " overlaps " << qPrintable(other);
+        for (double place : {0.0, 0.5, 1.0}) {
+            window.Pic1_MouseDown(window.plotSizeTwips().width() * place);
+            const QStringList faults = test::textLayoutFaults(*page);
+            EXPECT_TRUE(faults.isEmpty()) << "cursor at " << place << ":\n"
+                                          << faults.join(u'\n').toStdString();
         }
     }
 }

@@ -88,9 +88,12 @@ TEST_F(GraphPrintTest, FourChannelsGetFourRowsAndFourScaleColumns) {
         ASSERT_GE(stats.size(), 2u) << n;
         EXPECT_TRUE(stats[1].text.startsWith(QStringLiteral("No.%1,").arg(n + 1)));
     }
-    const auto captions = pdf.row(1, print::kScaleCaptionY);
     const QStringList names{"Temp", "Humidity", "Dew", "Probe"};
     for (int n = 0; n < 4; ++n) {
+        // "Humidity %RH" is wider than its 12 mm column: odd channels' captions take the
+        // second caption line.
+        const auto captions =
+            pdf.row(1, n % 2 ? print::kScaleCaptionSecondY : print::kScaleCaptionY);
         const auto it = std::find_if(captions.begin(), captions.end(),
                                      [&](const test::PdfWord& w) { return w.text == names[n]; });
         ASSERT_NE(it, captions.end()) << n;
