@@ -93,7 +93,14 @@ void frmdisplay::buildWindow() {
     m_sheetView->setWordWrap(false);
     m_sheetLayout = new QVBoxLayout(sheetPage);
     m_sheetLayout->addWidget(m_sheetView);
-    placeSheet();
+    // The sheet as designed, then at the window's scale whenever its tab is chosen.
+    m_sheetView->verticalHeader()->setDefaultSectionSize(px(kSheetRowHeight));
+    const int margin = px(kSheetMargin);
+    m_sheetLayout->setContentsMargins(margin, margin, margin, margin);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        if (m_sheetScalePending)
+            placeSheet();
+    });
 
     // The design's own size is the least: the window never shrinks below scale 1.
     const QRect area = m_tabs->geometry().united(m_list->geometry());
@@ -115,6 +122,13 @@ void frmdisplay::placeWindowControls() {
 }
 
 void frmdisplay::placeSheet() {
+    // Row heights of a full sheet cost a signal per row: while the sheet is out of sight, its
+    // scale waits until its tab is chosen.
+    if (m_tabs->currentWidget() != m_sheetView->parentWidget()) {
+        m_sheetScalePending = true;
+        return;
+    }
+    m_sheetScalePending = false;
     m_sheetView->verticalHeader()->setDefaultSectionSize(px(kSheetRowHeight));
     const int margin = px(kSheetMargin);
     m_sheetLayout->setContentsMargins(margin, margin, margin, margin);

@@ -96,6 +96,7 @@ private:
     layout::TwipMapper m_mapper;
     LayoutScaler* m_scaler = nullptr;
     QVBoxLayout* m_sheetLayout = nullptr;
+    bool m_sheetScalePending = false;    // the sheet still has the previous scale's rows
     std::unique_ptr<ChartFrame> m_frame; // the chart tab's controls
     QTreeWidget* m_list = nullptr;       // lv1
     QTabWidget* m_tabs = nullptr;        // SSTab1
