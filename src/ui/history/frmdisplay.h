@@ -56,6 +56,8 @@ public:
 
     // A press on the plot at x (twips): the cursor snaps to the nearest sample.
     void Pic1_MouseDown(double xTwips);
+    // The cursor moves this many samples (Left/Right on the plot), within the window.
+    void stepCursor(int samples);
 
     // The slider Slider1 without redrawing (the display-time dialog redraws itself).
     void setSliderPosition(int position);
