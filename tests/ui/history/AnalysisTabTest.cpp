@@ -68,7 +68,7 @@ TEST_F(AnalysisTabTest, IsTheThirdTabAfterTheSheet) {
 TEST_F(AnalysisTabTest, TypedLimitGivesTheExcursionAndChoosingItMovesTheChart) {
     AnalysisPanel* panel = loadWarmSpell();
     for (int i = 0; i < 3; ++i)
-        m_window->zoomClick(1); // a window narrower than the dataset, so it can move
+        m_window->cmd_Click(1); // a window narrower than the dataset, so it can move
     const int view = user().ViewCount;
     ASSERT_LT(view, 60);
 

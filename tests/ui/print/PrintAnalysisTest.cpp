@@ -40,14 +40,14 @@ TEST_F(PrintAnalysisTest, ThirdOptionSetsPrintAnalysis) {
     EXPECT_FALSE(option->isChecked());
     option->click();
     EXPECT_FALSE(dialog.option(0)->isChecked());
-    dialog.okClick();
+    dialog.Cmd1_Click();
     EXPECT_EQ(user().PrintAnalysis, kTrue);
     EXPECT_EQ(user().PrintGraph, kFalse);
     EXPECT_EQ(user().PrintCopies, 1);
 
     // The sheet again: PrintAnalysis is cleared.
     Frmprint again(m_services);
-    again.okClick();
+    again.Cmd1_Click();
     EXPECT_EQ(user().PrintAnalysis, kFalse);
 }
 
