@@ -99,28 +99,31 @@ std::optional<qint64> Archive::upsertRecorder(const ArchiveSeries& series, const
 
 bool Archive::insertSamples(const std::vector<const ArchiveSample*>& rows, qint64 recorderId,
                             qint64 seriesId) {
+    const size_t perInsert = kRowsPerInsert;
     const QString head =
-        QStringLiteral("INSERT INTO samples (recorder_id, channel, time, value, series_id)");
+        QStringLiteral("INSERT INTO samples (recorder_id, series_id, channel, time, value)");
     const QString tail = QStringLiteral("ON CONFLICT DO NOTHING");
+    // One statement serves every full chunk; only the last, shorter one is prepared apart.
     QSqlQuery full(database());
     bool fullPrepared = false;
-    for (size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
-        const int count = static_cast<int>(std::min<size_t>(kRowsPerInsert, rows.size() - start));
+    for (size_t start = 0; start < rows.size(); start += perInsert) {
+        const int count = static_cast<int>(std::min(perInsert, rows.size() - start));
+        const bool isFull = count == kRowsPerInsert;
         QSqlQuery partial(database());
-        QSqlQuery& query = count == kRowsPerInsert ? full : partial;
-        if (count < kRowsPerInsert || !fullPrepared) {
+        QSqlQuery& query = isFull ? full : partial;
+        if (!isFull || !fullPrepared) {
             if (!query.prepare(multiRowInsert(head, 5, count, tail)))
                 return fail(QStringLiteral("the samples cannot be written"), query);
-            fullPrepared = fullPrepared || count == kRowsPerInsert;
+            fullPrepared = fullPrepared || isFull;
         }
         for (int r = 0; r < count; ++r) {
             const ArchiveSample& sample = *rows[start + static_cast<size_t>(r)];
             const int base = r * 5;
             query.bindValue(base, recorderId);
-            query.bindValue(base + 1, sample.channel);
-            query.bindValue(base + 2, text(sample.time));
-            query.bindValue(base + 3, static_cast<double>(sample.value));
-            query.bindValue(base + 4, seriesId);
+            query.bindValue(base + 1, seriesId);
+            query.bindValue(base + 2, sample.channel);
+            query.bindValue(base + 3, text(sample.time));
+            query.bindValue(base + 4, static_cast<double>(sample.value));
         }
         if (!query.exec())
             return fail(QStringLiteral("the samples cannot be written"), query);
