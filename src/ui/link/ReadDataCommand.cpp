@@ -1,5 +1,8 @@
 #include "ui/link/ReadDataCommand.h"
 
+#include "core/files/DataFile.h"
+#include "ui/archive/ArchiveService.h"
+
 #include "core/link/DeviceTable.h"
 #include "core/link/DownloadClock.h"
 #include "core/link/DownloadDataset.h"
@@ -114,6 +117,9 @@ private:
             return;
         }
         fillDatasetFromDownload(result.records, m_source, user());
+        m_main.archive().archiveDownload(viewOf(user()),
+                                         QStringLiteral("COM%1").arg(user().PortChoice + 1),
+                                         user().SegmentFrom, user().SegmentTo);
         m_main.unloadHistoryWindow();
         m_main.loadHistoryWindow();
         m_main.applyCommandEvent(CommandEvent::ReadDataSucceeded);

@@ -6,6 +6,7 @@
 #include "core/realtime/LiveRecordFiles.h"
 #include "core/state/DateTimeText.h"
 #include "core/state/User.h"
+#include "ui/archive/ArchiveService.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/chart/ChartFrame.h"
 #include "ui/realtime/frmrealtime.h"
@@ -161,6 +162,13 @@ void LiveViews::load() {
     LiveViewCount = kLiveViewCountAfterLoad;
     m_slider->setValue(kLiveSliderMax);
     placeCursorLine(0);
+    m_recordingStart = dateTimeText(QDateTime::currentDateTime());
+    // While this window is open, what the archive cannot write shows in its warn list too.
+    connect(&m_window.mainWindow().archive(), &ArchiveService::failed, this,
+            [this](const QString& text) {
+                m_monitor->warnList().append(
+                    LenValues2(), dateTimeText(QDateTime::currentDateTime()), LiveValues{}, text);
+            });
 }
 
 void LiveViews::PrepareLiveViews(int channels) {
@@ -228,6 +236,7 @@ void LiveViews::pollAnswered(const std::optional<QByteArray>& reply, const QStri
                                                  QDateTime::currentDateTime());
     const LiveValues stored = m_monitor->buffer().valuesAt(m_monitor->buffer().count() - 1);
     reportFiles(report.files, time, stored);
+    main.archive().archiveOnlineSample(m_lastHeader, m_recordingStart, time, stored);
     if (report.journalFailed)
         main.setStatusPanel(1, QStringLiteral("The online-record journal %1 cannot be written")
                                    .arg(QDir::toNativeSeparators(
