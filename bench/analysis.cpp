@@ -1,6 +1,6 @@
 // The analysis of a full dataset (30001 samples x 4 channels, a minute apart, with excursions on
 // every channel): in process, and as `korvalo-cli analyze --json` reading the file from disk.
-#include "CliRun.h"
+#include "support/core/CliRun.h"
 
 #include "core/analysis/AnalysisReport.h"
 #include "core/analysis/DatasetAnalysis.h"

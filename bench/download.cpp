@@ -1,6 +1,6 @@
 // Read Data through korvalo-sim on a pseudo-terminal, paced at 9600 baud, over the real
 // QSerialPort; and the decoding of a block alone.
-#include "../tests/support/SimProcess.h"
+#include "support/serial/SimProcess.h"
 
 #include "core/link/DownloadBlocks.h"
 #include "core/link/DownloadClock.h"

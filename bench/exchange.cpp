@@ -1,7 +1,7 @@
 // The packet exchange through the real port (QSerialPort) against korvalo-sim on a
 // pseudo-terminal: how long after the last reply byte the exchange returns, and how long a link
 // probe (read live values, up to three tries) takes.
-#include "../tests/support/SimProcess.h"
+#include "support/serial/SimProcess.h"
 
 #include "core/link/Packet.h"
 #include "core/link/PacketExchange.h"

@@ -11,6 +11,8 @@ PACKAGES=(
     clang libclang-rt-14-dev
     poppler-utils python3 python3-xlrd catdoc unrtf
     fonts-dejavu-core fonts-liberation fonts-vlgothic fonts-wqy-microhei
+    file dpkg-dev desktop-file-utils appstream libxml2-utils shared-mime-info man-db
+    bash-completion librsvg2-bin
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "core/link/DownloadClock.h"
 #include "core/link/DownloadDataset.h"
 #include "core/link/DownloadRun.h"
+#include "core/link/ReadData.h"
 #include "core/realtime/RecorderInfo.h"
 
 #include <cstdio>
@@ -82,18 +83,14 @@ int runDownload(const QCommandLineParser& parser) {
         return session.request(build);
     };
 
-    const auto status = readRecorderStatus(request);
-    if (!status)
+    const ReadDataPlanning planning = planReadData(request, switchedOnChannels, recorderClockNow);
+    if (planning.outcome == ReadDataPlanning::Outcome::LinkTimeout)
         return fail(QStringLiteral("Link Timeout!"));
-    DownloadSource source;
-    for (int c = 1; c <= 4; ++c) {
-        if (status->channelSwitches & (1 << (c - 1)))
-            source.channels.push_back(c);
-    }
-    if (status->storedWords == 0 || source.channels.empty())
+    if (planning.outcome == ReadDataPlanning::Outcome::NoData)
         return fail(QStringLiteral("No Data"));
-    const DownloadPlan plan =
-        planDownload(*status, static_cast<int>(source.channels.size()), recorderClockNow());
+    const DownloadPlan& plan = planning.plan;
+    DownloadSource source;
+    source.channels = planning.channels;
     const int last = hasTo ? to : plan.segmentCount() - 1;
     if (from > last || last >= plan.segmentCount())
         return fail(QStringLiteral("segments %1 .. %2 are outside 0 .. %3")
@@ -112,7 +109,7 @@ int runDownload(const QCommandLineParser& parser) {
     }
 
     std::fprintf(stderr, "%s\n", qPrintable(segmentPromptText(plan)));
-    const SegmentDownload result = downloadSegments(
+    const ReadDataResult result = readChosenSegments(
         request, plan, from, last,
         [](int step, int steps) {
             std::fprintf(stderr, "\rblock %d of %d  %d%%", step + 1, steps,
@@ -122,7 +119,9 @@ int runDownload(const QCommandLineParser& parser) {
         {}, [&](std::chrono::milliseconds pause) { session.packets().clock().pause(pause); });
     std::fprintf(stderr, "\n");
     session.close();
-    if (result.outcome != SegmentDownload::Outcome::Done)
+    if (result.outcome == ReadDataResult::Outcome::NoData)
+        return fail(QStringLiteral("No Data"));
+    if (result.outcome != ReadDataResult::Outcome::Done)
         return fail(QStringLiteral("Link Timeout!"));
 
     std::vector<ChannelRecord> info;
@@ -139,6 +138,10 @@ int runDownload(const QCommandLineParser& parser) {
     if (!writeDataFile(output, view))
         return fail(QStringLiteral("%1 could not be written").arg(output));
     std::fprintf(stderr, "%d records written to %s\n", view.SampleCount, qPrintable(output));
+    if (result.skipped > 0)
+        std::fprintf(stderr,
+                     "korvalo-cli download: %d records skipped (overwritten by the recorder)\n",
+                     result.skipped);
     if (!parser.isSet(QStringLiteral("no-archive")))
         archiveDownload(view, parser.value(QStringLiteral("port")), from, last);
     return kExitOk;

@@ -7,6 +7,7 @@
 #include "core/link/Packet.h"
 #include "core/realtime/LiveBuffer.h"
 #include "core/realtime/LiveLimits.h"
+#include "core/realtime/LivePoll.h"
 #include "core/realtime/RecorderInfo.h"
 #include "core/state/DateTimeText.h"
 
@@ -78,10 +79,8 @@ int runLive(const QCommandLineParser& parser) {
     for (int poll = 0; poll < count; ++poll) {
         if (poll > 0)
             QThread::msleep(static_cast<unsigned long>(interval * 1000));
-        const auto reply = session.request(
-            [countText](QByteArray& buf) { return BuildReadLiveValues(buf, countText); },
-            kPollRetryPause);
-        if (!reply) {
+        const auto polled = pollLiveValues(session, countText, n);
+        if (!polled) {
             ++failures;
             if (failures >= 2)
                 std::fprintf(stderr, "Link Error\n");
@@ -92,7 +91,7 @@ int runLive(const QCommandLineParser& parser) {
             continue;
         }
         failures = 0;
-        const std::vector<float> values = liveReplyValues(*reply, n);
+        const std::vector<float>& values = *polled;
         const LimitCheck check = checkLiveLimits(values, up, down, names);
         number = qMin(number + 1, kLiveCapacity);
         QStringList row{QString::number(number), dateTimeText(QDateTime::currentDateTime())};

@@ -34,11 +34,14 @@ struct ChartFrameGeometry {
     double scaleLabelHeight;
     double innerScaleExtraWidth; // added to the width of the labels in the canvas
 
-    // Titles over the scales, Label3(0 .. 3).
+    // Titles over the scales, Label3(0 .. 3). A title width of 0 lets each title reach to the
+    // next shown title of its line (or the surface's edge). When a title would still be cut
+    // there, slots 2 and 3 take a second title line at titleSecondTop (when it is >= 0).
     std::array<double, 4> titleLeft;
     double titleTop;
     double titleWidth;
     double titleHeight;
+    double titleSecondTop;
 
     // Legend: swatches Line1(i), texts Label3(i + 4), values Label3(i + 8).
     double legendLeft;

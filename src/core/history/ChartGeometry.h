@@ -43,6 +43,7 @@ inline constexpr chart::ChartFrameGeometry kChartFrame{
     .titleTop = 540,
     .titleWidth = 975,
     .titleHeight = 240,
+    .titleSecondTop = -1,
     .legendLeft = 8865,
     .legendRight = 9255,
     .legendLineY = {1170, 2055, 2940, 3825},

@@ -10,6 +10,11 @@ namespace korvalo::history {
 // from zero. A value that rounds to zero is shown without a sign.
 QString fixed2Text(double value);
 
+// The same text as bytes (ASCII) written to out, for writers that build bytes directly; the
+// number of bytes written.
+inline constexpr int kFixed2MaxChars = 64;
+qsizetype fixed2Chars(double value, char (&out)[kFixed2MaxChars]);
+
 // A value as plain number text: the shortest decimal that reads back as the same 32-bit float
 // (21.5, 7, -0.25).
 QString plainNumberText(float value);

@@ -33,7 +33,10 @@ int TwipMapper::px(double twips) const {
 }
 
 QRect TwipMapper::rect(double left, double top, double width, double height) const {
-    return QRect(px(left), px(top), px(width), px(height));
+    // Edges are rounded, not sizes: controls that meet in the design meet at every scale.
+    const int x = px(left);
+    const int y = px(top);
+    return QRect(x, y, px(left + width) - x, px(top + height) - y);
 }
 
 } // namespace korvalo::layout

@@ -16,7 +16,9 @@ double layoutScale(QSizeF frameTwips, QSizeF layoutTwips);
 
 // Maps the design's twips to a widget's pixels at a layout scale: every position and size is
 // the twips times the scale at the widget's resolution (dots per inch), rounded to the nearest
-// pixel. At scale 1 this is the plain twips-to-pixels conversion.
+// pixel; a rectangle's far edges are rounded like its near ones, so that controls that meet in
+// the design meet on screen. At scale 1 and 96 dpi the design's twips (multiples of 15 in its
+// sizes) give the plain twips-to-pixels conversion.
 class TwipMapper {
 public:
     constexpr TwipMapper() = default;

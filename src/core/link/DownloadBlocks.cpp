@@ -41,6 +41,8 @@ float roundToHundredths(double value) {
 }
 
 bool DownloadWorkList::place(int index, const QString& time, const std::array<float, 5>& values) {
+    if (index < 0)
+        ++m_droppedBeforeStart;
     if (index < 0 || index >= static_cast<int>(m_records.size()))
         return false;
     Record& record = m_records[index];

@@ -53,11 +53,14 @@ public:
     bool place(int index, const QString& time, const std::array<float, 5>& values);
     // The placed records in index order.
     std::vector<const Record*> placedRecords() const;
-    int placedCount() const { return m_placed; }
+    // Records dropped for an index below 0: older than the span, in the words a wrap-around
+    // memory is overwriting.
+    int droppedBeforeStart() const { return m_droppedBeforeStart; }
 
 private:
     std::vector<Record> m_records;
     int m_placed = 0;
+    int m_droppedBeforeStart = 0;
 };
 
 // Decodes one block reply read at loop step `read.step` into the work list; its first record

@@ -43,6 +43,7 @@ SegmentDownload downloadSegments(const DownloadRequest& request, const DownloadP
         }
         decodeBlock(*reply, plan, toRead, read, plan.segments[read.segment].start, list);
     }
+    result.skipped = list.droppedBeforeStart();
     const auto placed = list.placedRecords();
     result.records.times.reserve(placed.size());
     result.records.values.reserve(placed.size());

@@ -39,6 +39,8 @@ struct SegmentDownload {
     Outcome outcome = Outcome::Done;
     int failedBlock = -1;
     DownloadedRecords records; // empty unless Done
+    // Records read but not kept: they fall before the span's start (see droppedBeforeStart).
+    int skipped = 0;
 };
 
 // Reads the recorder status (with the retry rule); nothing when every try failed.

@@ -46,6 +46,10 @@ inline constexpr double scaleColumnX(int printedIndex) {
     return 11.0 + 12.0 * printedIndex;
 }
 inline constexpr double kScaleCaptionY = 65.0;
+// The second caption line of odd printed channels, when the captions do not fit on one, and
+// the largest size of both caption lines then.
+inline constexpr double kScaleCaptionSecondY = 68.0;
+inline constexpr double kCaptionLinesPointSize = 7.0;
 // A scale label sits 4 mm above its level line.
 inline constexpr double scaleLabelY(int level) {
     return levelY(level) - 4.0;

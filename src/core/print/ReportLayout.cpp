@@ -26,7 +26,7 @@ void addTable(std::vector<PlacedText>& out, const UserRecord& data, int32_t star
                        sampleTimeText(data, int64_t{start} + rows.first + k)});
     for (int j = 0; j < channels; ++j) {
         const double x = reportValueX(j);
-        out.push_back({x, reportRowY(headerRow), columnHeader(data.ChannelInfo[size_t(j)])});
+        out.push_back({x, reportRowY(headerRow), columnHeader(data.ChannelInfo[size_t(j)]), j});
         for (int k = 0; k < rows.count; ++k) {
             const int64_t sample = int64_t{start} + rows.first + k;
             const bool stored = sample >= 0 && sample < int64_t(data.SampleValue.size());

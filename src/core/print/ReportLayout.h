@@ -48,7 +48,12 @@ struct PlacedText {
     double xMm = 0;
     double yMm = 0;
     QString text;
+    int valueColumn = -1; // the header of value column (channel slot) n; -1 for other texts
 };
+
+// A row of the report is this high; a header that does not fit beside its neighbours moves up
+// one row, into the empty row above the table's header row.
+inline constexpr double kReportRowStep = 4.2;
 
 // Every text of report page `page` (1 = the first page with its header block), in drawing
 // order. Row k of the report is sample start + k. Empty for a page outside 1 .. Print_Pages.

@@ -4,6 +4,7 @@
 #include "core/print/GraphLayout.h"
 #include "core/print/PrintText.h"
 #include "core/print/PrintUnits.h"
+#include "core/print/TextBoxes.h"
 #include "render/print/ColumnDecimation.h"
 
 #include <QPainter>
@@ -32,6 +33,11 @@ public:
 
     QPointF at(double x, double y) const { return m_canvas.at(x, y, m_kx, m_ky); }
     TextWriter& text() { return m_text; }
+    const CanvasMetrics& canvas() const { return m_canvas; }
+    double kx() const { return m_kx; }
+    double ky() const { return m_ky; }
+    // Device units of a horizontal length in layout millimetres.
+    double dotsOfMm(double mm) const { return mm * kTwipsPerMm * m_kx * m_canvas.dotsPerTwipX; }
 
     void line(double x1, double y1, double x2, double y2) {
         m_painter.drawLine(at(x1, y1), at(x2, y2));
@@ -56,29 +62,57 @@ private:
     double m_ky = 1;
 };
 
-void drawHeader(GraphPainter& g, const UserRecord& data, const ChartWindow& chart) {
-    g.text().setPointSize(kBodyPointSize);
-    g.text().write(g.at(kGraphHeaderX, graphRowY(1)), titleText(data));
-    g.text().write(g.at(kGraphHeaderX, graphRowY(2)), channelsText(data));
-    g.text().write(g.at(kGraphHeaderX, graphRowY(3)), lengthText(chart.viewCount));
-    g.text().write(g.at(kGraphHeaderX, graphRowY(4)), startTimeText(data, chart.start));
-    g.text().write(g.at(kGraphHeaderX, graphRowY(5)),
-                   endTimeText(data, chart.start, chart.viewCount));
+// Writes texts placed in layout millimetres at a size, each in its row's room.
+void writeTexts(GraphPainter& g, double pointSize, const std::vector<PlacedText>& texts) {
+    g.text().setPointSize(pointSize);
+    writePlacedTexts(g.text(), g.canvas(), texts, g.kx(), g.ky());
+}
+
+void drawHeader(GraphPainter& g, const UserRecord& data, const ChartWindow& chart,
+                const std::vector<int>& chosen) {
+    std::vector<PlacedText> texts{
+        {kGraphHeaderX, graphRowY(1), titleText(data)},
+        {kGraphHeaderX, graphRowY(2), channelsText(data)},
+        {kGraphHeaderX, graphRowY(3), lengthText(chart.viewCount)},
+        {kGraphHeaderX, graphRowY(4), startTimeText(data, chart.start)},
+        {kGraphHeaderX, graphRowY(5), endTimeText(data, chart.start, chart.viewCount)},
+    };
+    for (size_t n = 0; n < chosen.size(); ++n)
+        texts.push_back({kGraphHeaderX, graphRowY(6 + int(n)), statisticsLine(data, chosen[n])});
+    writeTexts(g, kBodyPointSize, texts);
+}
+
+// The scale captions, 12 mm apart, are often wider than that: when one would still be cut at
+// the smallest size, the captions of odd printed channels take a second caption line and both
+// lines are set at most kCaptionLinesPointSize.
+void drawCaptions(GraphPainter& g, const UserRecord& data, const std::vector<int>& chosen) {
+    std::vector<PlacedText> captions;
+    for (size_t n = 0; n < chosen.size(); ++n)
+        captions.push_back({scaleColumnX(int(n)), kScaleCaptionY,
+                            scaleCaption(data.ChannelInfo[size_t(chosen[n])])});
+    g.text().setPointSize(kScalePointSize);
+    const std::vector<double> widths = rowBoxWidths(captions, canvasWidthMm(g.canvas(), g.kx()));
+    bool cut = false;
+    for (size_t n = 0; n < captions.size(); ++n)
+        cut = cut || g.text().fit(captions[n].text, g.dotsOfMm(widths[n])).elided;
+    double size = kScalePointSize;
+    if (cut) {
+        for (size_t n = 1; n < captions.size(); n += 2)
+            captions[n].yMm = kScaleCaptionSecondY;
+        size = std::min(size, kCaptionLinesPointSize);
+    }
+    writeTexts(g, size, captions);
 }
 
 void drawChannelBlocks(GraphPainter& g, const UserRecord& data, const ChartWindow& chart,
                        const std::vector<int>& chosen) {
-    for (size_t n = 0; n < chosen.size(); ++n) {
-        const int slot = chosen[n];
-        const int printed = static_cast<int>(n);
-        g.text().setPointSize(kBodyPointSize);
-        g.text().write(g.at(kGraphHeaderX, graphRowY(6 + printed)), statisticsLine(data, slot));
-        g.text().setPointSize(kScalePointSize);
-        const double x = scaleColumnX(printed);
-        g.text().write(g.at(x, kScaleCaptionY), scaleCaption(data.ChannelInfo[size_t(slot)]));
+    drawCaptions(g, data, chosen);
+    std::vector<PlacedText> labels;
+    for (size_t n = 0; n < chosen.size(); ++n)
         for (int level = 0; level < kLevelCount; ++level)
-            g.text().write(g.at(x, scaleLabelY(level)), chart.scaleLabel(slot, level));
-    }
+            labels.push_back(
+                {scaleColumnX(int(n)), scaleLabelY(level), chart.scaleLabel(chosen[n], level)});
+    writeTexts(g, kScalePointSize, labels);
 }
 
 void drawFrameAndTicks(GraphPainter& g) {
@@ -91,13 +125,20 @@ void drawFrameAndTicks(GraphPainter& g) {
 
 void drawTimeAxis(GraphPainter& g, const UserRecord& data, const ChartWindow& chart,
                   const std::array<int, kTimeLabelCount>& positions, const QColor& textColour) {
-    g.text().setPointSize(kScalePointSize);
+    // A window of few samples repeats positions: their label is written once.
+    std::vector<PlacedText> labels;
+    for (int k = 0; k < kTimeLabelCount; ++k) {
+        if (k > 0 && positions[size_t(k)] == positions[size_t(k - 1)])
+            continue;
+        labels.push_back({timeX(positions[size_t(k)], chart.viewCount) - kTimeLabelShift,
+                          kTimeLabelY,
+                          sampleTimeText(data, int64_t{chart.start} + positions[size_t(k)])});
+    }
+    g.setTextPen(textColour);
+    writeTexts(g, kScalePointSize, labels);
+    g.setPen(Qt::black, false);
     for (int k = 0; k < kTimeLabelCount; ++k) {
         const double x = timeX(positions[size_t(k)], chart.viewCount);
-        g.setTextPen(textColour);
-        g.text().write(g.at(x - kTimeLabelShift, kTimeLabelY),
-                       sampleTimeText(data, int64_t{chart.start} + positions[size_t(k)]));
-        g.setPen(Qt::black, false);
         g.line(x, kTimeTickBottom, x, kPlotBottom);
     }
     g.setPen(kGridColour, true);
@@ -176,7 +217,7 @@ void drawGraphPage(QPainter& painter, const CanvasMetrics& canvas, const GraphPa
     painter.save();
     GraphPainter g(painter, canvas);
     g.setTextPen(input.text);
-    drawHeader(g, data, chart);
+    drawHeader(g, data, chart, chosen);
     drawChannelBlocks(g, data, chart, chosen);
     drawFrameAndTicks(g);
 

@@ -1,6 +1,7 @@
 #include "render/print/PrintCanvas.h"
 
 #include "core/print/PrintUnits.h"
+#include "core/print/TextBoxes.h"
 #include "render/text/Fonts.h"
 
 #include <QFontMetricsF>
@@ -41,14 +42,32 @@ QFont printFont(double pointSize) {
 }
 
 void TextWriter::setPointSize(double pointSize) {
-    const QFont font = printFont(pointSize);
-    m_painter.setFont(font);
-    m_ascent = QFontMetricsF(font, m_painter.device()).ascent();
+    m_pointSize = pointSize;
 }
 
-void TextWriter::write(QPointF topLeft, const QString& text) {
-    if (!text.isEmpty())
-        m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + m_ascent), text);
+text::FittedText TextWriter::fit(const QString& text, double boxWidth) const {
+    return text::fitText(text, printFont(m_pointSize), boxWidth, m_painter.device());
+}
+
+void TextWriter::write(QPointF topLeft, const QString& text, double boxWidth) {
+    if (text.isEmpty())
+        return;
+    const text::FittedText fitted = fit(text, boxWidth);
+    m_painter.setFont(fitted.font);
+    const double ascent = QFontMetricsF(fitted.font, m_painter.device()).ascent();
+    m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + ascent), fitted.shown);
+}
+
+double canvasWidthMm(const CanvasMetrics& canvas, double kx) {
+    return canvas.widthTwips / kTwipsPerMm / kx;
+}
+
+void writePlacedTexts(TextWriter& writer, const CanvasMetrics& canvas,
+                      const std::vector<PlacedText>& texts, double kx, double ky) {
+    const std::vector<double> widths = rowBoxWidths(texts, canvasWidthMm(canvas, kx));
+    for (size_t i = 0; i < texts.size(); ++i)
+        writer.write(canvas.at(texts[i].xMm, texts[i].yMm, kx, ky), texts[i].text,
+                     widths[i] * kTwipsPerMm * kx * canvas.dotsPerTwipX);
 }
 
 } // namespace korvalo::print

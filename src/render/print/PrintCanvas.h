@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/print/ReportLayout.h"
+#include "render/text/TextFit.h"
+
 #include <QFont>
 #include <QPointF>
+
+#include <vector>
 
 class QPaintDevice;
 class QPainter;
@@ -31,16 +36,27 @@ struct CanvasMetrics {
 // layout was made for is a Windows bitmap font that is not installed here).
 QFont printFont(double pointSize);
 
-// Writes texts with their top-left corner at a point, the way the layout places them.
+// Writes texts with their top-left corner at a point, the way the layout places them, each by
+// the fit rule in its box (text::fitText): smaller down to 70 % of the size, then cut.
 class TextWriter {
 public:
     explicit TextWriter(QPainter& painter) : m_painter(painter) {}
     void setPointSize(double pointSize);
-    void write(QPointF topLeft, const QString& text);
+    double pointSize() const { return m_pointSize; }
+    // How a text would be drawn in a box boxWidth device units wide.
+    text::FittedText fit(const QString& text, double boxWidth) const;
+    void write(QPointF topLeft, const QString& text, double boxWidth);
 
 private:
     QPainter& m_painter;
-    double m_ascent = 0;
+    double m_pointSize = 0;
 };
+
+// Writes placed texts at the writer's size, each in its row's room (rowBoxWidths) up to the
+// canvas's right edge.
+void writePlacedTexts(TextWriter& writer, const CanvasMetrics& canvas,
+                      const std::vector<PlacedText>& texts, double kx = 1.0, double ky = 1.0);
+// The canvas's width in layout millimetres (stretched by kx).
+double canvasWidthMm(const CanvasMetrics& canvas, double kx = 1.0);
 
 } // namespace korvalo::print

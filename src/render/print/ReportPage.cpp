@@ -1,6 +1,7 @@
 #include "render/print/ReportPage.h"
 
 #include "core/print/PrintUnits.h"
+#include "core/print/TextBoxes.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -9,10 +10,28 @@ namespace korvalo::print {
 
 namespace {
 
+// Value column headers 20 mm apart can be wider than that: when one would still be cut at the
+// smallest size, the headers of odd columns move one row up, so each header has the room of
+// two columns on its row.
+void liftCutHeaders(std::vector<PlacedText>& texts, const TextWriter& writer,
+                    const CanvasMetrics& canvas) {
+    const std::vector<double> widths = rowBoxWidths(texts, canvasWidthMm(canvas));
+    bool cut = false;
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (texts[i].valueColumn >= 0)
+            cut = cut ||
+                  writer.fit(texts[i].text, widths[i] * kTwipsPerMm * canvas.dotsPerTwipX).elided;
+    if (!cut)
+        return;
+    for (PlacedText& text : texts)
+        if (text.valueColumn % 2 == 1)
+            text.yMm -= kReportRowStep;
+}
+
 void drawPage(QPainter& painter, const CanvasMetrics& canvas, const ReportInput& input, int page) {
     if (!input.data)
         return;
-    const std::vector<PlacedText> texts =
+    std::vector<PlacedText> texts =
         reportPageTexts(*input.data, input.start, input.pagination, page);
     if (texts.empty())
         return;
@@ -20,8 +39,8 @@ void drawPage(QPainter& painter, const CanvasMetrics& canvas, const ReportInput&
     painter.setPen(input.text);
     TextWriter writer(painter);
     writer.setPointSize(kBodyPointSize);
-    for (const PlacedText& item : texts)
-        writer.write(canvas.at(item.xMm, item.yMm), item.text);
+    liftCutHeaders(texts, writer, canvas);
+    writePlacedTexts(writer, canvas, texts);
     painter.restore();
 }
 

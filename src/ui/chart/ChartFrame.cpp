@@ -44,11 +44,11 @@ int ChartFrame::px(double twips) const {
 }
 
 QRect ChartFrame::surfaceRect(const chart::TwipRect& r) const {
-    return QRect(px(r.left), px(r.top) - m_originTopPixels, px(r.width), px(r.height));
+    return canvasRect(r).translated(0, -m_originTopPixels);
 }
 
 QRect ChartFrame::canvasRect(const chart::TwipRect& r) const {
-    return QRect(px(r.left), px(r.top), px(r.width), px(r.height));
+    return m_mapper.rect(r.left, r.top, r.width, r.height);
 }
 
 QLabel* ChartFrame::makeLabel(QWidget* parent, const QString& name, Qt::Alignment alignment) {
@@ -159,8 +159,6 @@ void ChartFrame::place() {
     }
 
     for (int k = 0; k < 4; ++k) {
-        m_channelLabels[k]->setGeometry(
-            surfaceRect({g.titleLeft[k], g.titleTop, g.titleWidth, g.titleHeight}));
         m_channelLabels[k + 4]->setGeometry(
             surfaceRect({g.legendLeft, g.legendTextTop[k], g.legendTextWidth, g.legendTextHeight}));
         m_channelLabels[k + 8]->setGeometry(surfaceRect(
@@ -188,6 +186,7 @@ void ChartFrame::place() {
             surfaceRect({g.buttonLeft, g.zoomButtonTop[index], g.buttonSize, g.buttonSize}));
     for (const auto& [button, top] : m_extraButtons)
         button->setGeometry(surfaceRect({g.buttonLeft, top, g.buttonSize, g.buttonSize}));
+    placeTitles();
 }
 
 void ChartFrame::setScaleText(int index, const QString& text) {
@@ -266,7 +265,47 @@ void ChartFrame::placeCursorReadout(int left, const std::vector<QLabel*>& above)
         label->move(target.x(), label->y() + shift);
 }
 
+void ChartFrame::placeTitles() {
+    const chart::ChartFrameGeometry& g = m_geometry;
+    auto placeTitle = [&](int slot, double top, int right) {
+        const QRect r = surfaceRect({g.titleLeft[slot], top, g.titleWidth, g.titleHeight});
+        m_channelLabels[slot]->setGeometry(r.left(), r.top(),
+                                           g.titleWidth > 0 ? r.width() : qMax(0, right - r.left()),
+                                           r.height());
+    };
+    // Each title's room on its line: to the next shown title, or to the surface's edge.
+    auto placeLine = [&](const std::vector<int>& line, double top) {
+        for (int slot : line) {
+            // The surface may not be laid out yet; it is at least its minimum size.
+            int right = qMax(m_surface.width(), m_surface.minimumWidth());
+            for (int other : line)
+                if (other != slot && g.titleLeft[other] > g.titleLeft[slot])
+                    right = qMin(right, px(g.titleLeft[other]));
+            placeTitle(slot, top, right);
+        }
+    };
+    std::vector<int> shown;
+    for (int slot = 0; slot < qMin(m_shownChannels, 4); ++slot)
+        shown.push_back(slot);
+    placeLine(shown, g.titleTop);
+    if (g.titleWidth > 0 || g.titleSecondTop < 0)
+        return;
+    bool cut = false;
+    for (int slot : shown) {
+        const auto* title = static_cast<FitLabel*>(m_channelLabels[slot]);
+        cut = cut || title->fitted().elided;
+    }
+    if (!cut)
+        return;
+    std::vector<int> first, second;
+    for (int slot : shown)
+        (slot >= 2 ? second : first).push_back(slot);
+    placeLine(first, g.titleTop);
+    placeLine(second, g.titleSecondTop);
+}
+
 void ChartFrame::showChannels(int count) {
+    m_shownChannels = count;
     for (int k = 0; k < kUsedChannels; ++k) {
         const bool shown = k < count;
         for (int position = 0; position < kScaleLabelsPerChannel; ++position)
@@ -280,6 +319,7 @@ void ChartFrame::showChannels(int count) {
 void ChartFrame::setChannelLabel(int slot, const QString& label) {
     for (int index : {slot, slot + 4})
         m_channelLabels[index]->setText(label);
+    placeTitles();
 }
 
 } // namespace korvalo

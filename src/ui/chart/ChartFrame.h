@@ -95,6 +95,7 @@ private:
     void build(const ChartFrameStyle& style);
     void place();
     std::vector<QRectF> canvasScaleTexts() const;
+    void placeTitles();
 
     QWidget& m_surface;
     chart::ChartFrameGeometry m_geometry;
@@ -102,6 +103,7 @@ private:
     int m_originTopPixels;
     std::vector<std::pair<QPushButton*, double>> m_extraButtons; // addButton's, with their tops
 
+    int m_shownChannels = kUsedChannels;
     ChartCanvas* m_canvas = nullptr;
     QFrame* m_cursorLine = nullptr;
     QLabel* m_cursorTime = nullptr;

@@ -15,8 +15,12 @@ constexpr auto kFrameInterval = std::chrono::milliseconds{16};
 } // namespace
 
 LayoutScaler::LayoutScaler(QWidget& window, QSizeF designTwips, Relayout relayout)
-    : QObject(&window), m_window(window), m_design(designTwips), m_relayout(std::move(relayout)),
-      m_mapper(window.logicalDpiX(), 1.0) {
+    : LayoutScaler(
+          window, [designTwips] { return designTwips; }, std::move(relayout)) {}
+
+LayoutScaler::LayoutScaler(QWidget& window, DesignSize design, Relayout relayout)
+    : QObject(&window), m_window(window), m_design(std::move(design)),
+      m_relayout(std::move(relayout)), m_mapper(window.logicalDpiX(), 1.0) {
     m_frameTimer.setSingleShot(true);
     connect(&m_frameTimer, &QTimer::timeout, this, &LayoutScaler::relayoutNow);
     window.installEventFilter(this);
@@ -24,12 +28,7 @@ LayoutScaler::LayoutScaler(QWidget& window, QSizeF designTwips, Relayout relayou
 
 double LayoutScaler::wantedScale() const {
     const layout::TwipMapper plain(m_window.logicalDpiX(), 1.0);
-    return layout::layoutScale(plain.toTwips(m_window.size()), m_design);
-}
-
-void LayoutScaler::setDesignSize(QSizeF designTwips) {
-    m_design = designTwips;
-    frameChanged();
+    return layout::layoutScale(plain.toTwips(m_window.size()), m_design());
 }
 
 void LayoutScaler::flush() {

@@ -21,16 +21,18 @@ class LayoutScaler : public QObject {
     Q_OBJECT
 public:
     using Relayout = std::function<void(const layout::TwipMapper&)>;
+    // The size in twips the window's layout needs at scale 1, asked at every frame change.
+    using DesignSize = std::function<QSizeF()>;
 
-    // designTwips: the size the window's layout needs at scale 1.
     LayoutScaler(QWidget& window, QSizeF designTwips, Relayout relayout);
+    LayoutScaler(QWidget& window, DesignSize design, Relayout relayout);
 
     // The mapper of the layout as it is placed now.
     const layout::TwipMapper& mapper() const { return m_mapper; }
     double scale() const { return m_mapper.scale(); }
     // The scale the window's current frame asks for (placed at the next frame at the latest).
     double wantedScale() const;
-    void setDesignSize(QSizeF designTwips);
+    QSizeF designSize() const { return m_design(); }
     // Runs a relayout that is waiting for its frame now.
     void flush();
     int relayoutCount() const { return m_relayouts; }
@@ -43,7 +45,7 @@ private:
     void relayoutNow();
 
     QWidget& m_window;
-    QSizeF m_design;
+    DesignSize m_design;
     Relayout m_relayout;
     layout::TwipMapper m_mapper;
     QTimer m_frameTimer;

@@ -8,6 +8,7 @@
 #include "core/link/DownloadDataset.h"
 #include "core/link/DownloadRun.h"
 #include "core/link/LinkThread.h"
+#include "core/link/ReadData.h"
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
 #include "ui/history/frmdisplay.h"
@@ -53,32 +54,33 @@ public:
             m_source.names.push_back(deviceChannelName(row, c - 1));
             m_source.units.push_back(deviceChannelUnit(row, c - 1));
         }
-        linkThread(m_main).post<std::optional<RecorderStatus>>(
+        const std::vector<int> channels = m_source.channels;
+        linkThread(m_main).post<ReadDataPlanning>(
             this,
-            [](LinkSession& session, LinkJobContext&) {
-                return readRecorderStatus(
-                    [&](const RequestBuilder& build) { return session.request(build); });
+            [channels](LinkSession& session, LinkJobContext&) {
+                return planReadData(
+                    [&](const RequestBuilder& build) { return session.request(build); },
+                    [&](const RecorderStatus&) { return channels; }, recorderClockNow);
             },
-            [this](std::optional<RecorderStatus> status) { statusRead(status); });
+            [this](ReadDataPlanning planning) { planned(planning); });
     }
 
 private:
-    void statusRead(const std::optional<RecorderStatus>& status) {
-        if (!status) {
-            m_main.services().dialogs->message(&m_main, QStringLiteral("Link Timeout!"),
-                                               kWarnTitle);
+    // Between the two link-thread jobs: the segment dialog, here on the GUI thread.
+    void planned(const ReadDataPlanning& planning) {
+        switch (planning.outcome) {
+        case ReadDataPlanning::Outcome::LinkTimeout:
+            dialogs().message(&m_main, QStringLiteral("Link Timeout!"), kWarnTitle);
             finish(false);
             return;
-        }
-        const int n = static_cast<int>(m_source.channels.size());
-        // Without a channel switched on there is nothing a record could hold.
-        if (status->storedWords == 0 || n == 0) {
-            m_main.services().dialogs->message(&m_main, QStringLiteral("No Data"),
-                                               applicationTitle());
+        case ReadDataPlanning::Outcome::NoData:
+            dialogs().message(&m_main, QStringLiteral("No Data"), applicationTitle());
             finish(false);
             return;
+        case ReadDataPlanning::Outcome::Planned:
+            break;
         }
-        m_plan = planDownload(*status, n, recorderClockNow());
+        m_plan = planning.plan;
         storeSegmentDirectory(m_plan, user());
         frmhistorytime dialog(m_main.services(), segmentPromptText(m_plan), &m_main);
         m_main.services().runSegmentDialog(dialog);
@@ -93,10 +95,10 @@ private:
         const DownloadPlan plan = m_plan;
         m_steps = to - from + 1;
         m_main.setProgress(blockProgressPercent(0, m_steps));
-        linkThread(m_main).post<SegmentDownload>(
+        linkThread(m_main).post<ReadDataResult>(
             this,
             [plan, from, to](LinkSession& session, LinkJobContext& context) {
-                return downloadSegments(
+                return readChosenSegments(
                     [&](const RequestBuilder& build) { return session.request(build); }, plan, from,
                     to, [&](int step, int) { context.progress(step); },
                     [&] { return context.cancelled(); },
@@ -104,17 +106,26 @@ private:
                         session.packets().clock().pause(pause);
                     });
             },
-            [this](SegmentDownload result) { segmentsRead(result); },
+            [this](ReadDataResult result) { segmentsRead(result); },
             [this](int step) { m_main.setProgress(blockProgressPercent(step, m_steps)); });
     }
 
-    void segmentsRead(const SegmentDownload& result) {
-        if (result.outcome != SegmentDownload::Outcome::Done) {
-            if (result.outcome == SegmentDownload::Outcome::LinkTimeout)
-                m_main.services().dialogs->message(&m_main, QStringLiteral("Link Timeout!"),
-                                                   kWarnTitle);
+    void segmentsRead(const ReadDataResult& result) {
+        switch (result.outcome) {
+        case ReadDataResult::Outcome::LinkTimeout:
+            dialogs().message(&m_main, QStringLiteral("Link Timeout!"), kWarnTitle);
             finish(false);
             return;
+        case ReadDataResult::Outcome::NoData:
+            // The chosen segments held only words the recorder is overwriting.
+            dialogs().message(&m_main, QStringLiteral("No Data"), applicationTitle());
+            finish(false);
+            return;
+        case ReadDataResult::Outcome::Cancelled:
+            finish(false);
+            return;
+        case ReadDataResult::Outcome::Done:
+            break;
         }
         fillDatasetFromDownload(result.records, m_source, user());
         m_main.archive().archiveDownload(viewOf(user()),
@@ -123,14 +134,19 @@ private:
         m_main.unloadHistoryWindow();
         m_main.loadHistoryWindow();
         m_main.applyCommandEvent(CommandEvent::ReadDataSucceeded);
-        finish(true);
+        finish(true, result.skipped > 0 ? skippedRecordsText(result.skipped) : QString());
     }
 
-    void finish(bool succeeded) {
+    Dialogs& dialogs() { return *m_main.services().dialogs; }
+
+    // note: what panel 1 shows once the last step has cleared it.
+    void finish(bool succeeded, const QString& note = QString()) {
         m_main.clearProgress();
         if (m_window)
             m_window->startPollTimer();
         m_main.setStatusPanel(1, QString());
+        if (!note.isEmpty())
+            m_main.setStatusPanel(1, note);
         LinkService& service = linkService(m_main);
         service.setReadingData(false);
         deleteLater();

@@ -1,8 +1,10 @@
 #include "ui/realtime/LiveViews.h"
 
+#include "core/layout/LayoutScale.h"
 #include "core/link/LinkThread.h"
 #include "core/link/Packet.h"
 #include "core/realtime/LiveChartGeometry.h"
+#include "core/realtime/LivePoll.h"
 #include "core/realtime/LiveRecordFiles.h"
 #include "core/state/DateTimeText.h"
 #include "core/state/User.h"
@@ -51,33 +53,35 @@ QTableView* makeSheet(QWidget* parent, const QString& name, QAbstractItemModel* 
     return view;
 }
 
-// The time column: 2000 twips, or wider when the font needs it to show a whole time stamp.
-int timeColumnPixels(const QTableView& view, double twipsPerPixel) {
+// The time column: 2000 twips at the layout's scale, or wider when the font needs it to show a
+// whole time stamp.
+int timeColumnPixels(const QTableView& view, const layout::TwipMapper& mapper) {
     const int text =
         view.fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 12;
-    return qMax(qRound(kLiveTimeColumnWidth / twipsPerPixel), text);
+    return qMax(mapper.px(kLiveTimeColumnWidth), text);
 }
 
 } // namespace
 
-// The "Data Graph" page: children placed in twips; a press beside the canvas is reported.
+// The "Data Graph" page: children placed in twips at the layout's scale; a press beside the
+// canvas is reported in the design's twips.
 class LiveGraphPage : public QWidget {
 public:
-    explicit LiveGraphPage(QWidget* parent) : QWidget(parent) {}
+    explicit LiveGraphPage(QWidget* parent) : QWidget(parent), mapper(logicalDpiX(), 1.0) {}
 
     std::function<void(double xTwips)> pressed;
+    layout::TwipMapper mapper;
 
-    double twipsPerPixel() const { return chart::kTwipsPerInch / logicalDpiX(); }
-    int px(double twips) const { return qRound(twips / twipsPerPixel()); }
+    int px(double twips) const { return mapper.px(twips); }
     void place(QWidget* child, const chart::TwipRect& r) const {
-        child->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
+        child->setGeometry(mapper.rect(r.left, r.top, r.width, r.height));
     }
     QSize sizeHint() const override { return QSize(px(kLivePageWidth), px(kLivePageHeight)); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
         if (pressed)
-            pressed(event->position().x() * twipsPerPixel());
+            pressed(mapper.toTwips(event->position().x()));
         QWidget::mousePressEvent(event);
     }
 };
@@ -134,13 +138,10 @@ void LiveViews::buildViews(QWidget* host) {
     m_slider = m_frame->slider();
     m_zoom = {m_frame->zoomButton(0), m_frame->zoomButton(1)};
 
-    auto* caption = makeLabel(page, QStringLiteral("Label9"), QStringLiteral("Real-time"));
-    page->place(caption, kLiveCaptionRect);
-    for (int i = 0; i < 4; ++i) {
+    m_caption = makeLabel(page, QStringLiteral("Label9"), QStringLiteral("Real-time"));
+    for (int i = 0; i < 4; ++i)
         m_cursorValues[i] = makeLabel(m_canvas, indexed("Label7", i));
-        page->place(m_cursorValues[i], {kLiveChartFrame.cursorTime.left, kLiveReadoutTop[i],
-                                        kLiveReadoutWidth, kLiveChartFrame.cursorTime.height});
-    }
+    placeOwnControls();
 
     m_slider->setRange(0, kLiveSliderMax);
     connect(m_slider, &QSlider::valueChanged, this, [this] { RedrawLiveChart(); });
@@ -184,10 +185,7 @@ void LiveViews::PrepareLiveViews(int channels) {
         m_frame->setChannelLabel(i, labels[i]);
     placeCursorLine(0);
     m_monitor->setUpSheets(labels, names);
-    const double twips = m_graph->twipsPerPixel();
-    m_sheet->setColumnWidth(1, timeColumnPixels(*m_sheet, twips));
-    m_warn->setColumnWidth(1, timeColumnPixels(*m_warn, twips));
-    m_warn->setColumnWidth(channels + 2, qRound(kLiveWarnColumnWidth / twips));
+    placeSheetColumns();
     m_cursorTime->clear();
     for (QLabel* label : m_cursorValues)
         label->clear();
@@ -204,22 +202,20 @@ void LiveViews::PollTick() {
         up << m_window.Text1(2 * i)->text();
         down << m_window.Text1(2 * i + 1)->text();
     }
-    m_window.link().postIfIdle<std::optional<QByteArray>>(
+    m_window.link().postIfIdle<std::optional<std::vector<float>>>(
         this,
-        [countText](LinkSession& session, LinkJobContext&) {
-            return session.request(
-                [countText](QByteArray& sendBuf) {
-                    return BuildReadLiveValues(sendBuf, countText);
-                },
-                kPollRetryPause);
+        [countText, n](LinkSession& session, LinkJobContext&) {
+            return pollLiveValues(session, countText, n);
         },
-        [this, up, down](std::optional<QByteArray> reply) { pollAnswered(reply, up, down); });
+        [this, up, down](std::optional<std::vector<float>> polled) {
+            pollAnswered(polled, up, down);
+        });
 }
 
-void LiveViews::pollAnswered(const std::optional<QByteArray>& reply, const QStringList& up,
+void LiveViews::pollAnswered(const std::optional<std::vector<float>>& polled, const QStringList& up,
                              const QStringList& down) {
     frmmdi& main = m_window.mainWindow();
-    if (!reply) {
+    if (!polled) {
         m_monitor->pollFailed();
         main.setStatusPanel(2, m_monitor->linkStateText());
         emit pollTickDone(false);
@@ -230,7 +226,7 @@ void LiveViews::pollAnswered(const std::optional<QByteArray>& reply, const QStri
     if (m_channels != m_window.channelCount())
         PrepareLiveViews(m_window.channelCount());
     const QString time = dateTimeText(QDateTime::currentDateTime());
-    const std::vector<float> values = liveReplyValues(*reply, m_channels);
+    const std::vector<float>& values = *polled;
     m_lastHeader = recordHeader();
     const auto report = m_monitor->pollSucceeded(values, up, down, time, m_lastHeader,
                                                  QDateTime::currentDateTime());
@@ -267,7 +263,7 @@ void LiveViews::reportFiles(const OnlineRecorder::WriteReport& report, const QSt
 void LiveViews::restartLiveBuffer() {
     const auto report = m_monitor->restartLiveBuffer(recordHeader(), QDateTime::currentDateTime());
     reportFiles(report, dateTimeText(QDateTime::currentDateTime()), LiveValues{});
-    m_sheet->setColumnWidth(1, timeColumnPixels(*m_sheet, m_graph->twipsPerPixel()));
+    m_sheet->setColumnWidth(1, timeColumnPixels(*m_sheet, m_graph->mapper));
 }
 
 OnlineRecordHeader LiveViews::recordHeader() const {
@@ -343,8 +339,6 @@ void LiveViews::placeCursorLine(double xTwips) {
 void LiveViews::showReadout(int k) {
     const LiveBuffer& buffer = m_monitor->buffer();
     const int sample = LiveViewStart + k;
-    const double twips = m_canvas->twipsPerPixel();
-    const int left = qRound(liveReadoutLeft(m_cursorX, canvasWidthTwips()) / twips);
     m_cursorTime->setText(buffer.timeAt(sample));
     for (int i = 0; i < 4; ++i) {
         QLabel* label = m_cursorValues[i];
@@ -355,7 +349,43 @@ void LiveViews::showReadout(int k) {
                            shortestFloatText(buffer.valuesAt(sample)[i]));
         }
     }
+    moveReadout();
+}
+
+void LiveViews::moveReadout() {
+    const double twips = m_canvas->twipsPerPixel();
+    const int left = qRound(liveReadoutLeft(m_cursorX, canvasWidthTwips()) / twips);
     m_frame->placeCursorReadout(left, {m_cursorValues.begin(), m_cursorValues.end()});
+}
+
+void LiveViews::placeOwnControls() {
+    m_graph->setMinimumSize(m_graph->sizeHint());
+    m_graph->place(m_caption, kLiveCaptionRect);
+    for (int i = 0; i < 4; ++i)
+        m_graph->place(m_cursorValues[i], {kLiveChartFrame.cursorTime.left, kLiveReadoutTop[i],
+                                           kLiveReadoutWidth, kLiveChartFrame.cursorTime.height});
+    for (QTableView* view : {m_sheet, m_warn})
+        if (view)
+            view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+}
+
+void LiveViews::placeSheetColumns() {
+    const layout::TwipMapper& mapper = m_graph->mapper;
+    m_sheet->setColumnWidth(1, timeColumnPixels(*m_sheet, mapper));
+    m_warn->setColumnWidth(1, timeColumnPixels(*m_warn, mapper));
+    m_warn->setColumnWidth(m_channels + 2, mapper.px(kLiveWarnColumnWidth));
+}
+
+void LiveViews::relayout(const layout::TwipMapper& mapper) {
+    m_graph->mapper = mapper;
+    m_frame->relayout(mapper, 0);
+    placeOwnControls();
+    if (m_sheet->model()->columnCount() > 1)
+        placeSheetColumns();
+    // The canvas keeps its design twips; its picture and the cursor follow the new pixels.
+    placeCursorLine(m_cursorX);
+    moveReadout();
+    RedrawLiveChart();
 }
 
 } // namespace korvalo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/history/ChartScale.h"
+#include "core/layout/LayoutScale.h"
 #include "core/realtime/LiveChart.h"
 #include "core/realtime/LiveMonitor.h"
 
@@ -59,6 +60,9 @@ public:
     void chartPress(double xTwips);
     // A press on the tab page at x twips from the page's left edge.
     void tabPagePress(double xTwips);
+    // Places the "Data Graph" page's controls, the sheets' columns and the chart again at the
+    // mapper's layout scale (the window's font is set by the window).
+    void relayout(const layout::TwipMapper& mapper);
 
     QTabWidget* SSTab3() const { return m_tabs; }
     QTableView* MSFlG1() const { return m_sheet; }
@@ -78,13 +82,16 @@ signals:
 
 private:
     void buildViews(QWidget* host);
-    void pollAnswered(const std::optional<QByteArray>& reply, const QStringList& up,
+    void pollAnswered(const std::optional<std::vector<float>>& polled, const QStringList& up,
                       const QStringList& down);
     void reportFiles(const OnlineRecorder::WriteReport& report, const QString& time,
                      const LiveValues& values);
     OnlineRecordHeader recordHeader() const;
     void placeCursorLine(double xTwips);
     void showReadout(int k);
+    void moveReadout();
+    void placeOwnControls();
+    void placeSheetColumns();
     double canvasWidthTwips() const;
 
     frmrealtime& m_window;
@@ -99,6 +106,7 @@ private:
     QTabWidget* m_tabs = nullptr;
     std::unique_ptr<ChartFrame> m_frame; // the chart's controls on the "Data Graph" page
     LiveGraphPage* m_graph = nullptr;
+    QLabel* m_caption = nullptr; // Label9
     ChartCanvas* m_canvas = nullptr;
     QFrame* m_cursorLine = nullptr;
     QLabel* m_cursorTime = nullptr;

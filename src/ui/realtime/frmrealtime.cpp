@@ -4,6 +4,7 @@
 #include "core/realtime/RecorderProperties.h"
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
+#include "ui/layout/LayoutScaler.h"
 #include "ui/link/LinkService.h"
 #include "ui/realtime/LiveViews.h"
 #include "ui/shell/AppServices.h"
@@ -37,6 +38,9 @@ const QString kConfirmText =
     QStringLiteral("Setting Recorder's Properties will Lose Historical Sampling\uFF0CContinue?");
 const QString kFailedText = QStringLiteral("Setting is Failed");
 const QString kInputErrorText = QStringLiteral("Input Error \uFF0CPlease Retry");
+
+// "Properties Set" at scale 1, in pixels.
+constexpr QSize kPropertiesSetSize(140, 32);
 
 // The limit check repeats on each of the three tries, and so does its message.
 constexpr int kLimitMessageRepeats = 3;
@@ -86,6 +90,19 @@ frmrealtime::frmrealtime(frmmdi& main, QWidget* parent) : QWidget(parent), m_mai
 
     m_live = std::make_unique<LiveViews>(*this, m_liveHost);
     connect(m_pollTimer, &QTimer::timeout, this, [this] { m_live->PollTick(); });
+
+    // The window's design at scale 1 is what its content asks for while it is laid out at
+    // scale 1 (measured again then, as the channels' texts arrive); at a larger scale the last
+    // such measure holds.
+    m_baseFont = font();
+    auto design = [this] {
+        const layout::TwipMapper plain(logicalDpiX(), 1.0);
+        if (!m_scaler || m_scaler->scale() == 1.0)
+            m_designTwips = plain.toTwips(m_content->sizeHint());
+        return m_designTwips;
+    };
+    m_scaler = new LayoutScaler(*this, design,
+                                [this](const layout::TwipMapper& mapper) { relayout(mapper); });
 
     // The load, in its order: live options and buffers, the type name, the recorder's
     // information (on the link thread), and polling from 5 s on.
@@ -147,7 +164,7 @@ void frmrealtime::buildUpperHalf() {
     rightColumn->addWidget(buildDescriptionFrame(), 1);
     m_propertiesSet = new QPushButton(QStringLiteral("Properties Set"), upper);
     m_propertiesSet->setObjectName(QStringLiteral("Command4"));
-    m_propertiesSet->setMinimumSize(140, 32);
+    m_propertiesSet->setMinimumSize(kPropertiesSetSize);
     connect(m_propertiesSet, &QPushButton::clicked, this, &frmrealtime::Command4Click);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
@@ -164,6 +181,7 @@ void frmrealtime::buildUpperHalf() {
 
     // Both halves scroll together when the main window is smaller than the live chart needs.
     auto* content = new QWidget;
+    m_content = content;
     content->setObjectName(QStringLiteral("RealtimeContent"));
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->addWidget(upper, 0);
@@ -252,6 +270,32 @@ QWidget* frmrealtime::buildChannelTabs() {
         m_tabs->addTab(page, QString());
     }
     return m_tabs;
+}
+
+double frmrealtime::layoutScale() const {
+    return m_scaler->scale();
+}
+
+QSizeF frmrealtime::designSizeTwips() const {
+    return m_designTwips;
+}
+
+void frmrealtime::flushLayout() {
+    m_scaler->flush();
+}
+
+void frmrealtime::relayout(const layout::TwipMapper& mapper) {
+    // The upper half follows its font (its layouts size the boxes and frames); the lower half
+    // is placed in twips.
+    QFont scaled = m_baseFont;
+    if (m_baseFont.pointSizeF() > 0)
+        scaled.setPointSizeF(mapper.points(m_baseFont.pointSizeF()));
+    else
+        scaled.setPixelSize(qRound(m_baseFont.pixelSize() * mapper.scale()));
+    setFont(scaled);
+    m_propertiesSet->setMinimumSize(qRound(kPropertiesSetSize.width() * mapper.scale()),
+                                    qRound(kPropertiesSetSize.height() * mapper.scale()));
+    m_live->relayout(mapper);
 }
 
 // --- Reading ---------------------------------------------------------------------------------

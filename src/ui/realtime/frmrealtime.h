@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/layout/LayoutScale.h"
 #include "core/realtime/RecorderInfo.h"
+
+#include <QFont>
 
 #include <QWidget>
 
@@ -20,6 +23,7 @@ class QTimer;
 namespace korvalo {
 
 class frmmdi;
+class LayoutScaler;
 class LinkThread;
 class LiveViews;
 struct PropertyWriteResult;
@@ -50,6 +54,15 @@ public:
     // The empty widget the live views fill (it has no layout until they set one).
     QWidget* livePanelHost() const { return m_liveHost; }
     LiveViews* liveViews() const { return m_live.get(); }
+
+    // --- Layout scale ------------------------------------------------------------------------
+    // The scale the window is laid out at: 1 up to a frame the size of its design, then in
+    // steps of 0.05 as the frame grows (fonts, boxes, the live chart and its sheets).
+    double layoutScale() const;
+    // The size in twips the window's layout needs at scale 1.
+    QSizeF designSizeTwips() const;
+    // Places the controls for the frame now rather than at the next display frame.
+    void flushLayout();
 
     // --- Poll timer Timer1 (5000 ms and running after load) -----------------------------------
     QTimer* pollTimer() const { return m_pollTimer; }
@@ -103,6 +116,7 @@ private:
     void applyRecorderInfo(const RecorderInfoReplies& replies);
     void finishPropertiesSet(const PropertyWriteResult& result);
     void setJobRunning(bool running);
+    void relayout(const layout::TwipMapper& mapper);
 
     frmmdi& m_main;
     int m_channels = 0;
@@ -130,6 +144,10 @@ private:
     QTabWidget* m_tabs = nullptr;
     QPushButton* m_propertiesSet = nullptr;
     QWidget* m_liveHost = nullptr;
+    QWidget* m_content = nullptr; // both halves, inside the scroll area
+    LayoutScaler* m_scaler = nullptr;
+    QFont m_baseFont;
+    QSizeF m_designTwips;
     QTimer* m_pollTimer = nullptr;
     std::unique_ptr<LiveViews> m_live;
     bool m_jobRunning = false;

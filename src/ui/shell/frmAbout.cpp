@@ -1,8 +1,10 @@
 #include "ui/shell/frmAbout.h"
 
+#include "core/shell/ConfigLocations.h"
 #include "platform/Dialogs.h"
 #include "ui/shell/ToolbarIcons.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,7 +18,19 @@ QString frmAbout::versionText() {
         .arg(KORVALO_VERSION_PATCH);
 }
 
-frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
+QString frmAbout::filesText(const QString& appFolder) {
+    const ConfigLocations where = ConfigLocations::forProgram(appFolder);
+    const auto found = [&where](const char* name, const QString& none) {
+        const QString path = where.find(QString::fromLatin1(name));
+        return path.isEmpty() ? none : QDir::toNativeSeparators(path);
+    };
+    return tr("Recorder types: %1\nPorts: %2\nRecorded files: %3")
+        .arg(found("device.txt", tr("no device.txt found")),
+             found("ports.txt", tr("no ports.txt (the system's ports in their default order)")),
+             QDir::toNativeSeparators(where.dataFolder()));
+}
+
+frmAbout::frmAbout(QWidget* parent, const QString& appFolder) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About ") + applicationTitle());
     setModal(true);
@@ -39,6 +53,13 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     auto* disclaimer = new QLabel(QStringLiteral("Warnning: ..."), this);
     disclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
 
+    auto* files = new QLabel(filesText(appFolder), this);
+    files->setObjectName(QStringLiteral("lblFiles"));
+    files->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont filesFont = files->font();
+    filesFont.setPointSizeF(filesFont.pointSizeF() * 0.9);
+    files->setFont(filesFont);
+
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
@@ -50,7 +71,8 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     layout->addWidget(version, 1, 1);
     layout->addWidget(description, 2, 1);
     layout->addWidget(disclaimer, 3, 0, 1, 2);
-    layout->addWidget(ok, 4, 1, Qt::AlignRight);
+    layout->addWidget(files, 4, 0, 1, 2);
+    layout->addWidget(ok, 5, 1, Qt::AlignRight);
     layout->setColumnMinimumWidth(1, 260);
 }
 

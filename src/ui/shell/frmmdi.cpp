@@ -486,7 +486,7 @@ void frmmdi::helpCommand() {
 }
 
 void frmmdi::aboutCommand() {
-    frmAbout about(this);
+    frmAbout about(this, m_appFolder);
     about.exec();
 }
 

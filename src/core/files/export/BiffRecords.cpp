@@ -3,6 +3,7 @@
 #include "core/files/export/LittleEndian.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace korvalo {
@@ -14,22 +15,51 @@ void BiffStream::record(uint16_t type, const QByteArray& data) {
     m_bytes.append(data);
 }
 
+namespace {
+
+// A cell record laid out in place and appended at once: the sheets hold hundreds of thousands.
+template <size_t N> class CellRecord {
+public:
+    CellRecord(uint16_t type, int row, int column, int xf) {
+        put16(type);
+        put16(N - 4);
+        put16(static_cast<uint16_t>(row));
+        put16(static_cast<uint16_t>(column));
+        put16(static_cast<uint16_t>(xf));
+    }
+    void put16(uint16_t value) {
+        m_bytes[m_at++] = static_cast<char>(value & 0xFF);
+        m_bytes[m_at++] = static_cast<char>(value >> 8);
+    }
+    void put32(uint32_t value) {
+        put16(static_cast<uint16_t>(value));
+        put16(static_cast<uint16_t>(value >> 16));
+    }
+    void appendTo(QByteArray& out) const {
+        Q_ASSERT(m_at == N);
+        out.append(m_bytes, N);
+    }
+
+private:
+    char m_bytes[N];
+    size_t m_at = 0;
+};
+
+} // namespace
+
 void BiffStream::number(int row, int column, int xf, double value) {
-    putU16(m_bytes, biff::kNumber);
-    putU16(m_bytes, 14);
-    putU16(m_bytes, static_cast<uint16_t>(row));
-    putU16(m_bytes, static_cast<uint16_t>(column));
-    putU16(m_bytes, static_cast<uint16_t>(xf));
-    putF64(m_bytes, value);
+    CellRecord<18> cell(biff::kNumber, row, column, xf);
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    cell.put32(static_cast<uint32_t>(bits));
+    cell.put32(static_cast<uint32_t>(bits >> 32));
+    cell.appendTo(m_bytes);
 }
 
 void BiffStream::labelSst(int row, int column, int xf, uint32_t stringIndex) {
-    putU16(m_bytes, biff::kLabelSst);
-    putU16(m_bytes, 10);
-    putU16(m_bytes, static_cast<uint16_t>(row));
-    putU16(m_bytes, static_cast<uint16_t>(column));
-    putU16(m_bytes, static_cast<uint16_t>(xf));
-    putU32(m_bytes, stringIndex);
+    CellRecord<14> cell(biff::kLabelSst, row, column, xf);
+    cell.put32(stringIndex);
+    cell.appendTo(m_bytes);
 }
 
 bool fitsCompressed(const QString& text) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <utility>
 
 namespace korvalo {
 
@@ -42,6 +43,12 @@ public:
     void record(uint16_t type, const QByteArray& data);
     void number(int row, int column, int xf, double value);
     void labelSst(int row, int column, int xf, uint32_t stringIndex);
+    // Bytes a NUMBER and a LABELSST record take, for reserving a sheet's size up front.
+    static constexpr qsizetype kNumberSize = 18;
+    static constexpr qsizetype kLabelSstSize = 14;
+    void reserve(qsizetype bytes) { m_bytes.reserve(bytes); }
+    // Hands the bytes over and leaves the stream empty, so they are not held twice.
+    QByteArray take() { return std::exchange(m_bytes, QByteArray()); }
 
     qsizetype size() const { return m_bytes.size(); }
     QByteArray& bytes() { return m_bytes; }

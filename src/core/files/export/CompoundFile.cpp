@@ -27,12 +27,6 @@ uint32_t sectorsFor(qsizetype bytes) {
     return static_cast<uint32_t>((bytes + kSectorSize - 1) / kSectorSize);
 }
 
-void padToSector(QByteArray& out) {
-    const qsizetype rest = out.size() % kSectorSize;
-    if (rest != 0)
-        out.append(kSectorSize - rest, '\0');
-}
-
 void putDirectoryEntry(QByteArray& out, const QString& name, uint8_t type, uint32_t child,
                        uint32_t start, uint32_t size) {
     const qsizetype begin = out.size();
@@ -57,7 +51,20 @@ void putDirectoryEntry(QByteArray& out, const QString& name, uint8_t type, uint3
 } // namespace
 
 QByteArray compoundFileWithStream(const QString& streamName, const QByteArray& stream) {
-    const uint32_t streamSectors = sectorsFor(stream.size());
+    QByteArray out = compoundFileHead(streamName, stream.size());
+    out.reserve(out.size() + stream.size() + compoundFilePadding(stream.size()));
+    out.append(stream);
+    out.append(compoundFilePadding(stream.size()), '\0');
+    return out;
+}
+
+qsizetype compoundFilePadding(qsizetype streamSize) {
+    const qsizetype rest = streamSize % kSectorSize;
+    return rest == 0 ? 0 : kSectorSize - rest;
+}
+
+QByteArray compoundFileHead(const QString& streamName, qsizetype streamSize) {
+    const uint32_t streamSectors = sectorsFor(streamSize);
     const uint32_t directorySectors = 1;
 
     // The allocation table has to count its own sectors and those of the DIFAT that lists
@@ -88,7 +95,7 @@ QByteArray compoundFileWithStream(const QString& streamName, const QByteArray& s
         fat[streamStart + i] = i + 1 < streamSectors ? streamStart + i + 1 : kEndOfChain;
 
     QByteArray out;
-    out.reserve(kSectorSize * (1 + streamStart + streamSectors));
+    out.reserve(kSectorSize * (1 + streamStart));
 
     // Header.
     out.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
@@ -127,12 +134,9 @@ QByteArray compoundFileWithStream(const QString& streamName, const QByteArray& s
     // Directory: the root storage with the one stream as its child, then unused entries.
     putDirectoryEntry(out, QStringLiteral("Root Entry"), kTypeRoot, 1, kEndOfChain, 0);
     putDirectoryEntry(out, streamName, kTypeStream, kNoStream, streamStart,
-                      static_cast<uint32_t>(stream.size()));
+                      static_cast<uint32_t>(streamSize));
     putDirectoryEntry(out, QString(), 0, kNoStream, 0, 0);
     putDirectoryEntry(out, QString(), 0, kNoStream, 0, 0);
-
-    out.append(stream);
-    padToSector(out);
     return out;
 }
 

@@ -10,6 +10,12 @@ namespace korvalo {
 // it lives in ordinary sectors and no mini stream is needed; the caller pads it.
 QByteArray compoundFileWithStream(const QString& streamName, const QByteArray& stream);
 
+// The same file in parts, for a writer that appends the stream itself: everything before the
+// stream (header, allocation table, directory), then the stream's bytes, then
+// compoundFilePadding(streamSize) zero bytes to close its last sector.
+QByteArray compoundFileHead(const QString& streamName, qsizetype streamSize);
+qsizetype compoundFilePadding(qsizetype streamSize);
+
 inline constexpr qsizetype kCompoundMiniStreamCutoff = 4096;
 
 } // namespace korvalo

@@ -98,6 +98,35 @@ QString tableRowLine(const UserRecord& data, int sample) {
     return line;
 }
 
+void appendUtf8(QByteArray& out, const QString& text) {
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 0x80) {
+            out += text.toUtf8(); // rare: a time text is ASCII
+            return;
+        }
+    }
+    for (const QChar ch : text)
+        out += static_cast<char>(ch.unicode());
+}
+
+void appendTableRow(QByteArray& out, const UserRecord& data, int sample, AppendText appendText) {
+    char number[24];
+    const qint64 shown = sample + 1;
+    if (shown >= 0)
+        out += ' ';
+    const auto numberEnd = std::to_chars(number, number + sizeof number, shown).ptr;
+    out.append(number, numberEnd - number);
+    out.append("   ", 3);
+    appendText(out, sampleTime(data, sample));
+    out.append("        ", 8);
+    const auto& values = data.SampleValue[static_cast<size_t>(sample)];
+    char value[history::kFixed2MaxChars];
+    for (int k = 0; k < exportChannelCount(data); ++k) {
+        out.append("       ", 7);
+        out.append(value, history::fixed2Chars(values[static_cast<size_t>(k)], value));
+    }
+}
+
 QStringList summaryLines(const UserRecord& data, MinLabel label) {
     QStringList lines{titleLine(data), channelsLine(data), lengthLine(data), startLine(data),
                       endLine(data)};

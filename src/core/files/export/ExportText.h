@@ -32,6 +32,12 @@ QString endLine(const UserRecord& data);
 QString channelLine(const UserRecord& data, int slot, MinLabel label);
 QString tableHeaderLine(const UserRecord& data);
 QString tableRowLine(const UserRecord& data, int sample);
+// The same row appended as bytes, without a QString per row: numbers and blanks as ASCII, the
+// time text through appendText (UTF-8 for the text report, RTF escapes for the document).
+using AppendText = void (*)(QByteArray& out, const QString& text);
+void appendTableRow(QByteArray& out, const UserRecord& data, int sample, AppendText appendText);
+// UTF-8 of a text, ASCII copied byte for byte.
+void appendUtf8(QByteArray& out, const QString& text);
 
 // Title, channels, length, start and end lines, then one channel line per slot.
 QStringList summaryLines(const UserRecord& data, MinLabel label);

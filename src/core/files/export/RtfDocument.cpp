@@ -55,7 +55,8 @@ QByteArray rtfText(const QString& text) {
 QByteArray buildRtfDocument(const UserRecord& data, const ExportProgress& progress) {
     const int samples = exportSampleCount(data);
     QByteArray out;
-    out.reserve(1024 + samples * 80);
+    // A row: its number, the time, then seven blanks and up to eight characters per value.
+    out.reserve(1024 + qsizetype(samples) * (48 + 15 * exportChannelCount(data)));
     out += kPrologue;
     reportProgress(progress, 1);
     for (const QString& line : summaryLines(data, MinLabel::WithoutDot))
@@ -63,7 +64,9 @@ QByteArray buildRtfDocument(const UserRecord& data, const ExportProgress& progre
     appendParagraph(out, QString());
     appendParagraph(out, tableHeaderLine(data));
     for (int j = 0; j < samples; ++j) {
-        appendParagraph(out, tableRowLine(data, j));
+        appendTableRow(out, data, j,
+                       [](QByteArray& bytes, const QString& text) { bytes += rtfText(text); });
+        out += "\\par\r\n";
         if (const auto percent = rowPercent(j, samples, 1, 99))
             reportProgress(progress, *percent);
     }

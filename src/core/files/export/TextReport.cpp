@@ -17,13 +17,17 @@ void appendField(QByteArray& out, const QString& text) {
 QByteArray buildTextReport(const UserRecord& data) {
     const int samples = exportSampleCount(data);
     QByteArray out;
-    out.reserve(1024 + samples * 80);
+    // A row: its number, the time, then seven blanks and up to eight characters per value.
+    out.reserve(1024 + qsizetype(samples) * (48 + 15 * exportChannelCount(data)));
     for (const QString& line : summaryLines(data, MinLabel::WithDot))
         appendField(out, line);
     appendField(out, QString());
     appendField(out, tableHeaderLine(data));
-    for (int j = 0; j < samples; ++j)
-        appendField(out, tableRowLine(data, j));
+    for (int j = 0; j < samples; ++j) {
+        out += '"';
+        appendTableRow(out, data, j, appendUtf8);
+        out += "\"\r\n";
+    }
     return out;
 }
 

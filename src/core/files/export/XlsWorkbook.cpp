@@ -5,6 +5,7 @@
 #include "core/files/export/ExportText.h"
 #include "core/files/export/LittleEndian.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvalo {
@@ -159,8 +160,15 @@ QByteArray Workbook::build(const ExportProgress& progress) {
     const int summaryTableRow = channels + 6;
     reportProgress(progress, 1);
 
+    // Each sheet is reserved whole (a row is its number, its time texts and its values), so it
+    // is never copied while it grows.
+    constexpr qsizetype kSheetHead = 1024;
     BiffStream summary;
     BiffStream table;
+    summary.reserve(kSheetHead + qsizetype(samples) * (BiffStream::kNumberSize * (1 + channels) +
+                                                       BiffStream::kLabelSstSize));
+    table.reserve(kSheetHead + qsizetype(samples) * (BiffStream::kNumberSize * (1 + channels) +
+                                                     2 * BiffStream::kLabelSstSize));
     summary.record(biff::kBof, bof(kSheetSubstream));
     summary.record(biff::kColInfo, colInfo(0, 0, 10, kDefaultXf));
     summary.record(biff::kColInfo, colInfo(1, 1, 25, kDefaultXf));
@@ -216,12 +224,19 @@ QByteArray Workbook::build(const ExportProgress& progress) {
     // The globals' size does not depend on where the sheets start, so build them once with
     // placeholder offsets to learn it.
     const qsizetype globalsSize = globals(0, 0).size();
-    QByteArray stream = globals(globalsSize, globalsSize + summary.size());
-    stream += summary.bytes();
-    stream += table.bytes();
-    if (stream.size() < kCompoundMiniStreamCutoff)
-        stream.append(kCompoundMiniStreamCutoff - stream.size(), '\0');
-    return compoundFileWithStream(QStringLiteral("Workbook"), stream);
+    const QByteArray head = globals(globalsSize, globalsSize + summary.size());
+    const qsizetype sheets = summary.size() + table.size();
+    const qsizetype streamSize = std::max(head.size() + sheets, kCompoundMiniStreamCutoff);
+
+    // The file in one buffer of its final size; each sheet is released once it is copied in.
+    QByteArray file = compoundFileHead(QStringLiteral("Workbook"), streamSize);
+    file.reserve(file.size() + streamSize + compoundFilePadding(streamSize));
+    file += head;
+    file += summary.take();
+    file += table.take();
+    file.append(streamSize - head.size() - sheets, '\0');
+    file.append(compoundFilePadding(streamSize), '\0');
+    return file;
 }
 
 QByteArray Workbook::globals(qsizetype summaryOffset, qsizetype dataOffset) const {

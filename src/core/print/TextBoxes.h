@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/print/ReportLayout.h"
+
+#include <vector>
+
+namespace korvalo::print {
+
+// Texts of one row share a top (within this many millimetres).
+inline constexpr double kSameRowMm = 0.01;
+
+// The room of each placed text, in millimetres: from its x to the next x of a text in its row,
+// else to the right edge (the page's). Texts placed at the same x share the room to the next.
+std::vector<double> rowBoxWidths(const std::vector<PlacedText>& texts, double rightEdgeMm);
+
+} // namespace korvalo::print

@@ -1,0 +1,18 @@
+#include "core/realtime/LivePoll.h"
+
+#include "core/link/Packet.h"
+#include "core/realtime/LiveLimits.h"
+
+namespace korvalo {
+
+std::optional<std::vector<float>> pollLiveValues(LinkSession& session,
+                                                 const QString& channelCountText, int channels) {
+    const auto reply = session.request(
+        [&](QByteArray& sendBuf) { return BuildReadLiveValues(sendBuf, channelCountText); },
+        kPollRetryPause);
+    if (!reply)
+        return std::nullopt;
+    return liveReplyValues(*reply, channels);
+}
+
+} // namespace korvalo

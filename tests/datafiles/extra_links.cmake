@@ -1,2 +1,0 @@
-# The info tests run the command-line program, so it must be built first.
-add_dependencies(${target} korvalo-cli)

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the Debian package with cpack, checks its control data and contents with dpkg-deb,
+# extracts it into a temporary root and runs the extracted korvalo-cli.
+# usage: check-deb.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+BUILD=$1
+SOURCE=$2
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+export XDG_CONFIG_HOME=$TMP/xdg/config XDG_CONFIG_DIRS=$TMP/xdg/dirs XDG_DATA_HOME=$TMP/xdg/data
+
+cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$TMP/out" >"$TMP/cpack.log" 2>&1 ||
+    { cat "$TMP/cpack.log"; fail "cpack -G DEB"; }
+DEB=$(ls "$TMP"/out/korvalo_*.deb)
+
+[ "$(dpkg-deb -f "$DEB" Package)" = korvalo ] || fail "Package"
+[ "$(dpkg-deb -f "$DEB" Version)" = 1.0.0 ] || fail "Version"
+depends=$(dpkg-deb -f "$DEB" Depends)
+depends_names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
+for package in libqt6sql6-sqlite libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
+    libqt6serialport6 libstdc++6 libc6; do
+    grep -qxF "$package" <<<"$depends_names" || fail "Depends lacks $package: $depends"
+done
+[ "$(dpkg-deb -f "$DEB" Recommends)" = libqt6sql6-psql ] || fail "Recommends"
+
+contents=$(dpkg-deb -c "$DEB" | awk '{print $6}')
+for file in ./usr/bin/korvalo ./usr/bin/korvalo-cli ./usr/bin/korvalo-sim \
+    ./usr/libexec/korvalo/korvalo-print ./usr/share/korvalo/device.txt \
+    ./usr/share/applications/org.korvalo.Korvalo.desktop \
+    ./usr/share/metainfo/org.korvalo.Korvalo.metainfo.xml \
+    ./usr/share/mime/packages/org.korvalo.Korvalo.xml \
+    ./usr/share/icons/hicolor/48x48/apps/org.korvalo.Korvalo.png \
+    ./usr/share/man/man1/korvalo-cli.1 ./usr/share/bash-completion/completions/korvalo-cli \
+    ./usr/share/doc/korvalo/manual/index.html; do
+    grep -qx -- "$file" <<<"$contents" || fail "the package lacks $file"
+done
+
+# No maintainer scripts: Debian's triggers update the caches.
+dpkg-deb -e "$DEB" "$TMP/control"
+extra=$(ls "$TMP/control" | grep -vx -e control -e md5sums || true)
+[ -z "$extra" ] || fail "maintainer scripts in the package: $extra"
+
+dpkg-deb -x "$DEB" "$TMP/root"
+CLI=$TMP/root/usr/bin/korvalo-cli
+[ "$("$CLI" --version)" = "korvalo-cli 1.0.0" ] || fail "extracted korvalo-cli --version"
+"$CLI" info "$SOURCE/tests/data/datafiles/two_channels_lf.vrd" >"$TMP/info.txt" ||
+    fail "extracted korvalo-cli info"
+grep -qx "Channels: 2" "$TMP/info.txt" || fail "extracted korvalo-cli info output"
+"$CLI" types | grep -qx "KV-TH2 Temp/Humidity" || fail "extracted korvalo-cli types"
+echo "package OK"

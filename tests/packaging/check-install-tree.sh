@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary DESTDIR and checks the tree as the desktop's own tools
+# see it: desktop-file-validate, appstreamcli, xmllint and update-mime-database, man, bash
+# completion, and the installed korvalo-cli finding its table and its print helper.
+# usage: check-install-tree.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+BUILD=$1
+SOURCE=$2
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Configuration of the user running the test must not take part.
+export XDG_CONFIG_HOME=$TMP/xdg/config XDG_CONFIG_DIRS=$TMP/xdg/dirs XDG_DATA_HOME=$TMP/xdg/data
+export QT_QPA_PLATFORM=offscreen
+
+DEST=$TMP/dest
+DESTDIR=$DEST cmake --install "$BUILD" --prefix /usr >/dev/null
+ROOT=$DEST/usr
+ID=org.korvalo.Korvalo
+
+for file in bin/korvalo bin/korvalo-cli bin/korvalo-sim libexec/korvalo/korvalo-print \
+    share/korvalo/device.txt share/applications/$ID.desktop share/metainfo/$ID.metainfo.xml \
+    share/mime/packages/$ID.xml share/icons/hicolor/scalable/apps/$ID.svg \
+    share/man/man1/korvalo.1 share/man/man1/korvalo-cli.1 share/man/man1/korvalo-sim.1 \
+    share/bash-completion/completions/korvalo-cli share/doc/korvalo/manual/index.html \
+    share/doc/korvalo/manual/images/select-port.png share/doc/korvalo/LICENSE; do
+    [ -f "$ROOT/$file" ] || fail "$file is not installed"
+done
+for size in 16 22 24 32 48 64 128 256; do
+    png=$ROOT/share/icons/hicolor/${size}x${size}/apps/$ID.png
+    file "$png" | grep -q "PNG image data, $size x $size" || fail "$png is not a ${size}px PNG"
+done
+grep -q "GNU GENERAL PUBLIC LICENSE" "$ROOT/share/doc/korvalo/LICENSE" || fail "LICENSE"
+
+desktop-file-validate "$ROOT/share/applications/$ID.desktop" || fail "desktop-file-validate"
+grep -qx 'Exec=korvalo %f' "$ROOT/share/applications/$ID.desktop" || fail "Exec line"
+grep -qx 'MimeType=application/x-korvalo-vrd;' "$ROOT/share/applications/$ID.desktop" ||
+    fail "MimeType line"
+appstreamcli validate --no-net "$ROOT/share/metainfo/$ID.metainfo.xml" >"$TMP/appstream.log" ||
+    { cat "$TMP/appstream.log"; fail "appstreamcli validate"; }
+
+# The MIME package: well-formed, and update-mime-database on a tree of its own learns the type.
+xmllint --noout "$ROOT/share/mime/packages/$ID.xml" || fail "xmllint"
+mkdir -p "$TMP/mime/packages"
+cp "$ROOT/share/mime/packages/$ID.xml" "$TMP/mime/packages/"
+update-mime-database "$TMP/mime" || fail "update-mime-database"
+[ -f "$TMP/mime/application/x-korvalo-vrd.xml" ] || fail "the MIME type was not registered"
+grep -q 'application/x-korvalo-vrd:\*\.vrd' "$TMP/mime/globs" || fail "the *.vrd glob"
+
+# Each manual page renders, and without a warning.
+for page in korvalo korvalo-cli korvalo-sim; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$ROOT/share/man/man1/$page.1" 2>&1 \
+        >"$TMP/$page.txt")
+    [ -z "$warnings" ] || fail "man $page: $warnings"
+    grep -q "NAME" "$TMP/$page.txt" || fail "man $page rendered nothing"
+done
+grep -q "EXIT STATUS" "$TMP/korvalo-cli.txt" || fail "korvalo-cli(1) lists no exit statuses"
+
+# The installed programs: the table from share/korvalo, print through libexec/korvalo.
+export PATH=$ROOT/bin:$PATH
+[ "$(korvalo-cli --version)" = "korvalo-cli 1.0.0" ] || fail "korvalo-cli --version"
+korvalo-cli types | grep -qx "KV-TH2 Temp/Humidity" || fail "korvalo-cli types"
+korvalo-cli info "$SOURCE/tests/data/datafiles/two_channels_lf.vrd" |
+    grep -qx "Title: Cold room, north" || fail "korvalo-cli info"
+korvalo-cli print "$SOURCE/tests/data/datafiles/two_channels_lf.vrd" --sheet -o "$TMP/sheet.pdf"
+[ -s "$TMP/sheet.pdf" ] || fail "korvalo-cli print through the installed helper"
+
+# The completion loads in bash and completes a command, an option and a recorder type.
+completions=$(bash -c '
+    source /usr/share/bash-completion/bash_completion
+    source "$1"
+    complete_words() {
+        COMP_WORDS=("$@")
+        COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        COMP_LINE="${COMP_WORDS[*]}"
+        COMP_POINT=${#COMP_LINE}
+        COMPREPLY=()
+        _korvalo_cli
+        printf "%s|" "${COMPREPLY[@]}"
+        echo
+    }
+    complete_words korvalo-cli sta
+    complete_words korvalo-cli download --ty
+    complete_words korvalo-cli status --type KV-TH2
+    complete_words korvalo-cli status --port COM
+' bash "$ROOT/share/bash-completion/completions/korvalo-cli")
+expected='status|
+--type|
+KV-TH2\ Temp/Humidity|
+COM1|COM2|COM3|COM4|COM5|COM6|COM7|COM8|'
+[ "$completions" = "$expected" ] || fail "completion gave:
+$completions"
+echo "install tree OK"

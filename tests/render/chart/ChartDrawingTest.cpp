@@ -1,0 +1,182 @@
+#include "support/core/HistoryDataset.h"
+
+#include "core/history/ChartScale.h"
+#include "render/chart/ChartPainter.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace korvalo;
+using namespace korvalo::history;
+using namespace korvalo::chart;
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0; // 96 dpi
+
+// The chart of samples 0 .. count - 1 drawn on an image of the plot, in one mode.
+// With a margin, the plot sits that many pixels inside a larger image.
+QImage drawChart(int count, int channels, CurveDrawing drawing, QSize pixels,
+                 const std::vector<ChannelScale>* fixedScales = nullptr, int margin = 0) {
+    const UserRecord& u = user();
+    std::vector<ChannelWindow> windows;
+    std::vector<ChannelScale> scales;
+    for (int c = 0; c < channels; ++c) {
+        windows.push_back(datasetWindow(u, c, 0, count));
+        scales.push_back(fixedScales ? (*fixedScales)[c] : channelScaleFor(u, c, windows.back()));
+    }
+    const QSizeF plot(pixels.width() * kTwipsPerPixel, pixels.height() * kTwipsPerPixel);
+    PointTable table;
+    buildPointTable(table, windows, scales, plot.width(), plot.height());
+
+    QImage image(pixels + QSize(2 * margin, 2 * margin), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.translate(margin, margin);
+    painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
+    ChartPicture picture;
+    picture.plot = plot;
+    picture.points = &table;
+    picture.drawing = drawing;
+    draw(painter, picture);
+    return image;
+}
+
+int differingPixels(const QImage& a, const QImage& b) {
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differ += a.pixel(x, y) != b.pixel(x, y);
+    return differ;
+}
+
+class ChartDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetUser();
+        test::startupDisplaySettings();
+    }
+};
+
+// Crossing, noisy curves on every slot, so that slots overlap inside pixel columns and the
+// order in which their segments are drawn decides the colour of shared pixels.
+float noisy(int j, int k) {
+    const double wave = 6 * std::sin(j / (40.0 + 13 * k) + k);
+    const double noise = ((j * 7919 + k * 104729) % 997) / 997.0 * 3.0;
+    return static_cast<float>(20 + wave + noise + (j % 500 == 0 ? 9 : 0));
+}
+
+TEST_F(ChartDrawingTest, DecimatedEqualsSegmentBySegment) {
+    struct Case {
+        const char* name;
+        int count;
+        int channels;
+        QSize pixels;
+    };
+    const Case cases[] = {
+        {"full dataset, four slots", 30001, 4, {513, 510}},
+        {"fewer samples than columns", 300, 4, {513, 510}},
+        {"about one sample per column", 600, 3, {513, 510}},
+        {"tiny canvas", 2000, 2, {37, 23}},
+        {"two samples", 2, 1, {513, 510}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::fillDataset(c.count, c.channels, 60, noisy);
+        const QImage full =
+            drawChart(c.count, c.channels, CurveDrawing::SegmentBySegment, c.pixels);
+        const QImage decimated = drawChart(c.count, c.channels, CurveDrawing::Decimated, c.pixels);
+        EXPECT_EQ(differingPixels(full, decimated), 0);
+        // The curves were really drawn: some pixel of slot 0's colour.
+        bool red = false;
+        for (int y = 0; y < full.height() && !red; ++y)
+            for (int x = 0; x < full.width() && !red; ++x)
+                red = full.pixel(x, y) == qRgb(255, 0, 0);
+        EXPECT_TRUE(red);
+    }
+}
+
+TEST_F(ChartDrawingTest, CurvesOutsideTheScaleAreClippedAlike) {
+    // Fixed limits far narrower than the data: most of each curve lies outside the plot.
+    test::fillDataset(5000, 2, 60, [](int j, int k) {
+        return static_cast<float>(20 + 40 * std::sin(j / 30.0 + k) + (j % 1000 == 3 ? 1e7 : 0));
+    });
+    const std::vector<ChannelScale> scales{channelScale({}, false, 25, 15),
+                                           channelScale({}, false, 15, 25)}; // inverted
+    constexpr int kMargin = 10;
+    const QImage full =
+        drawChart(5000, 2, CurveDrawing::SegmentBySegment, {200, 150}, &scales, kMargin);
+    const QImage decimated =
+        drawChart(5000, 2, CurveDrawing::Decimated, {200, 150}, &scales, kMargin);
+    EXPECT_EQ(differingPixels(full, decimated), 0);
+    // Nothing is drawn beside the plot.
+    int outside = 0;
+    for (int y = 0; y < decimated.height(); ++y)
+        for (int x = 0; x < decimated.width(); ++x) {
+            const bool inPlot =
+                x >= kMargin && x < kMargin + 200 && y >= kMargin && y < kMargin + 150;
+            outside += !inPlot && decimated.pixel(x, y) != qRgb(0, 0, 0);
+        }
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(ChartDrawingTest, GridAndCurveColours) {
+    // A flat curve in the middle of an automatic scale: slot 0 red across the plot, the grid
+    // grey at the sixteenths, the rest the background.
+    test::fillDataset(100, 1, 60, [](int, int) { return 20.0f; });
+    const QImage image = drawChart(100, 1, CurveDrawing::Decimated, {161, 161});
+    EXPECT_EQ(image.pixel(5, 0), qRgb(200, 200, 200)); // top grid line
+    EXPECT_EQ(image.pixel(3, 7), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(10, 40), qRgb(200, 200, 200)); // x = 10 is a grid column
+    EXPECT_EQ(image.pixel(33, 80), qRgb(255, 0, 0));     // 20 is half-way up the scale
+    EXPECT_EQ(image.pixel(160, 80), qRgb(255, 0, 0));
+}
+
+} // namespace
+
+namespace {
+
+// The chart of a plot of 7695 x 7650 twips on an image of `pixels` device pixels at a device
+// pixel ratio: the painter works in the image's logical pixels, as a widget's does on a
+// high-density screen.
+QImage drawAtRatio(int count, int channels, QSize pixels, double ratio, CurveDrawing drawing) {
+    const UserRecord& u = user();
+    std::vector<ChannelWindow> windows;
+    std::vector<ChannelScale> scales;
+    for (int c = 0; c < channels; ++c) {
+        windows.push_back(datasetWindow(u, c, 0, count));
+        scales.push_back(channelScaleFor(u, c, windows.back()));
+    }
+    const QSizeF plot(7695, 7650);
+    PointTable table;
+    buildPointTable(table, windows, scales, plot.width(), plot.height());
+    QImage image(pixels, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.scale(pixels.width() / ratio / plot.width(), pixels.height() / ratio / plot.height());
+    ChartPicture picture;
+    picture.plot = plot;
+    picture.points = &table;
+    picture.drawing = drawing;
+    draw(painter, picture);
+    return image;
+}
+
+TEST_F(ChartDrawingTest, HighDensityScreensGetDevicePixelCurves) {
+    // At a device pixel ratio of 2 the curves are drawn in device pixels: the same picture as
+    // the chart drawn directly on a canvas of twice the pixels, not a doubled coarse one.
+    test::fillDataset(30001, 4, 60, noisy);
+    const QSize pixels(1026, 1020);
+    const QImage sharp = drawAtRatio(30001, 4, pixels, 2.0, CurveDrawing::Decimated);
+    const QImage reference = drawAtRatio(30001, 4, pixels, 1.0, CurveDrawing::SegmentBySegment);
+    const QImage segments = drawAtRatio(30001, 4, pixels, 2.0, CurveDrawing::SegmentBySegment);
+    EXPECT_EQ(differingPixels(sharp, reference), 0);
+    EXPECT_EQ(differingPixels(segments, reference), 0);
+}
+
+} // namespace

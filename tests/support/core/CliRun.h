@@ -1,0 +1,52 @@
+#pragma once
+
+// korvalo-cli run as the program it is, from the build's program folder.
+
+#include "support/core/FileSizeLimit.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+
+#include <optional>
+
+namespace korvalo::testing {
+
+struct CliRun {
+    int exitCode = -1; // -1 when the program did not finish in time
+    QString out;
+    QString err;
+};
+
+// korvalo-cli beside the test program (every program lands in the build's bin folder).
+inline QString cliProgram() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("korvalo-cli"));
+}
+
+inline bool cliBuilt() {
+    return QFileInfo::exists(cliProgram());
+}
+
+// Runs korvalo-cli with standard output and error read through pipes; with a file-size limit
+// its files cannot grow past that many bytes (see FileSizeLimit.h), the pipes are not limited.
+inline CliRun runCli(const QStringList& arguments, int timeoutMs = 60000,
+                     std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+    QProcess process;
+    if (fileSizeLimit)
+        process.setChildProcessModifier([bytes = *fileSizeLimit] { limitFileSizeInChild(bytes); });
+    process.start(cliProgram(), arguments);
+    CliRun run;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace korvalo::testing

@@ -1,0 +1,257 @@
+#include "WindowFixture.h"
+#include "support/ui/TextLayoutCheck.h"
+
+#include "core/history/ChartGeometry.h"
+#include "core/layout/LayoutScale.h"
+#include "render/chart/ChartPainter.h"
+#include "ui/chart/ChartCanvas.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <cmath>
+
+using namespace korvalo;
+using namespace korvalo::history;
+using namespace korvalo::chart;
+using korvalo::test::HistoryWindowTest;
+
+namespace {
+
+// The frame, in pixels, whose layout scale is exactly s.
+QSize frameFor(const QWidget& window, double s) {
+    const double perTwip = window.logicalDpiX() / kTwipsPerInch;
+    return QSize(static_cast<int>(std::ceil(kWindowDesignWidth * s * perTwip)),
+                 static_cast<int>(std::ceil(kWindowDesignHeight * s * perTwip)));
+}
+
+class HistoryLayoutScaleTest : public HistoryWindowTest {
+protected:
+    frmdisplay& loadAt(double s, int count = 400, int channels = 4) {
+        frmdisplay& window = load(count, channels);
+        window.resize(frameFor(window, s).expandedTo(window.minimumSize()));
+        window.flushLayout();
+        return window;
+    }
+    layout::TwipMapper mapperAt(double s) const {
+        return layout::TwipMapper(m_window->logicalDpiX(), s);
+    }
+    // The page of the chart tab begins below the tab bar: positions on it are measured from
+    // the tab control's top.
+    int pageTop() const {
+        return control<QTabWidget>(QStringLiteral("SSTab1"))->tabBar()->sizeHint().height() + 1;
+    }
+};
+
+TEST_F(HistoryLayoutScaleTest, FrameSizesGiveTheirScale) {
+    frmdisplay& window = load(200, 4);
+    EXPECT_DOUBLE_EQ(window.layoutScale(), 1.0); // the design's own minimum size
+    const struct {
+        double frameScale;
+        double scale;
+    } cases[] = {{1.0, 1.0}, {1.5, 1.5}, {2.0, 2.0}, {1.52, 1.5}, {1.0, 1.0}, {0.5, 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frameScale);
+        window.resize(frameFor(window, c.frameScale).expandedTo(window.minimumSize()));
+        window.flushLayout();
+        EXPECT_DOUBLE_EQ(window.layoutScale(), c.scale);
+    }
+    // Shrinking back re-lays the design exactly.
+    EXPECT_EQ(control<QWidget>(QStringLiteral("Pic1"))->size(),
+              mapperAt(1).rect(0, 0, 7695, 7650).size());
+}
+
+TEST_F(HistoryLayoutScaleTest, ControlsSitAtTheirTwipsTimesTheScale) {
+    for (double s : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(s);
+        resetUser();
+        test::startupDisplaySettings();
+        frmdisplay& window = loadAt(s);
+        ASSERT_DOUBLE_EQ(window.layoutScale(), s);
+        const layout::TwipMapper m = mapperAt(s);
+        const int top = pageTop();
+        auto onPage = [&](double left, double t, double w, double h) {
+            return m.rect(left, t, w, h).translated(0, -top);
+        };
+        EXPECT_EQ(control<QWidget>(QStringLiteral("lv1"))->geometry(),
+                  m.rect(kFactListRect.left, kFactListRect.top, kFactListRect.width,
+                         kFactListRect.height));
+        EXPECT_EQ(control<QWidget>(QStringLiteral("SSTab1"))->geometry(),
+                  m.rect(kTabRect.left, kTabRect.top, kTabRect.width, kTabRect.height));
+        const ChartFrameGeometry& g = kChartFrame;
+        auto at = [&](const TwipRect& r) { return onPage(r.left, r.top, r.width, r.height); };
+        EXPECT_EQ(control<QWidget>(QStringLiteral("Pic1"))->geometry(), at(g.canvas));
+        EXPECT_EQ(control<QWidget>(QStringLiteral("Slider1"))->geometry(), at(g.slider));
+        EXPECT_EQ(control<QWidget>(QStringLiteral("cmd(1)"))->geometry(),
+                  onPage(g.buttonLeft, g.zoomButtonTop[1], g.buttonSize, g.buttonSize));
+        EXPECT_EQ(control<QWidget>(QStringLiteral("Cmd6"))->geometry(),
+                  onPage(g.buttonLeft, kTimeButtonTop, g.buttonSize, g.buttonSize));
+        EXPECT_EQ(control<QWidget>(QStringLiteral("Label4(13)"))->geometry(),
+                  onPage(g.scaleLeft[1], g.scaleLabelTop(g.outerScaleTop, 4), g.scaleLabelWidth,
+                         g.scaleLabelHeight));
+        EXPECT_EQ(control<QWidget>(QStringLiteral("Label4(35)"))->geometry(), // in Pic1
+                  m.rect(g.scaleLeft[3], g.scaleLabelTop(g.innerScaleTop, 8),
+                         g.scaleLabelWidth + g.innerScaleExtraWidth, g.scaleLabelHeight));
+        // The cursor in the middle, where the time covers no scale label and keeps its top.
+        window.pic1MouseDown(window.plotSizeTwips().width() / 2);
+        EXPECT_EQ(control<QWidget>(QStringLiteral("Label5"))->geometry().topLeft().y(),
+                  m.px(g.cursorTime.top));
+        EXPECT_EQ(control<QWidget>(QStringLiteral("Label3(6)"))->geometry(),
+                  onPage(g.legendLeft, g.legendTextTop[2], g.legendTextWidth, g.legendTextHeight));
+        EXPECT_EQ(control<QWidget>(QStringLiteral("Line1(3)"))->geometry(),
+                  onPage(g.legendLeft, g.legendLineY[3] - g.legendLineTwips / 2,
+                         g.legendRight - g.legendLeft, g.legendLineTwips));
+        EXPECT_EQ(
+            control<QWidget>(QStringLiteral("Label2"))->geometry(),
+            onPage(g.windowTimeLeft[1], g.windowTimeTop, g.windowTimeWidth, g.windowTimeHeight));
+        // Lists and sheet: column widths and font follow the scale.
+        auto* list = control<QTreeWidget>(QStringLiteral("lv1"));
+        EXPECT_EQ(list->columnWidth(1), m.px(kFactLabelColumnWidth));
+        EXPECT_EQ(list->columnWidth(2), m.px(kFactValueColumnWidth));
+        auto* sheet = control<QTableView>(QStringLiteral("MSFlG1"));
+        EXPECT_EQ(sheet->columnWidth(1), m.px(kSheetTimeColumnWidth));
+        EXPECT_EQ(sheet->rowHeight(0), m.px(kSheetRowHeight));
+        EXPECT_DOUBLE_EQ(sheet->font().pointSizeF(), 8 * s);
+        EXPECT_DOUBLE_EQ(control(QStringLiteral("Label4(0)"))->font().pointSizeF(), 8 * s);
+        EXPECT_DOUBLE_EQ(control<QPushButton>(QStringLiteral("cmd(1)"))->font().pointSizeF(),
+                         8 * s);
+        // The plot keeps its design twips: what the printouts and the cursor rules read.
+        EXPECT_NEAR(window.plotSizeTwips().width(), kChartFrame.canvas.width,
+                    window.plot()->twipsPerPixel());
+        EXPECT_NEAR(window.plotSizeTwips().height(), kChartFrame.canvas.height,
+                    window.plot()->twipsPerPixel());
+    }
+}
+
+TEST_F(HistoryLayoutScaleTest, WhatThePrintoutsReadDoesNotDependOnTheScale) {
+    struct Seen {
+        int32_t start;
+        int32_t view;
+        std::array<float, 4> max, min;
+        QStringList labels;
+    };
+    auto seen = [&](frmdisplay& window) {
+        Seen s{window.start, user().ViewCount, {}, {}, {}};
+        for (int c = 0; c < 4; ++c) {
+            s.max[c] = user().ChartMax[c];
+            s.min[c] = user().ChartMin[c];
+        }
+        for (int i = 0; i < kScaleLabelCount; ++i)
+            s.labels << window.scaleLabelText(i);
+        return s;
+    };
+    frmdisplay& window = loadAt(1.0, 5000);
+    user().ViewCount = 700;
+    window.slider()->setValue(2100);
+    const Seen plain = seen(window);
+    for (double s : {1.5, 2.0, 1.0}) {
+        SCOPED_TRACE(s);
+        window.resize(frameFor(window, s).expandedTo(window.minimumSize()));
+        window.flushLayout();
+        ASSERT_DOUBLE_EQ(window.layoutScale(), s);
+        const Seen now = seen(window);
+        EXPECT_EQ(now.start, plain.start);
+        EXPECT_EQ(now.view, plain.view);
+        EXPECT_EQ(now.max, plain.max);
+        EXPECT_EQ(now.min, plain.min);
+        EXPECT_EQ(now.labels, plain.labels);
+    }
+}
+
+TEST_F(HistoryLayoutScaleTest, CursorKeepsItsSampleAcrossScales) {
+    frmdisplay& window = loadAt(1.0, 11);
+    window.pic1MouseDown(window.plotSizeTwips().width() * 0.3);
+    const QString time = labelText(QStringLiteral("Label5"));
+    const QString value = labelText(QStringLiteral("Label3(8)"));
+    window.resize(frameFor(window, 2.0));
+    window.flushLayout();
+    EXPECT_EQ(labelText(QStringLiteral("Label5")), time);
+    EXPECT_EQ(labelText(QStringLiteral("Label3(8)")), value);
+    // The line sits over sample 3 of 10 of the wider plot.
+    auto* line = control<QWidget>(QStringLiteral("Line2"));
+    EXPECT_NEAR(line->x(), window.plot()->width() * 0.3, 1.0);
+    // A press is read in design twips: the far right is still the last sample.
+    window.pic1MouseDown(window.plotSizeTwips().width());
+    EXPECT_EQ(labelText(QStringLiteral("Label5")), user().SampleTime[10]);
+}
+
+TEST_F(HistoryLayoutScaleTest, NoTextCutOrOverlappingAtEveryScale) {
+    // The text geometry check at each scale, with values whose scale labels are as wide as
+    // they get and channel names as long as recorders carry them.
+    test::fillDataset(400, 4, 60, [](int j, int k) { return float(-40 + (j % 160) + k); });
+    static const char* const names[] = {"Door Probe Temperature", "Relative Humidity",
+                                        "Cold Room Air Temperature", "Evaporator Coil Probe"};
+    for (int k = 0; k < 4; ++k) {
+        user().ChannelInfo[k].Name = QString::fromUtf8(names[k]);
+        user().ChannelInfo[k].Unit = QString::fromUtf8(k == 1 ? "%RH" : "\u00B0C");
+    }
+    m_window = std::make_unique<frmdisplay>(m_services);
+    m_window->show();
+    frmdisplay& window = *m_window;
+    QWidget* page = window.findChild<QTabWidget*>("SSTab1")->widget(0);
+    for (double s : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(s);
+        window.resize(frameFor(window, s).expandedTo(window.minimumSize()));
+        window.flushLayout();
+        ASSERT_DOUBLE_EQ(window.layoutScale(), s);
+        for (double place : {0.0, 0.5, 1.0}) {
+            window.pic1MouseDown(window.plotSizeTwips().width() * place);
+            const QStringList faults = test::textLayoutFaults(*page);
+            EXPECT_TRUE(faults.isEmpty()) << "cursor at " << place << ":\n"
+                                          << faults.join(u'\n').toStdString();
+        }
+    }
+}
+
+TEST_F(HistoryLayoutScaleTest, ChartAtTwiceTheSizeEqualsTheSegmentDrawing) {
+    frmdisplay& window = loadAt(2.0, 30001);
+    ASSERT_DOUBLE_EQ(window.layoutScale(), 2.0);
+    ChartCanvas* plot = window.plot();
+    ASSERT_EQ(plot->size(),
+              mapperAt(2).rect(0, 0, kChartFrame.canvas.width, kChartFrame.canvas.height).size());
+
+    // The canvas alone, without the labels and the cursor line on it.
+    QImage shown(plot->size(), QImage::Format_RGB32);
+    plot->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+
+    // The same window drawn segment by segment, straight from the dataset.
+    const UserRecord& u = user();
+    std::vector<ChannelWindow> windows;
+    std::vector<ChannelScale> scales;
+    for (int c = 0; c < u.ChannelCount; ++c) {
+        windows.push_back(datasetWindow(u, c, window.start, u.ViewCount));
+        scales.push_back(channelScaleFor(u, c, windows.back()));
+    }
+    const QSizeF twips = window.plotSizeTwips();
+    PointTable table;
+    buildPointTable(table, windows, scales, twips.width(), twips.height());
+    QImage reference(plot->size(), QImage::Format_RGB32);
+    QPainter painter(&reference);
+    painter.scale(1.0 / plot->twipsPerPixel(), 1.0 / plot->twipsPerPixel());
+    ChartPicture picture;
+    picture.plot = twips;
+    picture.points = &table;
+    picture.background = plot->palette().color(QPalette::Base);
+    picture.drawing = CurveDrawing::SegmentBySegment;
+    draw(painter, picture);
+    painter.end();
+
+    int differ = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            differ += shown.pixel(x, y) != reference.pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    // The picture spans the whole larger canvas: curves reach its right half.
+    bool curveOnRight = false;
+    for (int y = 0; y < shown.height() && !curveOnRight; ++y)
+        curveOnRight = shown.pixel(shown.width() - 3, y) == qRgb(255, 0, 0);
+    EXPECT_TRUE(curveOnRight);
+}
+
+} // namespace

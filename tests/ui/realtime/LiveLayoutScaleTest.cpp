@@ -1,0 +1,161 @@
+#include "support/ui/LinkFixture.h"
+#include "support/ui/TextLayoutCheck.h"
+
+#include "core/layout/LayoutScale.h"
+#include "core/realtime/LiveChartGeometry.h"
+#include "ui/chart/ChartCanvas.h"
+#include "ui/realtime/LiveViews.h"
+#include "ui/realtime/frmrealtime.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTableView>
+
+#include <cmath>
+
+namespace korvalo::test {
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+// The real-time window of a linked four-channel recorder with some polled samples, in a main
+// window sized so that the real-time window's frame asks for a given layout scale.
+class LiveLayoutScale : public LinkFixture {
+protected:
+    void SetUp() override {
+        m_journalSyncToDisk = false;
+        LinkFixture::SetUp();
+        sim::SimRecorderConfig config;
+        config.typeChannels = 4;
+        config.channelSwitches = 0x0f;
+        m_ports.add(simPath(1), config);
+        m_window = linkedWindow(0, 1); // "T-4"
+        ASSERT_NE(m_window, nullptr);
+        m_window->stopPollTimer();
+        m_live = m_window->liveViews();
+        for (int i = 0; i < 5; ++i) {
+            QSignalSpy spy(m_live, &LiveViews::pollTickDone);
+            m_live->PollTick();
+            ASSERT_TRUE(spy.wait(kWaitMs));
+        }
+        // The design at scale 1: the window's frame below which the layout does not shrink.
+        m_main->resize(800, 600);
+        m_main->show();
+        QCoreApplication::processEvents();
+        m_window->flushLayout();
+        m_chrome = m_main->size() - m_window->size();
+        m_designPixels =
+            m_window->findChild<QWidget*>(QStringLiteral("RealtimeContent"))->sizeHint();
+    }
+
+    // Resizes the main window so that the real-time window's frame is the design times s.
+    void frameAt(double s) {
+        const QSize frame(static_cast<int>(std::ceil(m_designPixels.width() * s)) + 1,
+                          static_cast<int>(std::ceil(m_designPixels.height() * s)) + 1);
+        m_main->resize(frame + m_chrome);
+        QCoreApplication::processEvents();
+        m_window->flushLayout();
+    }
+    layout::TwipMapper mapperAt(double s) const {
+        return layout::TwipMapper(m_window->logicalDpiX(), s);
+    }
+    template <typename T = QWidget> T* control(const QString& name) const {
+        T* found = m_window->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << qPrintable(name);
+        return found;
+    }
+
+    frmrealtime* m_window = nullptr;
+    LiveViews* m_live = nullptr;
+    QSize m_chrome;
+    QSize m_designPixels;
+};
+
+TEST_F(LiveLayoutScale, ChartControlsSitAtTheirTwipsTimesTheScale) {
+    const double baseFont = m_window->font().pointSizeF();
+    const QSize plainTitleBox = m_window->Text6()->sizeHint();
+    const int plainLine = QFontMetrics(m_window->Text6()->font()).height();
+    const int start = m_live->LiveViewStart;
+    const int end = m_live->LiveViewEnd;
+    for (double s : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(s);
+        frameAt(s);
+        ASSERT_DOUBLE_EQ(m_window->layoutScale(), s);
+        const layout::TwipMapper m = mapperAt(s);
+        const chart::ChartFrameGeometry& g = kLiveChartFrame;
+        auto rect = [&](const chart::TwipRect& r) {
+            return m.rect(r.left, r.top, r.width, r.height);
+        };
+        EXPECT_EQ(m_live->Pic1()->geometry(), rect(g.canvas));
+        EXPECT_EQ(m_live->Slider1()->geometry(), rect(g.slider));
+        EXPECT_EQ(control(QStringLiteral("cmd(0)"))->geometry(),
+                  m.rect(g.buttonLeft, g.zoomButtonTop[0], g.buttonSize, g.buttonSize));
+        EXPECT_EQ(control(QStringLiteral("Label9"))->geometry(), rect(kLiveCaptionRect));
+        EXPECT_EQ(m_live->Label3(5)->geometry(),
+                  m.rect(g.legendLeft, g.legendTextTop[1], g.legendTextWidth, g.legendTextHeight));
+        EXPECT_EQ(m_live->Label7(3)->y(), m.px(kLiveReadoutTop[3]));
+        EXPECT_EQ(m_live->Label1()->geometry(), m.rect(g.windowTimeLeft[0], g.windowTimeTop,
+                                                       g.windowTimeWidth, g.windowTimeHeight));
+        EXPECT_EQ(control(QStringLiteral("DataGraphPage"))->minimumSize(),
+                  QSize(m.px(kLivePageWidth), m.px(kLivePageHeight)));
+        EXPECT_EQ(m_live->MSFlG2()->columnWidth(6), m.px(kLiveWarnColumnWidth));
+        EXPECT_GE(m_live->MSFlG1()->columnWidth(1), m.px(kLiveTimeColumnWidth));
+        // Fonts and boxes of both halves grow with the scale.
+        EXPECT_DOUBLE_EQ(m_window->font().pointSizeF(), baseFont * s);
+        EXPECT_DOUBLE_EQ(m_live->Label3(0)->font().pointSizeF(), baseFont * s);
+        EXPECT_DOUBLE_EQ(m_window->Text6()->font().pointSizeF(), baseFont * s);
+        // A box grows as its font's line does (its frame and margins stay a few pixels).
+        const int lineGrowth = QFontMetrics(m_window->Text6()->font()).height() - plainLine;
+        EXPECT_GE(m_window->Text6()->sizeHint().height() - plainTitleBox.height(), lineGrowth / 2);
+        // The canvas keeps its design twips; the window of samples does not move.
+        EXPECT_NEAR(m_live->Pic1()->sizeInTwips().width(), g.canvas.width,
+                    m_live->Pic1()->twipsPerPixel());
+        EXPECT_EQ(m_live->LiveViewStart, start);
+        EXPECT_EQ(m_live->LiveViewEnd, end);
+    }
+}
+
+TEST_F(LiveLayoutScale, CursorRulesReadDesignTwipsAtEveryScale) {
+    int leftReadout = 0;
+    for (double s : {1.0, 2.0}) {
+        SCOPED_TRACE(s);
+        frameAt(s);
+        ASSERT_DOUBLE_EQ(m_window->layoutScale(), s);
+        const double width = m_live->Pic1()->sizeInTwips().width();
+        const double twips = m_live->Pic1()->twipsPerPixel();
+        m_live->chartPress(width); // far right: sample 127, readout flipped left of the line
+        EXPECT_NEAR(m_live->Label5()->x() * twips, m_live->cursorLineX() - 1417.5, twips);
+        m_live->chartPress(0);
+        EXPECT_EQ(m_live->Label5()->text(),
+                  m_live->MSFlG1()->model()->index(0, 1).data().toString());
+        // At the left the readout keeps its place in the design, clear of the inner scale.
+        if (s == 1.0)
+            leftReadout = m_live->Label5()->x();
+        EXPECT_NEAR(m_live->Label5()->x(), leftReadout * s, s);
+    }
+}
+
+TEST_F(LiveLayoutScale, NoTextCutOrOverlappingAtEveryScale) {
+    m_live->chartPress(0);
+    m_live->UpdateLiveCursor();
+    QWidget* page = m_window->findChild<QWidget*>(QStringLiteral("DataGraphPage"));
+    ASSERT_NE(page, nullptr);
+    for (double s : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(s);
+        frameAt(s);
+        ASSERT_DOUBLE_EQ(m_window->layoutScale(), s);
+        for (double place : {0.0, 0.5, 1.0}) { // the cursor at the left, the middle, the right
+            m_live->chartPress(m_live->Pic1()->sizeInTwips().width() * place);
+            const QStringList faults = textLayoutFaults(*page);
+            EXPECT_TRUE(faults.isEmpty()) << "cursor at " << place << ":\n"
+                                          << faults.join(u'\n').toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace korvalo::test

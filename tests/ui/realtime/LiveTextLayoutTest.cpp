@@ -1,0 +1,75 @@
+#include "support/ui/LinkFixture.h"
+
+#include "core/state/User.h"
+#include "render/text/Fonts.h"
+#include "support/ui/TextLayoutCheck.h"
+#include "ui/chart/ChartCanvas.h"
+#include "ui/realtime/LiveViews.h"
+#include "ui/realtime/frmrealtime.h"
+
+#include <QSignalSpy>
+#include <QTabWidget>
+
+namespace korvalo::test {
+namespace {
+
+// The real-time window of a recorder type with 1 .. 4 channels, short or long channel names.
+class LiveTextLayout : public LinkFixture,
+                       public ::testing::WithParamInterface<std::tuple<int, bool>> {
+protected:
+    frmrealtime* openWindow(int channels, bool longNames) {
+        static const char* const longNamesOf[] = {"Door Probe Temperature", "Relative Humidity",
+                                                  "Cold Room Air Temperature",
+                                                  "Evaporator Coil Probe"};
+        static const char* const shortNames[] = {"Temperature", "Humidity", "Dew Point", "Probe"};
+        static const char* const units[] = {"\u00B0C", "%RH", "\u00B0C", "\u00B0C"};
+        UserRecord& u = user();
+        u.DeviceTable[2][0] = QString::number(channels);
+        for (int i = 0; i < 4; ++i) {
+            u.DeviceTable[3 + 2 * i][0] =
+                i < channels ? QString::fromUtf8((longNames ? longNamesOf : shortNames)[i])
+                             : QString();
+            u.DeviceTable[4 + 2 * i][0] = i < channels ? QString::fromUtf8(units[i]) : QString();
+        }
+        sim::SimRecorderConfig config;
+        config.typeChannels = channels;
+        config.channelSwitches = uint8_t((1 << channels) - 1);
+        m_ports.add(simPath(1), config);
+        frmrealtime* window = linkedWindow(0, 0);
+        if (window)
+            window->stopPollTimer();
+        return window;
+    }
+    bool tick(LiveViews& live) {
+        QSignalSpy spy(&live, &LiveViews::pollTickDone);
+        live.PollTick();
+        return spy.wait(20000) && spy.first().first().toBool();
+    }
+};
+
+// Every text of the "Data Graph" page can be read, with the cursor at either edge and in the
+// middle: none overlaps another, none leaves its label.
+TEST_P(LiveTextLayout, ChartTextsFitAndDoNotOverlap) {
+    ASSERT_EQ(text::missingTextFamilies(), QStringList());
+    const auto [channels, longNames] = GetParam();
+    frmrealtime* window = openWindow(channels, longNames);
+    ASSERT_NE(window, nullptr);
+    LiveViews& live = *window->liveViews();
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(tick(live));
+    QWidget* page = live.SSTab3()->widget(0);
+    page->resize(page->minimumSize());
+    const double width = live.Pic1()->sizeInTwips().width();
+    for (double place : {0.0, 0.5, 1.0}) {
+        live.chartPress(width * place);
+        const QStringList faults = textLayoutFaults(*page);
+        EXPECT_TRUE(faults.isEmpty()) << channels << " channels, cursor at " << place << ":\n"
+                                      << faults.join(u'\n').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, LiveTextLayout,
+                         ::testing::Combine(::testing::Values(1, 2, 3, 4), ::testing::Bool()));
+
+} // namespace
+} // namespace korvalo::test
