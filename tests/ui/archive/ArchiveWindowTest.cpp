@@ -1,6 +1,6 @@
 // The application's archive: downloads, files and polls go in without blocking anything, the
 // browser opens a range as the dataset, and an archive that refuses writes is reported.
-#include "LinkFixture.h"
+#include "support/ui/LinkFixture.h"
 
 #include "core/archive/Archive.h"
 #include "core/archive/ArchiveLocations.h"
