@@ -1,5 +1,6 @@
 // The historical window with a full dataset (30001 samples x 4 channels): its load step, and
 // one chart redraw, decimated against the segment-by-segment drawing on the same canvas.
+#include "core/history/ChartGeometry.h"
 #include "core/history/ChartScale.h"
 #include "core/state/User.h"
 #include "render/chart/ChartPainter.h"
@@ -135,5 +136,58 @@ void BM_WindowRedrawAndPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WindowRedrawAndPaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// One step of dragging the window's frame: the frame changes to the next 0.05 step around
+// scale s (alternately s and s + 0.05), the window is re-laid at that scale (controls, fonts,
+// the chart's point table) and painted whole. Argument: s x 100.
+void BM_WindowResizeStep(benchmark::State& state) {
+    fillFullDataset();
+    const double s = state.range(0) / 100.0;
+    const AppServices services;
+    frmdisplay window(services);
+    window.show();
+    const double perTwip = window.logicalDpiX() / kTwipsPerInch;
+    auto frameAt = [&](double scale) {
+        return QSize(static_cast<int>(std::ceil(kWindowDesignWidth * scale * perTwip)),
+                     static_cast<int>(std::ceil(kWindowDesignHeight * scale * perTwip)));
+    };
+    const QSize frames[2] = {frameAt(s), frameAt(s + 0.05)};
+    QImage image(frames[1], QImage::Format_RGB32);
+    int step = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration layoutTime{}, paintTime{};
+    for (auto _ : state) {
+        const auto begin = Clock::now();
+        window.resize(frames[step++ % 2]);
+        window.flushLayout();
+        const auto laidOut = Clock::now();
+        window.render(&image);
+        benchmark::ClobberMemory();
+        layoutTime += laidOut - begin;
+        paintTime += Clock::now() - laidOut;
+    }
+    const double steps = std::max<double>(1, step);
+    state.counters["layout_ms"] =
+        std::chrono::duration<double, std::milli>(layoutTime).count() / steps;
+    state.counters["paint_ms"] =
+        std::chrono::duration<double, std::milli>(paintTime).count() / steps;
+    // Of the paint, the chart canvas alone (grid and curves).
+    QImage canvas(window.plot()->size(), QImage::Format_RGB32);
+    const auto canvasBegin = Clock::now();
+    for (int i = 0; i < 5; ++i)
+        window.plot()->render(&canvas, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    state.counters["canvas_ms"] =
+        std::chrono::duration<double, std::milli>(Clock::now() - canvasBegin).count() / 5;
+    window.resize(frames[0]);
+    window.flushLayout();
+    state.counters["scale"] = window.layoutScale();
+    state.counters["plot_px_wide"] = window.plot()->width();
+    state.counters["frame_ms_60Hz"] = 1000.0 / 60;
+}
+BENCHMARK(BM_WindowResizeStep)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -221,8 +221,14 @@ void drawChartCurves(QPainter& painter, QSizeF plot, const PointTable& points,
     const QTransform transform = painter.deviceTransform();
     const QRectF deviceRect = transform.mapRect(QRectF(QPointF(0, 0), plot));
     const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    // A widget inside a window paints into the window's backing store: deviceTransform()
+    // holds the widget's offset there, and the paint engine adds that offset again to whatever
+    // is drawn, so it is taken off here (else the curves land one canvas offset too far right
+    // and down). On an image the offset is zero.
+    const QTransform offset = painter.combinedTransform().inverted() * transform;
     // From here on, draw in device pixels; the clip stays where it was set.
-    painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+    painter.setWorldTransform(QTransform::fromTranslate(-offset.dx(), -offset.dy()) *
+                              QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
     painter.setViewTransformEnabled(false);
 
     const DevicePoints device = toDevice(points, transform);

@@ -3,6 +3,7 @@
 #include "core/history/ChartGeometry.h"
 #include "render/chart/ChartPainter.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,6 +12,9 @@ namespace korvalo {
 ChartCanvas::ChartCanvas(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setBackgroundRole(QPalette::Base);
+    // The chart is operated from the keyboard too; a click gives it focus.
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(tr("Chart"));
 }
 
 void ChartCanvas::setPicture(const chart::PointTable* points) {
@@ -44,6 +48,40 @@ void ChartCanvas::paintEvent(QPaintEvent*) {
     picture.points = m_points;
     picture.background = background;
     chart::draw(painter, picture);
+}
+
+void ChartCanvas::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+        emit cursorStepRequested(-1);
+        break;
+    case Qt::Key_Right:
+        emit cursorStepRequested(1);
+        break;
+    case Qt::Key_PageUp:
+        emit windowStepRequested(-1);
+        break;
+    case Qt::Key_PageDown:
+        emit windowStepRequested(1);
+        break;
+    case Qt::Key_Home:
+        emit windowEndRequested(false);
+        break;
+    case Qt::Key_End:
+        emit windowEndRequested(true);
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        emit zoomRequested(true);
+        break;
+    case Qt::Key_Minus:
+        emit zoomRequested(false);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void ChartCanvas::mousePressEvent(QMouseEvent* event) {

@@ -7,7 +7,10 @@
 namespace korvalo {
 
 // The plot Pic1: paints the chart picture that the window prepared (grid and curves of the
-// point table) in twips, and reports mouse presses by their x in twips.
+// point table) in twips, and reports mouse presses by their x in twips. With focus it reports
+// the chart's keys: Left/Right step the cursor a sample, Page Up/Down move the window by one
+// window, Home/End go to the first/last window, "+" "=" and keypad + zoom in, "-" and keypad
+// - zoom out.
 class ChartCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -26,10 +29,15 @@ public:
 
 signals:
     void pressed(double xTwips);
+    void cursorStepRequested(int samples); // -1 left, +1 right
+    void windowStepRequested(int windows); // -1 Page Up, +1 Page Down
+    void windowEndRequested(bool last);    // Home (first window), End (last)
+    void zoomRequested(bool in);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     const chart::PointTable* m_points = nullptr;

@@ -29,6 +29,7 @@ ChartFrame::ChartFrame(QWidget& surface, const chart::ChartFrameGeometry& geomet
                        double originTop, const ChartFrameStyle& style)
     : m_surface(surface), m_geometry(geometry), m_mapper(surface.logicalDpiX(), 1.0),
       m_originTopPixels(m_mapper.px(originTop)) {
+    m_legendValueRole = QString::fromLatin1(style.legendValueRole);
     build(style);
     place();
 }
@@ -108,16 +109,23 @@ void ChartFrame::build(const ChartFrameStyle& style) {
 
     m_slider = new QSlider(Qt::Horizontal, &m_surface);
     m_slider->setObjectName(QStringLiteral("Slider1"));
+    m_slider->setAccessibleName(QStringLiteral("Time window"));
     m_slider->setSingleStep(1);
     m_slider->setPageStep(5);
     // Tracking on: the chart follows the thumb while it is dragged.
     m_slider->setTracking(true);
 
     const char* zoomTexts[2] = {"-", "+"};
-    for (int index = 0; index < 2; ++index)
+    const char* zoomNames[2] = {"Zoom out", "Zoom in"};
+    for (int index = 0; index < 2; ++index) {
         m_zoomButtons[index] =
             addButton(indexed("cmd", index), QString::fromLatin1(zoomTexts[index]),
                       m_geometry.zoomButtonTop[index]);
+        m_zoomButtons[index]->setAccessibleName(QString::fromLatin1(zoomNames[index]));
+    }
+    static_cast<FitLabel*>(m_cursorTime)->setAccessibleRole(QStringLiteral("Cursor time"));
+    static_cast<FitLabel*>(m_firstTime)->setAccessibleRole(QStringLiteral("Window start"));
+    static_cast<FitLabel*>(m_lastTime)->setAccessibleRole(QStringLiteral("Window end"));
 }
 
 QPushButton* ChartFrame::addButton(const QString& name, const QString& text, double top) {
@@ -187,6 +195,24 @@ void ChartFrame::place() {
     for (const auto& [button, top] : m_extraButtons)
         button->setGeometry(surfaceRect({g.buttonLeft, top, g.buttonSize, g.buttonSize}));
     placeTitles();
+}
+
+void ChartFrame::describeChart(const QStringList& readout) {
+    QStringList channels;
+    for (int slot = 0; slot < qMin(m_shownChannels, 4); ++slot)
+        channels << m_channelLabels[slot]->text();
+    QString description =
+        QStringLiteral("Window from %1 to %2; channels: %3")
+            .arg(m_firstTime->text(), m_lastTime->text(), channels.join(QStringLiteral(", ")));
+    if (!m_cursorTime->text().isEmpty())
+        description += QStringLiteral("; cursor at %1").arg(m_cursorTime->text());
+    QStringList values;
+    for (const QString& value : readout)
+        if (!value.isEmpty())
+            values << value;
+    if (!values.isEmpty())
+        description += QStringLiteral(": ") + values.join(QStringLiteral(", "));
+    m_canvas->setAccessibleDescription(description);
 }
 
 void ChartFrame::setScaleText(int index, const QString& text) {
@@ -319,6 +345,13 @@ void ChartFrame::showChannels(int count) {
 void ChartFrame::setChannelLabel(int slot, const QString& label) {
     for (int index : {slot, slot + 4})
         m_channelLabels[index]->setText(label);
+    static_cast<FitLabel*>(m_channelLabels[slot])->setAccessibleRole(QStringLiteral("Scale title"));
+    static_cast<FitLabel*>(m_channelLabels[slot + 4])->setAccessibleRole(QStringLiteral("Legend"));
+    static_cast<FitLabel*>(m_channelLabels[slot + 8])
+        ->setAccessibleRole(m_legendValueRole.arg(label));
+    for (int position = 0; position < kScaleLabelsPerChannel; ++position)
+        static_cast<FitLabel*>(m_scaleLabels[scaleLabelIndex(slot, position)])
+            ->setAccessibleRole(QStringLiteral("Scale of %1").arg(label));
     placeTitles();
 }
 

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 #include <array>
@@ -27,6 +28,8 @@ class ChartCanvas;
 struct ChartFrameStyle {
     const char* firstTimeName = "Label1"; // Label1 of the historical chart, Label1(0) live
     const char* lastTimeName = "Label2";
+    // What the legend values Label3(8 .. 11) show, for screen readers ("%1" the channel).
+    const char* legendValueRole = "Value at the cursor of %1";
 };
 
 // The controls around a chart canvas that the historical and the live chart share, made and
@@ -61,6 +64,10 @@ public:
     void showChannels(int count);
     // The channel label of a slot as its title over the scale and its legend text.
     void setChannelLabel(int slot, const QString& label);
+    // The canvas's accessible description: the visible window (first and last time, the
+    // channels) and the cursor readout (its time and `readout`, one text per channel).
+    void describeChart(const QStringList& readout);
+
     // The text of scale label Label4(index).
     void setScaleText(int index, const QString& text);
 
@@ -104,6 +111,7 @@ private:
     std::vector<std::pair<QPushButton*, double>> m_extraButtons; // addButton's, with their tops
 
     int m_shownChannels = kUsedChannels;
+    QString m_legendValueRole;
     ChartCanvas* m_canvas = nullptr;
     QFrame* m_cursorLine = nullptr;
     QLabel* m_cursorTime = nullptr;

@@ -93,7 +93,14 @@ void frmdisplay::buildWindow() {
     m_sheetView->setWordWrap(false);
     m_sheetLayout = new QVBoxLayout(sheetPage);
     m_sheetLayout->addWidget(m_sheetView);
-    placeSheet();
+    // The sheet as designed, then at the window's scale whenever its tab is chosen.
+    m_sheetView->verticalHeader()->setDefaultSectionSize(px(kSheetRowHeight));
+    const int margin = px(kSheetMargin);
+    m_sheetLayout->setContentsMargins(margin, margin, margin, margin);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        if (m_sheetScalePending)
+            placeSheet();
+    });
 
     // The design's own size is the least: the window never shrinks below scale 1.
     const QRect area = m_tabs->geometry().united(m_list->geometry());
@@ -115,6 +122,13 @@ void frmdisplay::placeWindowControls() {
 }
 
 void frmdisplay::placeSheet() {
+    // Row heights of a full sheet cost a signal per row: while the sheet is out of sight, its
+    // scale waits until its tab is chosen.
+    if (m_tabs->currentWidget() != m_sheetView->parentWidget()) {
+        m_sheetScalePending = true;
+        return;
+    }
+    m_sheetScalePending = false;
     m_sheetView->verticalHeader()->setDefaultSectionSize(px(kSheetRowHeight));
     const int margin = px(kSheetMargin);
     m_sheetLayout->setContentsMargins(margin, margin, margin, margin);
@@ -168,6 +182,19 @@ void frmdisplay::buildChartTab(QWidget* page) {
     connect(m_zoomButtons[1], &QPushButton::clicked, this, [this] { zoomClick(1); });
     connect(m_limitButton, &QPushButton::clicked, this, &frmdisplay::displayLimitCommand);
     connect(m_timeButton, &QPushButton::clicked, this, &frmdisplay::displayTimeCommand);
+    m_limitButton->setAccessibleName(QStringLiteral("Display Limit Set"));
+    m_timeButton->setAccessibleName(QStringLiteral("Display Time Set"));
+
+    // The chart from the keyboard, as the mouse, the slider and the buttons work it.
+    connect(m_plot, &ChartCanvas::cursorStepRequested, this, &frmdisplay::stepCursor);
+    connect(m_plot, &ChartCanvas::windowStepRequested, this, [this](int windows) {
+        // The slider's position is the window's first sample.
+        m_slider->setValue(start + windows * user().ViewCount);
+    });
+    connect(m_plot, &ChartCanvas::windowEndRequested, this, [this](bool last) {
+        m_slider->setValue(last ? m_slider->maximum() : m_slider->minimum());
+    });
+    connect(m_plot, &ChartCanvas::zoomRequested, this, [this](bool in) { zoomClick(in ? 1 : 0); });
 }
 
 void frmdisplay::showDesignState() {
@@ -303,6 +330,10 @@ void frmdisplay::showCursorSample(int32_t k, double x0) {
     const double left = cursorTimeLeft(x0, width);
     m_cursorTime->setText(u.SampleTime[sample]);
     m_frame->placeCursorReadout(qRound(left / m_plot->twipsPerPixel()));
+    QStringList readout;
+    for (int c = 0; c < channels; ++c)
+        readout << m_channelLabels[c]->text() + QLatin1Char(' ') + m_channelLabels[8 + c]->text();
+    m_frame->describeChart(readout);
 }
 
 void frmdisplay::pic1MouseDown(double xTwips) {
@@ -311,6 +342,18 @@ void frmdisplay::pic1MouseDown(double xTwips) {
         return;
     const double width = plotSizeTwips().width();
     const int32_t k = cursorSample(xTwips, width, u.ViewCount);
+    const double snapped = sampleX(k, width, u.ViewCount);
+    placeCursorLine(snapped);
+    showCursorSample(k, snapped);
+}
+
+void frmdisplay::stepCursor(int samples) {
+    const UserRecord& u = user();
+    if (u.SampleCount < 2 || !m_drawn)
+        return;
+    const double width = plotSizeTwips().width();
+    const int32_t k =
+        qBound<int32_t>(0, cursorSample(m_cursorX, width, u.ViewCount) + samples, u.ViewCount - 1);
     const double snapped = sampleX(k, width, u.ViewCount);
     placeCursorLine(snapped);
     showCursorSample(k, snapped);

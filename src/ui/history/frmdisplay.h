@@ -56,6 +56,8 @@ public:
 
     // A press on the plot at x (twips): the cursor snaps to the nearest sample.
     void pic1MouseDown(double xTwips);
+    // The cursor moves this many samples (Left/Right on the plot), within the window.
+    void stepCursor(int samples);
 
     // The slider Slider1 without redrawing (the display-time dialog redraws itself).
     void setSliderPosition(int position);
@@ -96,6 +98,7 @@ private:
     layout::TwipMapper m_mapper;
     LayoutScaler* m_scaler = nullptr;
     QVBoxLayout* m_sheetLayout = nullptr;
+    bool m_sheetScalePending = false;    // the sheet still has the previous scale's rows
     std::unique_ptr<ChartFrame> m_frame; // the chart tab's controls
     QTreeWidget* m_list = nullptr;       // lv1
     QTabWidget* m_tabs = nullptr;        // SSTab1

@@ -122,9 +122,16 @@ void LiveViews::buildViews(QWidget* host) {
     ChartFrameStyle style;
     style.firstTimeName = "Label1(0)";
     style.lastTimeName = "Label2(0)";
+    style.legendValueRole = "Newest value of %1";
     m_frame = std::make_unique<ChartFrame>(*page, kLiveChartFrame, 0.0, style);
     m_canvas = m_frame->canvas();
     connect(m_canvas, &ChartCanvas::pressed, this, &LiveViews::chartPress);
+    connect(m_canvas, &ChartCanvas::cursorStepRequested, this, &LiveViews::stepCursor);
+    connect(m_canvas, &ChartCanvas::windowStepRequested, this, &LiveViews::stepWindow);
+    connect(m_canvas, &ChartCanvas::windowEndRequested, this,
+            [this](bool last) { m_slider->setValue(last ? kLiveSliderMax : 0); });
+    connect(m_canvas, &ChartCanvas::zoomRequested, this,
+            [this](bool in) { zoomClick(in ? 1 : 0); });
     for (int i = 0; i < 4; ++i)
         for (int m = 0; m < 9; ++m)
             m_frame->setScaleText(9 * i + m, QString::fromLatin1(kLiveScaleTexts[m]));
@@ -141,6 +148,8 @@ void LiveViews::buildViews(QWidget* host) {
     m_caption = makeLabel(page, QStringLiteral("Label9"), QStringLiteral("Real-time"));
     for (int i = 0; i < 4; ++i)
         m_cursorValues[i] = makeLabel(m_canvas, indexed("Label7", i));
+    for (QLabel* value : m_cursorValues)
+        static_cast<FitLabel*>(value)->setAccessibleRole(QStringLiteral("Cursor value"));
     placeOwnControls();
 
     m_slider->setRange(0, kLiveSliderMax);
@@ -295,6 +304,7 @@ void LiveViews::RedrawLiveChart() {
     m_canvas->setPicture(&m_points);
     m_firstTime->setText(buffer.timeAt(window.start));
     m_lastTime->setText(buffer.timeAt(window.end));
+    describeChart();
 }
 
 void LiveViews::UpdateLiveCursor() {
@@ -304,6 +314,33 @@ void LiveViews::UpdateLiveCursor() {
     for (int i = 0; i < m_channels; ++i)
         m_label3[i + 8]->setText(shortestFloatText(newest[i]));
     showReadout(k);
+}
+
+void LiveViews::describeChart() {
+    QStringList readout;
+    for (QLabel* label : m_cursorValues)
+        readout << label->text();
+    m_frame->describeChart(readout);
+}
+
+void LiveViews::stepCursor(int samples) {
+    const double width = canvasWidthTwips();
+    const int k =
+        qBound(0, liveCursorIndex(m_cursorX, width, LiveViewCount) + samples, LiveViewCount - 1);
+    placeCursorLine(liveCursorX(k, width, LiveViewCount));
+    showReadout(k);
+}
+
+void LiveViews::stepWindow(int windows) {
+    // The slider reads as a percentage of the buffer: the position of the wanted first sample.
+    const int count = m_monitor->buffer().count();
+    if (count <= 0)
+        return;
+    const int start = qBound(0, LiveViewStart + windows * LiveViewCount, count);
+    if (start + LiveViewCount >= count && windows > 0)
+        m_slider->setValue(kLiveSliderMax);
+    else
+        m_slider->setValue(qBound(0, qRound(start * 100.0 / count), kLiveSliderMax));
 }
 
 void LiveViews::zoomClick(int index) {
@@ -356,6 +393,7 @@ void LiveViews::moveReadout() {
     const double twips = m_canvas->twipsPerPixel();
     const int left = qRound(liveReadoutLeft(m_cursorX, canvasWidthTwips()) / twips);
     m_frame->placeCursorReadout(left, {m_cursorValues.begin(), m_cursorValues.end()});
+    describeChart();
 }
 
 void LiveViews::placeOwnControls() {

@@ -58,6 +58,9 @@ public:
     void UpdateLiveCursor();
     void zoomClick(int index);
     void chartPress(double xTwips);
+    // Keys on the chart: the cursor moves this many samples; the window this many windows.
+    void stepCursor(int samples);
+    void stepWindow(int windows);
     // A press on the tab page at x twips from the page's left edge.
     void tabPagePress(double xTwips);
     // Places the "Data Graph" page's controls, the sheets' columns and the chart again at the
@@ -89,6 +92,7 @@ private:
     OnlineRecordHeader recordHeader() const;
     void placeCursorLine(double xTwips);
     void showReadout(int k);
+    void describeChart();
     void moveReadout();
     void placeOwnControls();
     void placeSheetColumns();

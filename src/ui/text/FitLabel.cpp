@@ -1,10 +1,48 @@
 #include "ui/text/FitLabel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 
 namespace korvalo {
+
+namespace {
+
+// A fit label's accessible name follows its text and role.
+class FitLabelAccessible : public QAccessibleWidget {
+public:
+    explicit FitLabelAccessible(FitLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
+    QString text(QAccessible::Text kind) const override {
+        const auto* label = static_cast<const FitLabel*>(widget());
+        if (kind == QAccessible::Name)
+            return label->accessibleName().isEmpty() ? label->accessibleText()
+                                                     : label->accessibleName();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* fitLabelAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("korvalo::FitLabel") && object && object->isWidgetType())
+        return new FitLabelAccessible(static_cast<FitLabel*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+FitLabel::FitLabel(QWidget* parent) : QLabel(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(fitLabelAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QString FitLabel::accessibleText() const {
+    return m_role.isEmpty() ? text() : m_role + QStringLiteral(": ") + text();
+}
 
 QRect FitLabel::textArea() const {
     const int indentPixels = indent() > 0 ? indent() : 0;

@@ -12,7 +12,13 @@ namespace korvalo {
 class FitLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit FitLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+    explicit FitLabel(QWidget* parent = nullptr);
+
+    // What the label shows, for screen readers: its accessible name is "role: text" (the
+    // whole text), kept current as the text changes.
+    void setAccessibleRole(const QString& role) { m_role = role; }
+    QString accessibleRole() const { return m_role; }
+    QString accessibleText() const;
 
     // The text as the label draws it now, and where, in the label's coordinates (empty for
     // no text).
@@ -24,6 +30,8 @@ protected:
 
 private:
     QRect textArea() const;
+
+    QString m_role;
 };
 
 } // namespace korvalo

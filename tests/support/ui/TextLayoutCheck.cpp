@@ -51,7 +51,7 @@ bool fullTextAvailable(QWidget& widget, const QString& full) {
     if (widget.toolTip() == full || widget.accessibleName() == full)
         return true;
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&widget);
-    return accessible && accessible->text(QAccessible::Name) == full;
+    return accessible && accessible->text(QAccessible::Name).contains(full);
 }
 
 // The widget's rectangle in the window, cut to what its parents show of it.

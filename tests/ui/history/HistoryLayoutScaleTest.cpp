@@ -114,9 +114,14 @@ TEST_F(HistoryLayoutScaleTest, ControlsSitAtTheirTwipsTimesTheScale) {
         auto* list = control<QTreeWidget>(QStringLiteral("lv1"));
         EXPECT_EQ(list->columnWidth(1), m.px(kFactLabelColumnWidth));
         EXPECT_EQ(list->columnWidth(2), m.px(kFactValueColumnWidth));
+        // The sheet takes the scale when its tab is chosen.
+        auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+        tabs->setCurrentIndex(1);
         auto* sheet = control<QTableView>(QStringLiteral("MSFlG1"));
         EXPECT_EQ(sheet->columnWidth(1), m.px(kSheetTimeColumnWidth));
         EXPECT_EQ(sheet->rowHeight(0), m.px(kSheetRowHeight));
+        EXPECT_EQ(sheet->rowHeight(399), m.px(kSheetRowHeight));
+        tabs->setCurrentIndex(0);
         EXPECT_DOUBLE_EQ(sheet->font().pointSizeF(), 8 * s);
         EXPECT_DOUBLE_EQ(control(QStringLiteral("Label4(0)"))->font().pointSizeF(), 8 * s);
         EXPECT_DOUBLE_EQ(control<QPushButton>(QStringLiteral("cmd(1)"))->font().pointSizeF(),
