@@ -22,7 +22,10 @@ struct Node {
     QString text;
     bool flag = false;
     QString linePrefix; // objects: what their members' keys carry in the line form
-    std::vector<std::pair<QString, Node>> members;
+    QString key;        // a member of an object: its key
+    // Members carry their key themselves: a pair holding the still incomplete Node is not
+    // accepted by every standard library.
+    std::vector<Node> members;
     std::vector<Node> items;
 
     static Node number_(std::optional<double> value) {
@@ -64,9 +67,10 @@ struct Node {
         node.kind = Kind::Array;
         return node;
     }
-    Node& add(const char* key, Node value) {
-        members.emplace_back(QString::fromLatin1(key), std::move(value));
-        return members.back().second;
+    Node& add(const char* name, Node value) {
+        value.key = QString::fromLatin1(name);
+        members.push_back(std::move(value));
+        return members.back();
     }
 };
 
@@ -188,7 +192,8 @@ void writeJson(const Node& node, QString& out) {
     case Node::Kind::Object: {
         out += QLatin1Char('{');
         bool first = true;
-        for (const auto& [key, value] : node.members) {
+        for (const Node& value : node.members) {
+            const QString& key = value.key;
             if (!first)
                 out += QStringLiteral(", ");
             first = false;
@@ -229,7 +234,8 @@ QString lineValue(const Node& node) {
 }
 
 void writeLines(const Node& object, QStringList& lines) {
-    for (const auto& [key, value] : object.members) {
+    for (const Node& value : object.members) {
+        const QString& key = value.key;
         if (value.kind == Node::Kind::Object) {
             writeLines(value, lines);
         } else if (value.kind == Node::Kind::Array) {

@@ -220,16 +220,12 @@ void drawChartCurves(QPainter& painter, QSizeF plot, const PointTable& points,
     // several device pixels, and the curves are resolved at the finer grid.
     const QTransform transform = painter.deviceTransform();
     const QRectF deviceRect = transform.mapRect(QRectF(QPointF(0, 0), plot));
-    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    // A widget inside a window paints into the window's backing store: deviceTransform()
-    // holds the widget's offset there, and the paint engine adds that offset again to whatever
-    // is drawn, so it is taken off here (else the curves land one canvas offset too far right
-    // and down). On an image the offset is zero.
-    const QTransform offset = painter.combinedTransform().inverted() * transform;
-    // From here on, draw in device pixels; the clip stays where it was set.
-    painter.setWorldTransform(QTransform::fromTranslate(-offset.dx(), -offset.dy()) *
-                              QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+    // From here on, draw in device pixels: undo what the painter adds after its world and view
+    // transforms (the device's pixel ratio, a widget's offset in its window). The clip stays
+    // where it was set.
+    painter.setWorldTransform(QTransform());
     painter.setViewTransformEnabled(false);
+    painter.setWorldTransform(painter.deviceTransform().inverted());
 
     const DevicePoints device = toDevice(points, transform);
     std::array<QPen, 4> pens;

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -221,9 +222,25 @@ TEST_F(HistoryLayoutScaleTest, ChartAtTwiceTheSizeEqualsTheSegmentDrawing) {
     ASSERT_EQ(plot->size(),
               mapperAt(2).rect(0, 0, kChartFrame.canvas.width, kChartFrame.canvas.height).size());
 
-    // The canvas alone, without the labels and the cursor line on it.
-    QImage shown(plot->size(), QImage::Format_RGB32);
-    plot->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    // The canvas without the labels and the cursor line on it: painted alone, and painted in
+    // its place in the window (where the painter's device is the window's, offset).
+    const QList<QWidget*> onCanvas = plot->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : onCanvas)
+        child->hide();
+    QImage alone(plot->size(), QImage::Format_RGB32);
+    const QImage& aloneShown = alone;
+    plot->render(&alone, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    // On screen: what the window's backing store received.
+    window.repaint();
+    QCoreApplication::processEvents();
+    const QPoint at = plot->mapTo(&window, QPoint(0, 0));
+    const QImage inWindow =
+        window.screen()
+            ->grabWindow(window.winId(), at.x(), at.y(), plot->width(), plot->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    for (QWidget* child : onCanvas)
+        child->show();
 
     // The same window drawn segment by segment, straight from the dataset.
     const UserRecord& u = user();
@@ -247,16 +264,20 @@ TEST_F(HistoryLayoutScaleTest, ChartAtTwiceTheSizeEqualsTheSegmentDrawing) {
     draw(painter, picture);
     painter.end();
 
-    int differ = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            differ += shown.pixel(x, y) != reference.pixel(x, y);
-    EXPECT_EQ(differ, 0);
-    // The picture spans the whole larger canvas: curves reach its right half.
-    bool curveOnRight = false;
-    for (int y = 0; y < shown.height() && !curveOnRight; ++y)
-        curveOnRight = shown.pixel(shown.width() - 3, y) == qRgb(255, 0, 0);
-    EXPECT_TRUE(curveOnRight);
+    for (const QImage* shown : {&aloneShown, &inWindow}) {
+        SCOPED_TRACE(shown == &aloneShown ? "alone" : "in the window");
+        ASSERT_EQ(shown->size(), reference.size());
+        int differ = 0;
+        for (int y = 0; y < shown->height(); ++y)
+            for (int x = 0; x < shown->width(); ++x)
+                differ += shown->pixel(x, y) != reference.pixel(x, y);
+        EXPECT_EQ(differ, 0);
+        // The picture spans the whole larger canvas: curves reach its right half.
+        bool curveOnRight = false;
+        for (int y = 0; y < shown->height() && !curveOnRight; ++y)
+            curveOnRight = shown->pixel(shown->width() - 3, y) == qRgb(255, 0, 0);
+        EXPECT_TRUE(curveOnRight);
+    }
 }
 
 } // namespace

@@ -1,19 +1,24 @@
+#include "support/core/HistoryDataset.h"
 #include "support/ui/LinkFixture.h"
 #include "support/ui/TextLayoutCheck.h"
 
 #include "core/layout/LayoutScale.h"
 #include "core/realtime/LiveChartGeometry.h"
 #include "ui/chart/ChartCanvas.h"
+#include "ui/history/frmdisplay.h"
 #include "ui/realtime/LiveViews.h"
 #include "ui/realtime/frmrealtime.h"
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTableView>
+#include <QTest>
 
 #include <cmath>
 
@@ -155,6 +160,53 @@ TEST_F(LiveLayoutScale, NoTextCutOrOverlappingAtEveryScale) {
                                           << faults.join(u'\n').toStdString();
         }
     }
+}
+
+// Pictures of both windows filling the screen, four channels each, when a folder is given
+// (KORVALO_SCREENSHOT_DIR); run under Xvfb at a screen size, with QT_SCALE_FACTOR if wanted.
+TEST_F(LiveLayoutScale, ScreenshotsOfBothWindowsFillingTheScreen) {
+    const QString folder = qEnvironmentVariable("KORVALO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    for (int i = 0; i < 60; ++i) { // a chart line's worth of live samples
+        QSignalSpy spy(m_live, &LiveViews::pollTickDone);
+        m_live->PollTick();
+        ASSERT_TRUE(spy.wait(kWaitMs));
+    }
+    m_live->chartPress(m_live->Pic1()->sizeInTwips().width() * 0.6);
+    fillDataset(1440, 4, 60, [](int j, int k) {
+        return static_cast<float>(k == 1 ? 55 + 10 * std::sin(j / 90.0)
+                                         : 4 + 3 * k + 2.5 * std::sin(j / (60.0 + 20 * k) + k));
+    });
+    static const char* const names[] = {"Door Probe", "Humidity", "Cold Room Air", "Evaporator"};
+    for (int k = 0; k < 4; ++k)
+        user().ChannelInfo[k].Name = QString::fromLatin1(names[k]);
+    frmdisplay* history = m_main->loadHistoryWindow();
+    history->loadFromDataset();
+
+    const QScreen* screen = m_main->screen();
+    m_main->setGeometry(screen->geometry());
+    const QString suffix =
+        QStringLiteral("-%1x%2%3")
+            .arg(screen->geometry().width() * screen->devicePixelRatio())
+            .arg(screen->geometry().height() * screen->devicePixelRatio())
+            .arg(screen->devicePixelRatio() > 1 ? QStringLiteral("-x2") : QString());
+    auto shoot = [&](const QString& name, auto flush) {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(20);
+        }
+        flush();
+        QCoreApplication::processEvents();
+        m_main->grab().save(QDir(folder).filePath(name + suffix + QStringLiteral(".png")));
+    };
+    m_main->showRealtimeCommand();
+    shoot(QStringLiteral("realtime"), [&] { m_window->flushLayout(); });
+    fprintf(stderr, "real-time window scale %.2f\n", m_window->layoutScale());
+    m_main->showHistoryCommand();
+    history->pic1MouseDown(history->plotSizeTwips().width() * 0.4);
+    shoot(QStringLiteral("history"), [&] { history->flushLayout(); });
+    fprintf(stderr, "historical window scale %.2f\n", history->layoutScale());
 }
 
 } // namespace
