@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -256,6 +257,10 @@ QGroupBox* frmrealtime::buildDescriptionFrame() {
 QWidget* frmrealtime::buildChannelTabs() {
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    // Four channel labels share the tab row: long ones end in "…" with the label as tool tip,
+    // so that every tab stays in sight.
+    m_tabs->setElideMode(Qt::ElideRight);
+    m_tabs->tabBar()->setUsesScrollButtons(false);
     for (int k = 0; k < 4; ++k) {
         auto* page = new QWidget(m_tabs);
         page->setObjectName(QStringLiteral("SSTab1_page%1").arg(k));
@@ -332,6 +337,7 @@ void frmrealtime::applyRecorderInfo(const RecorderInfoReplies& replies) {
         for (int i = 0; i < 4; ++i) {
             const bool used = i < m_channels;
             m_tabs->setTabText(i, used ? m_labels[i] : QString());
+            m_tabs->setTabToolTip(i, used ? m_labels[i] : QString());
             m_tabs->setTabEnabled(i, used);
         }
         m_allData->setText(s.allData);

@@ -54,12 +54,26 @@ bool fullTextAvailable(QWidget& widget, const QString& full) {
     return accessible && accessible->text(QAccessible::Name).contains(full);
 }
 
-// The widget's rectangle in the window, cut to what its parents show of it.
-QRectF visibleBox(const QWidget& widget, const QWidget& window) {
+// The widget's rectangle in the window, cut to what its parents show of it. A surface larger
+// than its parent (a page in a scrolled preview) is not cut by it: what lies beyond the
+// parent is scrolled away, not lost. `visible` is what the window shows of the widget.
+QRectF visibleBox(const QWidget& widget, const QWidget& window, QRectF* visible = nullptr) {
     QRect box(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    QRect shown = box;
+    bool scrolled = false;
+    const QWidget* child = &widget;
     for (const QWidget* parent = widget.parentWidget(); parent && window.isAncestorOf(parent);
-         parent = parent->parentWidget())
-        box &= QRect(parent->mapTo(&window, QPoint(0, 0)), parent->size());
+         parent = parent->parentWidget()) {
+        const QRect parentRect(parent->mapTo(&window, QPoint(0, 0)), parent->size());
+        scrolled =
+            scrolled || child->width() > parent->width() || child->height() > parent->height();
+        if (!scrolled)
+            box &= parentRect;
+        shown &= parentRect;
+        child = parent;
+    }
+    if (visible)
+        *visible = shown;
     return box;
 }
 
@@ -147,14 +161,16 @@ std::vector<DrawnText> drawnTexts(QWidget& window) {
     for (QWidget* widget : widgets) {
         if (!widget->isVisibleTo(&window) || insideItemView(*widget, window))
             continue;
-        const QRectF box = visibleBox(*widget, window);
-        if (box.isEmpty())
+        QRectF visible;
+        const QRectF box = visibleBox(*widget, window, &visible);
+        if (visible.isEmpty())
             continue;
         TextRecorder recorder(widget->size().expandedTo(QSize(1, 1)), widget->logicalDpiX());
         widget->render(&recorder, QPoint(), QRegion(), QWidget::RenderFlags());
         const QPointF offset = widget->mapTo(&window, QPoint(0, 0));
         for (const RecordedText& item : recorder.texts()) {
-            if (item.text.trimmed().isEmpty())
+            // Blank runs carry nothing to read; texts scrolled out of sight are not shown.
+            if (item.text.trimmed().isEmpty() || !item.rect.translated(offset).intersects(visible))
                 continue;
             DrawnText drawn;
             drawn.text = item.text;

@@ -68,6 +68,23 @@ TEST_P(LiveTextLayout, ChartTextsFitAndDoNotOverlap) {
     }
 }
 
+// The upper half (status, properties, limits) with the same recorder types.
+TEST_P(LiveTextLayout, UpperHalfTextsFitAndDoNotOverlap) {
+    ASSERT_EQ(text::missingTextFamilies(), QStringList());
+    const auto [channels, longNames] = GetParam();
+    frmrealtime* window = openWindow(channels, longNames);
+    ASSERT_NE(window, nullptr);
+    window->resize(window->sizeHint());
+    QWidget* lower = window->liveViews()->SSTab3();
+    std::vector<DrawnText> upper;
+    for (const DrawnText& t : drawnTexts(*window))
+        if (!lower->geometry().contains(
+                lower->parentWidget()->mapFrom(window, t.rect.center().toPoint())))
+            upper.push_back(t);
+    const QStringList faults = textLayoutFaults(upper);
+    EXPECT_TRUE(faults.isEmpty()) << channels << " channels:\n" << faults.join(u'\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Channels, LiveTextLayout,
                          ::testing::Combine(::testing::Values(1, 2, 3, 4), ::testing::Bool()));
 
