@@ -33,7 +33,9 @@ QString withPortFacts(const QString& note, const PortFacts& facts) {
 
 } // namespace
 
-frmport::frmport(const PortMap& ports, QWidget* parent) : QDialog(parent) {
+frmport::frmport(const PortMap& ports, QWidget* parent, PortFactsSource facts) : QDialog(parent) {
+    if (!facts)
+        facts = lookUpPortFacts;
     setObjectName(QStringLiteral("frmport"));
     setWindowTitle(QStringLiteral("Select Port"));
     setModal(true);
@@ -54,7 +56,7 @@ frmport::frmport(const PortMap& ports, QWidget* parent) : QDialog(parent) {
             const QString path = ports.devicePath(k + 1);
             note = path.isEmpty() ? tr("no device") : path;
             button->setToolTip(tr("COM%1: %2").arg(k + 1).arg(note));
-            note = withPortFacts(note, path.isEmpty() ? PortFacts() : lookUpPortFacts(path));
+            note = withPortFacts(note, path.isEmpty() ? PortFacts() : facts(path));
         } else {
             note = tr("search COM1 .. COM8");
             button->setToolTip(note);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/link/PortFacts.h"
+
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -20,7 +23,12 @@ class PortMap;
 class frmport : public QDialog {
     Q_OBJECT
 public:
-    explicit frmport(const PortMap& ports, QWidget* parent = nullptr);
+    // What the system knows of a device, for the options' notes; empty: ask the system
+    // (QSerialPortInfo and /dev/serial/by-id).
+    using PortFactsSource = std::function<PortFacts(const QString& devicePath)>;
+
+    explicit frmport(const PortMap& ports, QWidget* parent = nullptr,
+                     PortFactsSource facts = PortFactsSource());
 
     QRadioButton* option(int index) const { return m_options[index]; }
     QComboBox* typeBox() const { return m_combo; }

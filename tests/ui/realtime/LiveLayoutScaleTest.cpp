@@ -173,7 +173,7 @@ TEST_F(LiveLayoutScale, ScreenshotsOfBothWindowsFillingTheScreen) {
         m_live->PollTick();
         ASSERT_TRUE(spy.wait(kWaitMs));
     }
-    m_live->chartPress(m_live->Pic1()->sizeInTwips().width() * 0.6);
+    m_live->chartPress(m_live->Pic1()->sizeInTwips().width() * 0.3); // over polled samples
     fillDataset(1440, 4, 60, [](int j, int k) {
         return static_cast<float>(k == 1 ? 55 + 10 * std::sin(j / 90.0)
                                          : 4 + 3 * k + 2.5 * std::sin(j / (60.0 + 20 * k) + k));
