@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
     libqt6sql6-sqlite libqt6sql6-psql postgresql
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format-14 clang-tidy-14
     poppler-utils python3 python3-xlrd catdoc unrtf
     fonts-dejavu-core fonts-liberation fonts-vlgothic fonts-wqy-microhei
     file dpkg-dev desktop-file-utils appstream libxml2-utils shared-mime-info man-db

@@ -14,12 +14,14 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 using namespace korvalo;
@@ -71,6 +73,21 @@ void click(QWidget* dialog, const char* button) {
         ++g_failures;
 }
 
+// A message box is not part of the flow: it says what went wrong. Print it, answer it and
+// count it as a failure, so the program never waits for an operator.
+void answerMessageBoxes() {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(100);
+    QObject::connect(timer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            std::fprintf(stderr, "korvalo-manual-shots: message: %s\n", qPrintable(box->text()));
+            ++g_failures;
+            box->done(QMessageBox::Ok);
+        }
+    });
+    timer->start();
+}
+
 void fail(const char* step) {
     std::fprintf(stderr, "korvalo-manual-shots: %s\n", step);
     ++g_failures;
@@ -88,6 +105,12 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     g_outDir = QString::fromLocal8Bit(argv[1]);
+    answerMessageBoxes();
+    // However a step hangs, the program ends.
+    QTimer::singleShot(240000, [] {
+        std::fprintf(stderr, "korvalo-manual-shots: gave up after 240 s\n");
+        std::_Exit(1);
+    });
     QDir().mkpath(g_outDir);
 
     // A cold store recorder: two channels, a day of samples every ten minutes.

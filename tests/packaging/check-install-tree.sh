@@ -69,6 +69,14 @@ korvalo-cli info "$SOURCE/tests/data/datafiles/two_channels_lf.vrd" |
 korvalo-cli print "$SOURCE/tests/data/datafiles/two_channels_lf.vrd" --sheet -o "$TMP/sheet.pdf"
 [ -s "$TMP/sheet.pdf" ] || fail "korvalo-cli print through the installed helper"
 
+# Installed, written files go to $XDG_DATA_HOME/korvalo, never beside the program (the test
+# runs as root, for whom bin is writable): the archive's database shows it.
+before=$(ls "$ROOT/bin")
+korvalo-cli archive import "$SOURCE/tests/data/datafiles/two_channels_lf.vrd" >/dev/null ||
+    fail "korvalo-cli archive import"
+[ -f "$XDG_DATA_HOME/korvalo/korvalo-archive.sqlite" ] || fail "no archive in the XDG data folder"
+[ "$(ls "$ROOT/bin")" = "$before" ] || fail "a file was written beside the installed programs"
+
 # The completion loads in bash and completes a command, an option and a recorder type.
 completions=$(bash -c '
     source /usr/share/bash-completion/bash_completion

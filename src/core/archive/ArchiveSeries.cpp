@@ -100,7 +100,7 @@ QString channelsText(const std::vector<ArchiveChannel>& channels) {
 std::vector<ArchiveChannel> channelsFromText(const QString& text) {
     std::vector<ArchiveChannel> channels;
     const QJsonArray array = QJsonDocument::fromJson(text.toUtf8()).array();
-    for (const QJsonValue& value : array) {
+    for (const auto& value : array) { // QJsonValueConstRef: no copy per element
         const QJsonObject object = value.toObject();
         channels.push_back({object.value(QStringLiteral("number")).toInt(),
                             object.value(QStringLiteral("name")).toString(),

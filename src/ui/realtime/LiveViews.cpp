@@ -216,7 +216,7 @@ void LiveViews::PollTick() {
         [countText, n](LinkSession& session, LinkJobContext&) {
             return pollLiveValues(session, countText, n);
         },
-        [this, up, down](std::optional<std::vector<float>> polled) {
+        [this, up, down](const std::optional<std::vector<float>>& polled) {
             pollAnswered(polled, up, down);
         });
 }

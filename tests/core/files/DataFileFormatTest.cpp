@@ -1,7 +1,7 @@
 // The data file format: what the reader accepts and rejects, and what the writer produces.
-#include "support/core/FileSizeLimit.h"
 #include "core/files/DataFile.h"
 #include "core/files/DataFileFields.h"
+#include "support/core/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>

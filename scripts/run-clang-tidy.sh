@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# clang-tidy-14 with the checks of .clang-tidy over src, app and sim, from a build folder's
+# compile_commands.json (every CMake build writes one). Fails on any finding.
+# Usage: run-clang-tidy.sh [BUILD_DIR]   (default: build)
+# Compiler warnings are the compiler's business (KORVALO_WERROR); clang-tidy reports its checks.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+[ -f "$build/compile_commands.json" ] || {
+    echo "error: $build/compile_commands.json is missing: configure that build first" >&2
+    exit 2
+}
+status=0
+output=$(run-clang-tidy-14 -j "$(nproc 2>/dev/null || echo 2)" -p "$build" -quiet \
+    -extra-arg=-w "^$root/(src|app|sim)/" 2>&1) || status=$?
+# Keep the findings and the summary, not the command line of every file.
+grep -v -e '^clang-tidy-14 ' -e 'warnings generated\.$' -e '^Suppressed [0-9]* warnings' \
+    -e '^Use -header-filter=' -e '^Running clang-tidy' <<<"$output" || true
+if [ "$status" -ne 0 ]; then
+    echo "clang-tidy found faults (above); fix them or, where a finding is wrong, suppress it"
+    echo "with // NOLINT(check-name) and the reason on that line."
+    exit 1
+fi
+echo "clang-tidy: no findings in src app sim"
