@@ -19,6 +19,9 @@ using history::scaleLabelIndex;
 namespace {
 
 // Slots 0 and 3 stand left of a canvas edge and read towards it; slots 1 and 2 right of one.
+// A title keeps this far (twips) from the next title of its line, so the two do not read as one.
+constexpr double kTitleGap = 60;
+
 bool scaleReadsLeftToRight(int slot) {
     return slot == 1 || slot == 2;
 }
@@ -306,7 +309,7 @@ void ChartFrame::placeTitles() {
             int right = qMax(m_surface.width(), m_surface.minimumWidth());
             for (int other : line)
                 if (other != slot && g.titleLeft[other] > g.titleLeft[slot])
-                    right = qMin(right, px(g.titleLeft[other]));
+                    right = qMin(right, px(g.titleLeft[other] - kTitleGap));
             placeTitle(slot, top, right);
         }
     };
