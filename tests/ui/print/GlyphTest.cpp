@@ -127,8 +127,8 @@ TEST(FitRule, WidestChartTextsFitTheirSlotsUnshrunk) {
     const struct {
         const char* text;
         double slotTwips;
-    } cases[] = {{"120.00", 585 - 45}, // a scale label less its indent from the plot
-                 {"-40.00", 585 - 45},
+    } cases[] = {{"120.00", 585 - 60}, // a scale label less its largest indent
+                 {"-40.00", 585 - 60},
                  {"2022-01-01 00:07:00", 3255}}; // Label5
     for (const auto& c : cases) {
         const text::FittedText fit =
