@@ -5,6 +5,7 @@
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
 #include "ui/layout/LayoutScaler.h"
+#include "ui/layout/LayoutSpacing.h"
 #include "ui/link/LinkService.h"
 #include "ui/realtime/LiveViews.h"
 #include "ui/shell/AppServices.h"
@@ -303,6 +304,10 @@ void frmrealtime::relayout(const layout::TwipMapper& mapper) {
     else
         scaled.setPixelSize(qRound(m_baseFont.pixelSize() * mapper.scale()));
     setFont(scaled);
+    // Relayouts start from the design: what the layouts hold then is their scale-1 spacing.
+    if (!m_spacing.recorded())
+        m_spacing.record(*m_content);
+    m_spacing.apply(mapper.scale());
     m_propertiesSet->setMinimumSize(qRound(kPropertiesSetSize.width() * mapper.scale()),
                                     qRound(kPropertiesSetSize.height() * mapper.scale()));
     m_live->relayout(mapper);

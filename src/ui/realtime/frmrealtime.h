@@ -2,9 +2,9 @@
 
 #include "core/layout/LayoutScale.h"
 #include "core/realtime/RecorderInfo.h"
+#include "ui/layout/LayoutSpacing.h"
 
 #include <QFont>
-
 #include <QWidget>
 
 #include <array>
@@ -150,6 +150,7 @@ private:
     LayoutScaler* m_scaler = nullptr;
     QFont m_baseFont;
     QSizeF m_designTwips;
+    LayoutSpacing m_spacing; // of the upper half's frames and forms
     QTimer* m_pollTimer = nullptr;
     std::unique_ptr<LiveViews> m_live;
     bool m_jobRunning = false;
