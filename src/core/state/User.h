@@ -63,15 +63,6 @@ struct UserRecord {
     int16_t DeviceType = 0;
     int16_t PortChoice = 0;
 
-    // --- Packet exchange and frames -----------------------------------------------------
-    // The exchange itself keeps its buffers and trace in the link thread's PacketSession
-    // (link/PacketExchange.h); these fields are only a GUI-side mirror of them.
-    QByteArray SendBuf;
-    QByteArray RecvBuf;
-    int16_t PortBusy = kFalse;
-    std::vector<std::array<uint8_t, 261>> PacketLog; // 256 rows
-    int16_t PacketLogIndex = 0;
-
     // --- Historical download: the segment directory of the last download -----------------
     std::vector<std::array<QString, 2>> SegmentList; // [segment][0 start, 1 end] as time text
     int16_t SegmentCount = 0;

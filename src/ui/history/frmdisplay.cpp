@@ -167,7 +167,7 @@ void frmdisplay::buildChartTab(QWidget* page) {
     m_lastTime = m_frame->lastTime();
     m_slider = m_frame->slider();
     m_zoomButtons = {m_frame->zoomButton(0), m_frame->zoomButton(1)};
-    connect(m_plot, &ChartCanvas::pressed, this, &frmdisplay::pic1MouseDown);
+    connect(m_plot, &ChartCanvas::pressed, this, &frmdisplay::Pic1_MouseDown);
     m_slider->setRange(0, 0);
     connect(m_slider, &QSlider::valueChanged, this, [this] { RedrawHistoryChart(); });
 
@@ -178,8 +178,8 @@ void frmdisplay::buildChartTab(QWidget* page) {
     m_zoomButtons[1]->setToolTip(tr("Zoom In"));
     m_limitButton->setToolTip(tr("Display Limit Set"));
     m_timeButton->setToolTip(tr("Display Time Set"));
-    connect(m_zoomButtons[0], &QPushButton::clicked, this, [this] { zoomClick(0); });
-    connect(m_zoomButtons[1], &QPushButton::clicked, this, [this] { zoomClick(1); });
+    connect(m_zoomButtons[0], &QPushButton::clicked, this, [this] { cmd_Click(0); });
+    connect(m_zoomButtons[1], &QPushButton::clicked, this, [this] { cmd_Click(1); });
     connect(m_limitButton, &QPushButton::clicked, this, &frmdisplay::displayLimitCommand);
     connect(m_timeButton, &QPushButton::clicked, this, &frmdisplay::displayTimeCommand);
     m_limitButton->setAccessibleName(QStringLiteral("Display Limit Set"));
@@ -194,7 +194,7 @@ void frmdisplay::buildChartTab(QWidget* page) {
     connect(m_plot, &ChartCanvas::windowEndRequested, this, [this](bool last) {
         m_slider->setValue(last ? m_slider->maximum() : m_slider->minimum());
     });
-    connect(m_plot, &ChartCanvas::zoomRequested, this, [this](bool in) { zoomClick(in ? 1 : 0); });
+    connect(m_plot, &ChartCanvas::zoomRequested, this, [this](bool in) { cmd_Click(in ? 1 : 0); });
 }
 
 void frmdisplay::showDesignState() {
@@ -336,7 +336,7 @@ void frmdisplay::showCursorSample(int32_t k, double x0) {
     m_frame->describeChart(readout);
 }
 
-void frmdisplay::pic1MouseDown(double xTwips) {
+void frmdisplay::Pic1_MouseDown(double xTwips) {
     const UserRecord& u = user();
     if (u.SampleCount < 2 || !m_drawn)
         return;
@@ -359,7 +359,7 @@ void frmdisplay::stepCursor(int samples) {
     showCursorSample(k, snapped);
 }
 
-void frmdisplay::zoomClick(int index) {
+void frmdisplay::cmd_Click(int index) {
     UserRecord& u = user();
     const auto next = zoomedViewCount(u.ViewCount, u.SampleCount, index != 0);
     if (!next)

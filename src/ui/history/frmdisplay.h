@@ -50,12 +50,12 @@ public:
     void RedrawHistoryChart();
 
     // Handlers the main window's commands and the chart's buttons run.
-    void zoomClick(int index);  // 1 zoom in, 0 zoom out
+    void cmd_Click(int index);  // 1 zoom in, 0 zoom out
     void displayLimitCommand(); // Frmwarn, then redraw
     void displayTimeCommand();  // frmdate (redraws on Ok)
 
     // A press on the plot at x (twips): the cursor snaps to the nearest sample.
-    void pic1MouseDown(double xTwips);
+    void Pic1_MouseDown(double xTwips);
     // The cursor moves this many samples (Left/Right on the plot), within the window.
     void stepCursor(int samples);
 

@@ -79,9 +79,9 @@ Frmprint::Frmprint(const AppServices& services, QWidget* parent)
     grid->addLayout(copies, 2, 0);
     grid->addLayout(buttons, 0, 1, 3, 1);
 
-    connect(m_cmd1, &QPushButton::clicked, this, &Frmprint::okClick);
+    connect(m_cmd1, &QPushButton::clicked, this, &Frmprint::Cmd1_Click);
     connect(m_cmd2, &QPushButton::clicked, this, &Frmprint::reject);
-    connect(m_cmd3, &QPushButton::clicked, this, &Frmprint::printerSetClick);
+    connect(m_cmd3, &QPushButton::clicked, this, &Frmprint::Cmd3_Click);
 
     // Load step: nothing is confirmed until Ok.
     UserRecord& data = user();
@@ -103,7 +103,7 @@ Frmprint::Frmprint(const AppServices& services, QWidget* parent)
     m_services.printer->setPaperA4();
 }
 
-void Frmprint::okClick() {
+void Frmprint::Cmd1_Click() {
     bool anyChannel = false;
     for (int c = 1; c <= kUsedChannels; ++c)
         anyChannel = anyChannel || m_checks[size_t(c)]->isChecked();
@@ -128,7 +128,7 @@ void Frmprint::okClick() {
     accept();
 }
 
-void Frmprint::printerSetClick() {
+void Frmprint::Cmd3_Click() {
     if (m_services.printer->setup(this) == PrinterChoice::SetupResult::Failed)
         m_services.dialogs->message(this, QStringLiteral("Default Printer Error"),
                                     applicationTitle());

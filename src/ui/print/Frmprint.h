@@ -27,8 +27,8 @@ public:
     QCheckBox* check(int index) const { return m_checks[size_t(index)]; } // 1 .. 4
     QComboBox* copiesBox() const { return m_combo; }
 
-    void okClick();         // Cmd1
-    void printerSetClick(); // Cmd3
+    void Cmd1_Click(); // Ok
+    void Cmd3_Click(); // "Printer Set"
 
 protected:
     void reject() override; // Cmd2, the close box and Escape

@@ -168,7 +168,7 @@ void LiveViews::buildViews(QWidget* host) {
     connect(m_canvas, &ChartCanvas::windowEndRequested, this,
             [this](bool last) { m_slider->setValue(last ? kLiveSliderMax : 0); });
     connect(m_canvas, &ChartCanvas::zoomRequested, this,
-            [this](bool in) { zoomClick(in ? 1 : 0); });
+            [this](bool in) { cmd_Click(in ? 1 : 0); });
     for (int i = 0; i < 4; ++i)
         for (int m = 0; m < 9; ++m)
             m_frame->setScaleText(9 * i + m, QString::fromLatin1(kLiveScaleTexts[m]));
@@ -192,7 +192,7 @@ void LiveViews::buildViews(QWidget* host) {
     m_slider->setRange(0, kLiveSliderMax);
     connect(m_slider, &QSlider::valueChanged, this, [this] { RedrawLiveChart(); });
     for (int index = 0; index < 2; ++index)
-        connect(m_zoom[index], &QPushButton::clicked, this, [this, index] { zoomClick(index); });
+        connect(m_zoom[index], &QPushButton::clicked, this, [this, index] { cmd_Click(index); });
     m_tabs->addTab(page, QStringLiteral("Data Graph"));
 
     m_sheet = makeSheet(m_tabs, QStringLiteral("MSFlG1"), &m_monitor->sheet());
@@ -396,7 +396,7 @@ void LiveViews::stepWindow(int windows) {
         m_slider->setValue(qBound(0, qRound(start * 100.0 / count), kLiveSliderMax));
 }
 
-void LiveViews::zoomClick(int index) {
+void LiveViews::cmd_Click(int index) {
     const auto next = liveZoom(LiveViewCount, index);
     if (!next)
         return;

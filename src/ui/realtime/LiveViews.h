@@ -60,7 +60,7 @@ public:
     int LiveViewEnd = 0;
     void RedrawLiveChart();
     void UpdateLiveCursor();
-    void zoomClick(int index);
+    void cmd_Click(int index);
     void chartPress(double xTwips);
     // Keys on the chart: the cursor moves this many samples; the window this many windows.
     void stepCursor(int samples);

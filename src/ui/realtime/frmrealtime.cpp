@@ -172,7 +172,7 @@ void frmrealtime::buildUpperHalf() {
     m_propertiesSet = new QPushButton(QStringLiteral("Properties Set"), upper);
     m_propertiesSet->setObjectName(QStringLiteral("Command4"));
     m_propertiesSet->setMinimumSize(kPropertiesSetSize);
-    connect(m_propertiesSet, &QPushButton::clicked, this, &frmrealtime::Command4Click);
+    connect(m_propertiesSet, &QPushButton::clicked, this, &frmrealtime::Command4_Click);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
     buttonRow->addWidget(m_propertiesSet);
@@ -376,7 +376,7 @@ void frmrealtime::applyRecorderInfo(const RecorderInfoReplies& replies) {
 
 // --- Properties Set --------------------------------------------------------------------------
 
-void frmrealtime::Command4Click() {
+void frmrealtime::Command4_Click() {
     if (m_jobRunning)
         return;
     if (!m_main.services().dialogs->question(this, kConfirmText, applicationTitle()))

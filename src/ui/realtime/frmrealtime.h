@@ -52,7 +52,6 @@ public:
 
     // --- Lower half --------------------------------------------------------------------------
     // The empty widget the live views fill (it has no layout until they set one).
-    QWidget* livePanelHost() const { return m_liveHost; }
     LiveViews* liveViews() const { return m_live.get(); }
 
     // --- Layout scale ------------------------------------------------------------------------
@@ -99,7 +98,7 @@ public:
     // fills the upper half; then the live views are prepared for the channels.
     void ReadRecorderInfo();
     // "Properties Set".
-    void Command4Click();
+    void Command4_Click();
     // True while this window's read or write of the recorder's information runs.
     bool recorderJobRunning() const { return m_jobRunning; }
 

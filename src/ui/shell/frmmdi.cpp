@@ -118,16 +118,16 @@ frmmdi::frmmdi(const QString& appFolder, AppServices services, QWidget* parent)
     createToolbar();
     createStatusBar();
 
-    // The load handler, in its order: display-limit defaults, automatic scales, the exchange
-    // trace, then the recorder type table: the first device.txt of the configuration search,
-    // which starts in the application folder (none, or an unreadable one, leaves it empty).
+    // The load handler, in its order: display-limit defaults, automatic scales, then the
+    // recorder type table: the first device.txt of the configuration search, which starts in
+    // the application folder (none, or an unreadable one, leaves it empty). The exchange trace
+    // starts empty in each link thread's session.
     UserRecord& u = user();
     for (int k = 0; k < 4; ++k) {
         u.DisplayLimit[2 * k] = 120.0f;
         u.DisplayLimit[2 * k + 1] = -40.0f;
         u.LimitAuto[k] = 1;
     }
-    u.PacketLogIndex = 0;
     LoadDeviceTableFile(
         ConfigLocations::forProgram(m_appFolder).find(QStringLiteral("device.txt")));
     refreshCommandStates();
@@ -375,10 +375,10 @@ void frmmdi::run(Command command) {
         readCommand(*this);
         break;
     case Command::ZoomIn:
-        loadHistoryWindow()->zoomClick(1);
+        loadHistoryWindow()->cmd_Click(1);
         break;
     case Command::ZoomOut:
-        loadHistoryWindow()->zoomClick(0);
+        loadHistoryWindow()->cmd_Click(0);
         break;
     case Command::Limit:
         loadHistoryWindow()->displayLimitCommand();

@@ -57,7 +57,7 @@ public:
             if (answer)
                 answer(dialog);
             else
-                dialog.Command1Click();
+                dialog.Command1_Click();
         };
         QSignalSpy spy(&linkService(*m_main), &LinkService::readDataFinished);
         QProgressBar* bar = m_main->findChild<QProgressBar*>(QStringLiteral("PrgB1"));
@@ -76,7 +76,7 @@ public:
     void choose(frmhistorytime& dialog, int from, int to) {
         dialog.Combo1(0)->setCurrentIndex(from);
         dialog.Combo1(1)->setCurrentIndex(to);
-        dialog.Command1Click();
+        dialog.Command1_Click();
     }
 
     sim::SimDevice* m_device = nullptr;
@@ -267,7 +267,7 @@ TEST_P(ReadDataFails, DatasetUnchangedAndPollRestarted) {
         if (c.answer)
             c.answer(*m_device, d);
         else
-            d.Command2Click();
+            d.Command2_Click();
     });
     EXPECT_FALSE(succeeded);
     EXPECT_EQ(m_dialogs.messages(), c.messages);
@@ -310,14 +310,14 @@ INSTANTIATE_TEST_SUITE_P(
                                      [](sim::SimDevice& d, frmhistorytime& dialog) {
                                          d.faults().faultyRequests = -1;
                                          d.faults().silent = true;
-                                         dialog.Command1Click();
+                                         dialog.Command1_Click();
                                      },
                                      {"Link Timeout!"}},
                       FailedReadCase{"CablePulledMidDownload",
                                      {},
                                      [](sim::SimDevice& d, frmhistorytime& dialog) {
                                          d.faults().pullCableAfter = 2;
-                                         dialog.Command1Click();
+                                         dialog.Command1_Click();
                                      },
                                      {"Link Timeout!"}},
                       FailedReadCase{"StartAfterEndThenCancel",
@@ -325,9 +325,9 @@ INSTANTIATE_TEST_SUITE_P(
                                      [](sim::SimDevice&, frmhistorytime& dialog) {
                                          dialog.Combo1(0)->setCurrentIndex(3);
                                          dialog.Combo1(1)->setCurrentIndex(1);
-                                         dialog.Command1Click(); // refused, the dialog stays
+                                         dialog.Command1_Click(); // refused, the dialog stays
                                          EXPECT_FALSE(dialog.Confirmed);
-                                         dialog.Command2Click();
+                                         dialog.Command2_Click();
                                      },
                                      {"Start Time>End Time"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -352,7 +352,7 @@ TEST_F(ReadData, BlockRetriesStopAtTheThirdFailedTry) {
         const bool succeeded = readData([&](frmhistorytime& dialog) {
             m_device->faults().silent = true;
             m_device->faults().faultyRequests = c.silentTries;
-            dialog.Command1Click();
+            dialog.Command1_Click();
         });
         EXPECT_EQ(succeeded, c.succeeds);
         EXPECT_EQ(user().SampleCount, c.succeeds ? 100 : 7);
