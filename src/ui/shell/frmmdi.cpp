@@ -297,8 +297,12 @@ void frmmdi::dispatchToolbarKey(const QString& key) {
 }
 
 void frmmdi::setStatusPanel(int panel, const QString& text) {
-    if (panel >= 1 && panel <= 3)
-        m_panels[panel - 1]->setText(text);
+    if (panel < 1 || panel > 3)
+        return;
+    m_panels[panel - 1]->setText(text);
+    // A long note (a file path, skipped records) can be wider than its panel: the pointer shows
+    // it whole.
+    m_panels[panel - 1]->setToolTip(text);
 }
 
 QString frmmdi::statusPanel(int panel) const {
