@@ -5,6 +5,7 @@
 #include "core/files/StripExtension.h"
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
+#include "ui/archive/ArchiveService.h"
 #include "ui/history/frmdisplay.h"
 #include "ui/shell/AppServices.h"
 #include "ui/shell/frmmdi.h"
@@ -44,6 +45,7 @@ void loadDataFile(frmmdi& main, const QString& path) {
     }
     copyIntoRecord(read.content, user());
     analysis::limitsAfterOpen(user());
+    main.archive().archiveFile(viewOf(user()), path);
 
     main.unloadHistoryWindow();
     main.loadHistoryWindow(); // loading the window fills it from the new dataset, maximized
@@ -98,6 +100,7 @@ void saveCommand(frmmdi& main) {
         return;
     }
     main.setStatusPanel(1, QString());
+    main.archive().archiveFile(viewOf(user()), target);
 }
 
 } // namespace korvalo

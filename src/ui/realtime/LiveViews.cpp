@@ -9,6 +9,7 @@
 #include "core/state/DateTimeText.h"
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
+#include "ui/archive/ArchiveService.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/chart/ChartFrame.h"
 #include "ui/realtime/frmrealtime.h"
@@ -209,6 +210,13 @@ void LiveViews::load() {
     LiveViewCount = kLiveViewCountAfterLoad;
     m_slider->setValue(kLiveSliderMax);
     placeCursorLine(0);
+    m_recordingStart = dateTimeText(QDateTime::currentDateTime());
+    // While this window is open, what the archive cannot write shows in its warn list too.
+    connect(&m_window.mainWindow().archive(), &ArchiveService::failed, this,
+            [this](const QString& text) {
+                m_monitor->warnList().append(
+                    LenValues2(), dateTimeText(QDateTime::currentDateTime()), LiveValues{}, text);
+            });
 }
 
 void LiveViews::PrepareLiveViews(int channels) {
@@ -271,6 +279,7 @@ void LiveViews::pollAnswered(const std::optional<std::vector<float>>& polled, co
                                                  QDateTime::currentDateTime());
     const LiveValues stored = m_monitor->buffer().valuesAt(m_monitor->buffer().count() - 1);
     reportFiles(report.files, time, stored);
+    main.archive().archiveOnlineSample(m_lastHeader, m_recordingStart, time, stored);
     reportJournal(report.journal, time, stored);
     if (LiveViewCount == 0)
         LiveViewCount = kLiveViewCountAfterLoad;

@@ -109,6 +109,8 @@ private:
     frmrealtime& m_window;
     std::unique_ptr<LiveMonitor> m_monitor;
     OnlineRecordHeader m_lastHeader;
+    // When this window began polling: the key of its online recording in the archive.
+    QString m_recordingStart;
     chart::PointTable m_points;
     int m_channels = 0;
     bool m_journalWarned = false; // the warn list shows the journal's current failure

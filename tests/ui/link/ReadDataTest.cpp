@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -412,6 +413,12 @@ TEST_F(ReadDataOverwritten, SkippedRecordsAreNamedInPanelOneAfterTheDownload) {
     EXPECT_EQ(user().SampleCount, 104);
     EXPECT_EQ(m_main->statusPanel(1),
               "256 records of the chosen segments were skipped: the recorder was overwriting them");
+    // A picture of the main window with the note, when asked for.
+    const QString folder = qEnvironmentVariable("KORVALO_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        m_main->show();
+        m_main->grab().save(QDir(folder).filePath(QStringLiteral("read-data-skipped.png")));
+    }
 }
 
 TEST_F(ReadDataOverwritten, NewestSegmentsSkipNothingAndLeavePanelOneEmpty) {
