@@ -140,7 +140,7 @@ constexpr int kTimesPerRecorder = 250000;
 
 std::optional<ArchiveTarget> tenMillionSamples(QString& error) {
     ArchiveTarget target;
-    target.path = QDir::temp().filePath(QStringLiteral("korvalo-bench-10M-v2.sqlite"));
+    target.path = QDir::temp().filePath(QStringLiteral("korvalo-bench-10M-v3.sqlite"));
     const bool exists = QFile::exists(target.path);
     Archive archive(target);
     if (!archive.open()) {
@@ -159,7 +159,9 @@ std::optional<ArchiveTarget> tenMillionSamples(QString& error) {
         QStringLiteral("INSERT INTO series (id, recorder_id, source, source_name, imported_at, "
                        "host, os_user, utc_offset, sample_count, first_time, last_time, "
                        "channels, records, records_sha256) SELECT id, id, 'download', '', '', "
-                       "'', '', 0, 0, '', '', '[]', x'', '' FROM recorders"),
+                       "'', '', 0, 0, '2025-01-01 00:00:00', '2025-12-31 23:59:59', "
+                       "'[{\"number\":1},{\"number\":2},{\"number\":3},{\"number\":4}]', "
+                       "x'', '' FROM recorders"),
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i "
                        "< %1), c(ch) AS (VALUES (1), (2), (3), (4)) "
                        "INSERT INTO samples (recorder_id, series_id, channel, time, value) "
