@@ -10,6 +10,7 @@
 #include "ui/archive/frmarchive.h"
 #include "ui/files/ExportCommand.h"
 #include "ui/files/FileCommands.h"
+#include "ui/history/AnalysisPanel.h"
 #include "ui/history/frmdisplay.h"
 #include "ui/link/LinkCommands.h"
 #include "ui/link/LinkService.h"
@@ -118,6 +119,7 @@ frmmdi::frmmdi(const QString& appFolder, AppServices services, QWidget* parent)
 
     m_archive = new ArchiveService(*this, m_services.archiveTarget);
     createMenus();
+    createFahrenheitMenuItem();
     createArchiveMenuItems();
     createToolbar();
     createStatusBar();
@@ -179,6 +181,25 @@ void frmmdi::createMenus() {
             m_menuItems.insert(static_cast<int>(command), action);
         }
     }
+}
+
+// View > "Temperature in °F(&F)", right after "history": a session setting beside the command
+// table, always available. The Analysis tab and the analysis printout show temperatures in °F
+// while it is on; the data files and the recorder keep °C.
+void frmmdi::createFahrenheitMenuItem() {
+    QMenu* view = menuBar()->findChild<QMenu*>(QStringLiteral("view"));
+    if (!view)
+        return;
+    auto* fahrenheit = new QAction(QStringLiteral("Temperature in \u00B0F(&F)"), view);
+    fahrenheit->setObjectName(QStringLiteral("fahrenheit"));
+    fahrenheit->setCheckable(true);
+    fahrenheit->setChecked(user().Fahrenheit != kFalse);
+    view->addAction(fahrenheit);
+    connect(fahrenheit, &QAction::toggled, this, [this](bool on) {
+        user().Fahrenheit = on ? kTrue : kFalse;
+        if (frmdisplay* window = historyWindow())
+            window->analysis()->loadFromDataset();
+    });
 }
 
 // The archive's two items stand beside the command table: they are always available.

@@ -94,6 +94,7 @@ private:
     void createMenus();
     void createToolbar();
     void createStatusBar();
+    void createFahrenheitMenuItem();
     void createArchiveMenuItems();
     void refreshCommandStates();
     void tick();
