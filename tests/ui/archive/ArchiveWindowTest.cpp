@@ -80,7 +80,7 @@ class ArchiveWindow : public LinkFixture {
 protected:
     bool readData() {
         m_main->services().runSegmentDialog = [](frmhistorytime& dialog) {
-            dialog.Command1Click();
+            dialog.Command1_Click();
         };
         QSignalSpy spy(&linkService(*m_main), &LinkService::readDataFinished);
         readCommand(*m_main);
