@@ -1,5 +1,6 @@
 #include "ui/files/FileCommands.h"
 
+#include "core/analysis/RecorderLimits.h"
 #include "core/files/DataFile.h"
 #include "core/files/StripExtension.h"
 #include "core/state/User.h"
@@ -43,6 +44,7 @@ void loadDataFile(frmmdi& main, const QString& path) {
         return;
     }
     copyIntoRecord(read.content, user());
+    analysis::limitsAfterOpen(user());
     main.archive().archiveFile(viewOf(user()), path);
 
     main.unloadHistoryWindow();

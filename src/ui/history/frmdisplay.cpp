@@ -9,6 +9,7 @@
 #include "render/text/Fonts.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/chart/ChartFrame.h"
+#include "ui/history/AnalysisPanel.h"
 #include "ui/history/Frmwarn.h"
 #include "ui/history/HistorySheetModel.h"
 #include "ui/history/frmdate.h"
@@ -81,6 +82,10 @@ void frmdisplay::buildWindow() {
     m_tabs->addTab(sheetPage, QStringLiteral("Data Sheet"));
     placeWindowControls();
     buildChartTab(graphPage);
+    m_analysis = new AnalysisPanel;
+    m_tabs->addTab(m_analysis, QStringLiteral("Analysis"));
+    connect(m_analysis, &AnalysisPanel::excursionChosen, this, &frmdisplay::moveChartStartTo);
+    connect(m_analysis, &AnalysisPanel::limitsChanged, this, [this] { RedrawHistoryChart(); });
 
     m_sheetModel = new HistorySheetModel(this);
     m_sheetView = new QTableView(sheetPage);
@@ -203,6 +208,7 @@ void frmdisplay::showDesignState() {
     m_drawn = false;
     start = 0;
     m_plot->setPicture(nullptr);
+    m_plot->setLimitLines({});
     m_cursorLine->hide(); // no cursor over an empty plot
     for (QLabel* label : m_scaleLabels) {
         label->clear();
@@ -239,6 +245,7 @@ void frmdisplay::loadFromDataset() {
     m_sheetView->setColumnWidth(1, px(kSheetTimeColumnWidth));
 
     prepareChart();
+    m_analysis->loadFromDataset();
 
     if (u.SampleCount > 1) {
         {
@@ -308,6 +315,7 @@ void frmdisplay::RedrawHistoryChart() {
     }
     buildPointTable(m_points, m_windows, m_scales, plot.width(), plot.height());
     m_drawn = true;
+    m_plot->setLimitLines(limitLines(u.AnalysisLimits, m_scales, plot.height()));
     m_plot->setPicture(&m_points);
     m_cursorLine->show();
     updateCursorReadout(m_cursorX);
@@ -366,6 +374,30 @@ void frmdisplay::cmd_Click(int index) {
         return;
     u.ViewCount = *next;
     RedrawHistoryChart();
+}
+
+void frmdisplay::moveChartStartTo(int32_t first) {
+    const UserRecord& u = user();
+    if (u.SampleCount < 2 || !m_drawn)
+        return;
+    const int32_t maximum = m_slider->maximum();
+    // The slider position whose window starts nearest to first; the window cannot start past
+    // SampleCount - ViewCount.
+    const int32_t target = qBound<int32_t>(0, first, u.SampleCount - u.ViewCount);
+    int32_t best = qBound<int32_t>(0, target, maximum);
+    int32_t bestDistance = INT32_MAX;
+    for (int32_t p = std::max(0, target - 2); p <= std::min(maximum, target + 2); ++p) {
+        const int32_t distance =
+            std::abs(windowStart(p, maximum, u.SampleCount, u.ViewCount) - target);
+        if (distance < bestDistance) {
+            best = p;
+            bestDistance = distance;
+        }
+    }
+    if (m_slider->value() == best)
+        RedrawHistoryChart();
+    else
+        m_slider->setValue(best); // redraws through valueChanged
 }
 
 void frmdisplay::setSliderPosition(int position) {

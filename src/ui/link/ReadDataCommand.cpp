@@ -1,5 +1,6 @@
 #include "ui/link/ReadDataCommand.h"
 
+#include "core/analysis/RecorderLimits.h"
 #include "core/files/DataFile.h"
 #include "ui/archive/ArchiveService.h"
 
@@ -128,6 +129,7 @@ private:
             break;
         }
         fillDatasetFromDownload(result.records, m_source, user());
+        analysis::limitsAfterDownload(user());
         m_main.archive().archiveDownload(viewOf(user()),
                                          QStringLiteral("COM%1").arg(user().PortChoice + 1),
                                          user().SegmentFrom, user().SegmentTo);

@@ -32,8 +32,8 @@ Frmprint::Frmprint(const AppServices& services, QWidget* parent)
     m_frm1 = new QGroupBox(this);
     m_frm1->setObjectName(QStringLiteral("Frm1"));
     auto* optionLayout = new QVBoxLayout(m_frm1);
-    const char* const optionCaptions[] = {"Print Sheet", "Print Graph"};
-    for (int i = 0; i < 2; ++i) {
+    const char* const optionCaptions[] = {"Print Sheet", "Print Graph", "Print Analysis"};
+    for (int i = 0; i < 3; ++i) {
         auto* option = new QRadioButton(QString::fromLatin1(optionCaptions[i]), m_frm1);
         option->setObjectName(QStringLiteral("Option1(%1)").arg(i));
         optionLayout->addWidget(option);
@@ -123,6 +123,7 @@ void Frmprint::Cmd1_Click() {
     UserRecord& data = user();
     data.PrintCopies = *copies;
     data.PrintGraph = m_options[1]->isChecked() ? kTrue : kFalse;
+    data.PrintAnalysis = m_options[2]->isChecked() ? kTrue : kFalse;
     for (int c = 1; c <= kUsedChannels; ++c)
         data.PrintChannel[size_t(c)] = m_checks[size_t(c)]->isChecked() ? 1 : 0;
     accept();

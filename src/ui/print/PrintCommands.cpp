@@ -38,7 +38,10 @@ void printViewCommand(frmmdi& main) {
     if (!askPrintSettings(main))
         return;
     const ChartSource chart = chartSourceOf(main.loadHistoryWindow());
-    if (user().PrintGraph != kFalse) {
+    if (user().PrintAnalysis != kFalse) {
+        frmDataView preview(main.services(), chart, &main, frmDataView::Report::Analysis);
+        preview.exec();
+    } else if (user().PrintGraph != kFalse) {
         frmGraphView preview(main.services(), chart, &main);
         preview.exec();
     } else {
@@ -54,7 +57,9 @@ void printDataCommand(frmmdi& main) {
     const BusyCursor busy;
     const UserRecord& data = user();
     for (int copy = 0; copy < data.PrintCopies; ++copy) {
-        if (data.PrintGraph != kFalse) {
+        if (data.PrintAnalysis != kFalse) {
+            PrintAnalysisReport(main.services(), &main, print::analysisReportInputOf(data));
+        } else if (data.PrintGraph != kFalse) {
             print::GraphPageInput input = graphInputOf(chart());
             PrintGraphPage(main.services(), &main, input);
         } else {

@@ -320,6 +320,18 @@ void frmrealtime::setJobRunning(bool running) {
     m_propertiesSet->setEnabled(!running);
 }
 
+// The limits as read (not as edited in the boxes) are the default limits of the analysis of
+// the next download, matched by recorder channel number.
+void frmrealtime::rememberRecorderLimits(const RecorderInfoReplies& replies) {
+    UserRecord& u = user();
+    u.RecorderLimitsRead.fill(std::nullopt);
+    const int count = std::min<int>(replies.limits.size(), analysis::kLimitChannels);
+    for (int i = 0; i < count; ++i) {
+        const LimitValues values = limitReplyValues(replies.limits[i]);
+        u.RecorderLimitsRead[i] = analysis::ChannelLimits{values.up, values.down};
+    }
+}
+
 void frmrealtime::ReadRecorderInfo() {
     setJobRunning(true);
     const QString countText = m_channelCountText;
@@ -368,6 +380,7 @@ void frmrealtime::applyRecorderInfo(const RecorderInfoReplies& replies) {
         m_limits[2 * i]->setText(view.limits[i].up);
         m_limits[2 * i + 1]->setText(view.limits[i].down);
     }
+    rememberRecorderLimits(replies);
     const bool complete = replies.complete();
     if (complete)
         m_live->PrepareLiveViews(m_channels);

@@ -115,6 +115,7 @@ private:
     QGroupBox* buildDescriptionFrame();
     QWidget* buildChannelTabs();
     void applyRecorderInfo(const RecorderInfoReplies& replies);
+    void rememberRecorderLimits(const RecorderInfoReplies& replies);
     void finishPropertiesSet(const PropertyWriteResult& result);
     void setJobRunning(bool running);
     void relayout(const layout::TwipMapper& mapper);
