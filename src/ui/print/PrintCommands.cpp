@@ -1,8 +1,13 @@
 #include "ui/print/PrintCommands.h"
 
+#include "core/archive/ArchiveEvents.h"
+#include "core/archive/AuditChain.h"
+#include "core/files/DataFile.h"
 #include "core/state/User.h"
+#include "ui/archive/ArchiveService.h"
 #include "ui/print/Frmprint.h"
 #include "ui/print/PrintOperations.h"
+#include "ui/print/PrinterChoice.h"
 #include "ui/print/frmDataView.h"
 #include "ui/print/frmGraphView.h"
 #include "ui/shell/frmmdi.h"
@@ -65,6 +70,11 @@ void printDataCommand(frmmdi& main) {
             PrintReport(main.services(), &main, input);
         }
     }
+    QJsonObject details = outputAuditDetails(
+        viewOf(data), main.services().printer->printer().printerName(),
+        data.PrintGraph != kFalse ? QStringLiteral("graph") : QStringLiteral("sheet"));
+    details.insert(QStringLiteral("copies"), data.PrintCopies);
+    main.archive().audit(audit::kPrint, details);
 }
 
 } // namespace korvalo
