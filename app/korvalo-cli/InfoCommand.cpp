@@ -9,16 +9,18 @@ namespace {
 
 void declareInfo(QCommandLineParser& parser) {
     parser.addPositionalArgument(QStringLiteral("FILE.vrd"), QStringLiteral("The data file."));
+    parser.addOption({QStringLiteral("fahrenheit"),
+                      QStringLiteral("Statistics of temperature channels in \u00B0F.")});
 }
 
 int runInfo(const QCommandLineParser& parser) {
     const QStringList args = parser.positionalArguments();
     if (args.size() != 1)
         return usageError("info", QStringLiteral("one data file is needed"));
-    return printDataFileInfo(args.first());
+    return printDataFileInfo(args.first(), parser.isSet(QStringLiteral("fahrenheit")));
 }
 
-const CliRegistration registration({"info", "FILE.vrd",
+const CliRegistration registration({"info", "FILE.vrd [--fahrenheit]",
                                     "Print the facts and statistics of a data file, as the "
                                     "historical window lists them.",
                                     declareInfo, runInfo});

@@ -1,5 +1,6 @@
 #include "InfoReport.h"
 
+#include "core/analysis/Fahrenheit.h"
 #include "core/files/DataFile.h"
 #include "core/history/FactList.h"
 #include "core/state/Statistics.h"
@@ -20,7 +21,7 @@ void writeLine(std::FILE* stream, const QString& line) {
 
 } // namespace
 
-int printDataFileInfo(const QString& path) {
+int printDataFileInfo(const QString& path, bool fahrenheit) {
     if (!QFileInfo::exists(path)) {
         writeLine(stderr, QStringLiteral("File Lose"));
         return 1;
@@ -34,6 +35,8 @@ int printDataFileInfo(const QString& path) {
     // The list reads the dataset and its statistics as the window would after an Open.
     copyIntoRecord(read.content, user());
     ComputeStatistics();
+    if (fahrenheit)
+        analysis::statisticsToFahrenheit(user());
     for (const history::FactRow& row : history::buildFactRows(user()))
         writeLine(stdout, row.label + QStringLiteral(": ") + row.value);
     return 0;

@@ -48,6 +48,17 @@ void toFahrenheit(DatasetAnalysis& analysis) {
     }
 }
 
+void statisticsToFahrenheit(UserRecord& record) {
+    const int channels = std::clamp<int>(record.ChannelCount, 0, kUsedChannels);
+    for (int slot = 0; slot < channels; ++slot) {
+        if (!isTemperatureUnit(record.ChannelInfo[slot].Unit))
+            continue;
+        record.ChannelInfo[slot].Unit = fahrenheitUnit();
+        for (int row : {StatMax, StatMin, StatAverage})
+            record.ChannelStats[row][slot] = celsiusToFahrenheit(record.ChannelStats[row][slot]);
+    }
+}
+
 LimitSet limitsToCelsius(const LimitSet& limits, const DatasetView& dataset) {
     LimitSet converted = limits;
     const int channels = std::min(dataset.ChannelCount, kUsedChannels);

@@ -25,6 +25,10 @@ QString fahrenheitUnit();
 // always computed in °C; this only converts what it shows. Does nothing when already converted.
 void toFahrenheit(DatasetAnalysis& analysis);
 
+// The record's statistics (ChannelStats) and unit texts of its temperature channels in °F, for
+// a view that shows the record in °F and keeps nothing (korvalo-cli info --fahrenheit).
+void statisticsToFahrenheit(UserRecord& record);
+
 // Limits typed in °F for the temperature channels of dataset converted to °C (as doubles,
 // before any rounding); other channels' limits are kept.
 LimitSet limitsToCelsius(const LimitSet& limits, const DatasetView& dataset);
