@@ -2,6 +2,7 @@
 // drawn by the application's own printout routines with the chart window of every sample.
 #include "PrintJob.h"
 
+#include "core/analysis/Fahrenheit.h"
 #include "core/analysis/LimitArguments.h"
 #include "core/files/DataFile.h"
 #include "core/print/ChartWindow.h"
@@ -72,6 +73,11 @@ int runPrintJob(const PrintOptions& options) {
     if (limitError.isEmpty())
         limitError =
             analysis::checkLimitChannels(data.AnalysisLimits, data.ChannelCount, options.input);
+    if (limitError.isEmpty() && options.fahrenheit) {
+        // Limits typed in °F; the analysis runs in °C and is shown in °F.
+        data.AnalysisLimits = analysis::limitsToCelsius(data.AnalysisLimits, viewOf(data));
+        data.Fahrenheit = kTrue;
+    }
     if (!options.activationEnergy.isEmpty()) {
         bool ok = false;
         data.AnalysisActivationEnergy = QLocale::c().toDouble(options.activationEnergy, &ok);

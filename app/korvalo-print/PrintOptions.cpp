@@ -18,6 +18,9 @@ void declarePrintOptions(QCommandLineParser& parser) {
     parser.addOption({QStringLiteral("low"),
                       QStringLiteral("Low limit of channel CH, for --graph and --analysis."),
                       QStringLiteral("CH=VALUE")});
+    parser.addOption({QStringLiteral("fahrenheit"),
+                      QStringLiteral("The analysis report in \u00B0F; --high and --low in \u00B0F "
+                                     "(--analysis only).")});
     parser.addOption({QStringLiteral("mkt-dh"),
                       QStringLiteral("Activation energy of the MKT in kJ/mol, for --analysis."),
                       QStringLiteral("KJ_PER_MOL")});
@@ -35,6 +38,7 @@ QString readPrintOptions(const QCommandLineParser& parser, PrintOptions& options
     options.highLimits = parser.values(QStringLiteral("high"));
     options.lowLimits = parser.values(QStringLiteral("low"));
     options.activationEnergy = parser.value(QStringLiteral("mkt-dh"));
+    options.fahrenheit = parser.isSet(QStringLiteral("fahrenheit"));
     options.landscape = parser.isSet(QStringLiteral("landscape"));
     options.channels = parser.value(QStringLiteral("channels"));
     options.output = parser.value(QStringLiteral("o"));
@@ -50,6 +54,8 @@ QString readPrintOptions(const QCommandLineParser& parser, PrintOptions& options
     if ((parser.isSet(QStringLiteral("high")) || parser.isSet(QStringLiteral("low"))) &&
         options.sheet)
         return QStringLiteral("--high and --low apply to --graph and --analysis only");
+    if (options.fahrenheit && !options.analysis)
+        return QStringLiteral("--fahrenheit applies to --analysis only");
     if (parser.isSet(QStringLiteral("mkt-dh")) && !options.analysis)
         return QStringLiteral("--mkt-dh applies to --analysis only");
     return {};
@@ -67,6 +73,8 @@ QStringList printArguments(const PrintOptions& options) {
         args << QStringLiteral("--low") << limit;
     if (!options.activationEnergy.isEmpty())
         args << QStringLiteral("--mkt-dh") << options.activationEnergy;
+    if (options.fahrenheit)
+        args << QStringLiteral("--fahrenheit");
     if (options.landscape)
         args << QStringLiteral("--landscape");
     args << QStringLiteral("-o") << options.output;

@@ -20,6 +20,7 @@ struct PrintOptions {
     QStringList highLimits;   // "CH=VALUE" of each --high
     QStringList lowLimits;    // "CH=VALUE" of each --low
     QString activationEnergy; // --mkt-dh when given
+    bool fahrenheit = false;  // --fahrenheit (the analysis report only)
 };
 
 // IN.vrd, --sheet, --graph, --analysis, --channels LIST, --high/--low CH=VALUE, --mkt-dh,

@@ -44,6 +44,16 @@ TEST_F(PrintAnalysisCliTest, WritesTheReportWithTheLimitsGiven) {
     EXPECT_FALSE(pdf.find(1, QStringLiteral("40.00")).empty()); // percent above
 }
 
+TEST_F(PrintAnalysisCliTest, FahrenheitReadsTheLimitsAndPrintsInFahrenheit) {
+    // 46.4 °F is the 8 °C limit: the same excursion, its extreme 9 °C printed as 48.20.
+    const auto run = print({"--analysis", "--fahrenheit", "--high", "1=46.4", "-o", output()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const korvalo::test::PdfText pdf = korvalo::test::readPdfText(output());
+    EXPECT_FALSE(pdf.find(1, QStringLiteral("48.20")).empty());
+    EXPECT_FALSE(pdf.find(1, QStringLiteral("46.40")).empty());
+    EXPECT_EQ(print({"--sheet", "--fahrenheit", "-o", output()}).exitCode, 2);
+}
+
 TEST_F(PrintAnalysisCliTest, UsageErrors) {
     const QStringList cases[] = {
         {"--analysis", "--sheet", "-o", output()},
