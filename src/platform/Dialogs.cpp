@@ -30,6 +30,11 @@ public:
         return run(parent, title, filters, filterIndex, QFileDialog::AcceptSave);
     }
 
+    QString chooseFolder(QWidget* parent, const QString& title,
+                         const QString& startFolder) override {
+        return QFileDialog::getExistingDirectory(parent, title, startFolder);
+    }
+
     bool openDocument(const QString& path) override {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     }

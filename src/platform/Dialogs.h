@@ -26,6 +26,9 @@ public:
                                 int filterIndex) = 0;
     virtual FileChoice saveFile(QWidget* parent, const QString& title, const QStringList& filters,
                                 int filterIndex) = 0;
+    // A folder dialog starting in startFolder; an empty path when the operator cancelled.
+    virtual QString chooseFolder(QWidget* parent, const QString& title,
+                                 const QString& startFolder) = 0;
     // Opens a document with the desktop's handler; false when nothing could open it.
     virtual bool openDocument(const QString& path) = 0;
 };

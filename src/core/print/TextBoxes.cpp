@@ -11,7 +11,7 @@ std::vector<double> rowBoxWidths(const std::vector<PlacedText>& texts, double ri
         double right = rightEdgeMm;
         for (const PlacedText& other : texts)
             if (std::abs(other.yMm - texts[i].yMm) <= kSameRowMm && other.xMm > texts[i].xMm)
-                right = std::min(right, other.xMm);
+                right = std::min(right, other.xMm - kNeighbourGapMm);
         widths[i] = std::max(0.0, right - texts[i].xMm);
     }
     return widths;

@@ -9,8 +9,12 @@ namespace korvalo::print {
 // Texts of one row share a top (within this many millimetres).
 inline constexpr double kSameRowMm = 0.01;
 
-// The room of each placed text, in millimetres: from its x to the next x of a text in its row,
-// else to the right edge (the page's). Texts placed at the same x share the room to the next.
+// A text keeps this far from the next text of its row, so that the two do not read as one.
+inline constexpr double kNeighbourGapMm = 1.0;
+
+// The room of each placed text, in millimetres: from its x to the next x of a text in its row
+// (less the gap), else to the right edge (the page's). Texts placed at the same x share the
+// room to the next.
 std::vector<double> rowBoxWidths(const std::vector<PlacedText>& texts, double rightEdgeMm);
 
 } // namespace korvalo::print

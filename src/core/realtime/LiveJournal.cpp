@@ -6,6 +6,7 @@
 #include "core/realtime/LiveSheets.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -92,7 +93,8 @@ bool LiveJournal::restart(const OnlineRecordHeader& header,
     if (!writeFileAtomically(m_path, bytes).ok())
         return false;
     m_file.setFileName(m_path);
-    return m_file.open(QIODevice::WriteOnly | QIODevice::Append);
+    // Unbuffered: a failed append shows at its write, and nothing is left queued for a retry.
+    return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
 }
 
 bool LiveJournal::append(const QString& time, const LiveValues& values) {
@@ -153,16 +155,32 @@ std::optional<LiveJournal::Contents> LiveJournal::read(const QString& path) {
     return contents;
 }
 
-std::optional<JournalRecovery> recoverLiveJournal(const QString& folder) {
+std::optional<JournalRecovery> recoverLiveJournal(const QString& folder,
+                                                  const QDateTime& localNow) {
     const QString path = LiveJournal::pathIn(folder);
-    if (!QFile::exists(path))
+    const QFileInfo info(path);
+    if (!info.exists())
         return std::nullopt;
+    // A journal created just before a full disk or a crash may hold nothing: nothing to say.
+    if (info.isFile() && info.size() == 0) {
+        QFile::remove(path);
+        return std::nullopt;
+    }
     JournalRecovery recovery;
     const auto contents = LiveJournal::read(path);
     if (!contents) {
+        recovery.unreadable = true;
+        const QString aside = path + QStringLiteral(".unreadable-") +
+                              localNow.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+        if (QFile::rename(path, aside))
+            recovery.setAsidePath = aside;
         recovery.error =
             QStringLiteral("The journal %1 could not be read.").arg(QDir::toNativeSeparators(path));
         return recovery;
+    }
+    if (contents->samples.count() == 0) {
+        QFile::remove(path);
+        return std::nullopt;
     }
     const OnlineBatch& all = contents->samples;
     recovery.samples = all.count();

@@ -25,6 +25,8 @@ public:
     bool restart(const OnlineRecordHeader& header, const std::vector<const OnlineBatch*>& keep);
     bool isOpen() const { return m_file.isOpen(); }
     bool append(const QString& time, const LiveValues& values);
+    // Stops appending; the file stays as it is.
+    void close() { m_file.close(); }
     // Whether each appended sample is synced to the disk (on by default). Tests and benchmarks
     // that add tens of thousands of samples switch it off.
     void setSyncToDisk(bool sync) { m_syncToDisk = sync; }
@@ -51,10 +53,18 @@ struct JournalRecovery {
     QStringList files; // written
     QString error;     // empty when all went well (the journal is then gone)
     int samples = 0;
+    // A journal that could not be read: where it was set aside, or empty when it could not be
+    // renamed either (it is then left where it is).
+    bool unreadable = false;
+    QString setAsidePath;
 };
 
 // At start-up: a journal left in folder becomes online-record files (at most 15000 samples
-// each, named from each file's first sample), then it is deleted. Nothing happens without one.
-std::optional<JournalRecovery> recoverLiveJournal(const QString& folder);
+// each, named from each file's first sample), then it is deleted. Nothing happens without one,
+// nor with one of 0 bytes or without a sample (it is deleted). One that cannot be read is
+// renamed to "online-record.journal.unreadable-YYYY-MM-DD HH-MM-SS" (localNow), so that it is
+// reported once and kept for whoever wants to look at it.
+std::optional<JournalRecovery>
+recoverLiveJournal(const QString& folder, const QDateTime& localNow = QDateTime::currentDateTime());
 
 } // namespace korvalo

@@ -34,7 +34,7 @@ LiveMonitor::pollSucceeded(const std::vector<float>& values, const QStringList& 
     if (check.out)
         m_warn.append(m_buffer.count(), timeText, stored, check.message);
 
-    report.journalFailed = !m_recorder.add(header, timeText, stored);
+    report.journal = m_recorder.add(header, timeText, stored);
     if (m_recorder.recordLen() >= kOnlineRecordBatch)
         report.files = m_recorder.writeFiles(header, localNow);
     m_linkFailures = 0;

@@ -39,7 +39,7 @@ public:
         bool out = false;
         QString warn;
         OnlineRecorder::WriteReport files; // the online-record files this tick wrote
-        bool journalFailed = false;
+        OnlineRecorder::JournalState journal = OnlineRecorder::JournalState::Holds;
     };
     // A tick whose poll answered: values are the channel values of the reply (unrounded).
     TickReport pollSucceeded(const std::vector<float>& values, const QStringList& upTexts,

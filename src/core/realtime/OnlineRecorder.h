@@ -31,8 +31,23 @@ public:
     int waitingSamples() const;
     void setJournalSyncToDisk(bool sync) { m_journal.setSyncToDisk(sync); }
 
-    // Adds a sample; false when the journal could not take it (the sample is still kept).
-    bool add(const OnlineRecordHeader& header, const QString& time, const LiveValues& values);
+    // What the journal holds once a sample was added (the sample is kept in memory either way).
+    enum class JournalState {
+        Holds,      // every sample in no file is in the journal
+        Failing,    // the journal cannot be written: samples since memoryOnlySince() are not in it
+        HoldsAgain, // a rebuild succeeded after failing: the journal holds them all again
+    };
+    JournalState add(const OnlineRecordHeader& header, const QString& time,
+                     const LiveValues& values);
+
+    // Whether the journal holds every sample that is in no file.
+    bool journalHoldsAll() const { return m_memoryOnlySince.isEmpty(); }
+    // The time of the first sample the journal does not hold; empty when it holds them all.
+    QString memoryOnlySince() const { return m_memoryOnlySince; }
+    // Samples in no online-record file (the current batch and the waiting ones), and the time of
+    // the oldest of them.
+    int unsavedSamples() const { return recordLen() + waitingSamples(); }
+    QString firstUnsavedTime() const;
 
     struct WriteReport {
         QStringList written;
@@ -42,13 +57,22 @@ public:
     // Closes the current batch and writes every batch still without its file, oldest first,
     // each named from localNow. Nothing is written when there is nothing to write.
     WriteReport writeFiles(const OnlineRecordHeader& header, const QDateTime& localNow);
+    // The same into another folder (the operator's choice when the usual one cannot take them).
+    WriteReport writeFilesTo(const QString& folder, const OnlineRecordHeader& header,
+                             const QDateTime& localNow);
+    // Forgets the samples that are in no file and deletes the journal.
+    void dropUnsaved();
 
 private:
     QString m_folder;
     LiveJournal m_journal;
     OnlineBatch m_current;
     std::vector<OnlineBatch> m_waiting;
-    int m_journalFailures = 0; // samples since the journal could last not be created
+    void journalFailed(const QString& firstMissing);
+    bool rebuildJournal(const OnlineRecordHeader& header);
+
+    int m_journalFailures = 0; // samples since the journal could last not be written
+    QString m_memoryOnlySince;
 };
 
 } // namespace korvalo

@@ -19,6 +19,14 @@ using history::scaleLabelIndex;
 namespace {
 
 // Slots 0 and 3 stand left of a canvas edge and read towards it; slots 1 and 2 right of one.
+// Scale texts keep this far (twips) from the canvas edge they stand at. Slot 1's labels start
+// 45 twips inside the canvas, so theirs is larger; it leaves "120.00" its whole 8 pt.
+constexpr double kScaleIndent = 45;
+constexpr double kRightScaleIndent = 60;
+
+// A title keeps this far (twips) from the next title of its line, so the two do not read as one.
+constexpr double kTitleGap = 60;
+
 bool scaleReadsLeftToRight(int slot) {
     return slot == 1 || slot == 2;
 }
@@ -162,7 +170,7 @@ void ChartFrame::place() {
                 label->setGeometry(
                     surfaceRect({g.scaleLeft[slot], top, g.scaleLabelWidth, g.scaleLabelHeight}));
             // Keep the texts of neighbouring scales apart at the canvas edges.
-            label->setIndent(slot == 1 ? px(90) : px(45));
+            label->setIndent(slot == 1 ? px(kRightScaleIndent) : px(kScaleIndent));
         }
     }
 
@@ -306,7 +314,7 @@ void ChartFrame::placeTitles() {
             int right = qMax(m_surface.width(), m_surface.minimumWidth());
             for (int other : line)
                 if (other != slot && g.titleLeft[other] > g.titleLeft[slot])
-                    right = qMin(right, px(g.titleLeft[other]));
+                    right = qMin(right, px(g.titleLeft[other] - kTitleGap));
             placeTitle(slot, top, right);
         }
     };

@@ -94,6 +94,8 @@ void linkCommand(frmmdi& main) {
 }
 
 void unlinkCommand(frmmdi& main) {
+    if (auto* window = qobject_cast<frmrealtime*>(main.realtimeWindow()))
+        window->aboutToUnload();
     // The window's destruction stops its polling; a poll still running has its result dropped.
     main.unloadRealtimeWindow();
     main.applyCommandEvent(CommandEvent::Unlink);

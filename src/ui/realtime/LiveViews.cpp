@@ -8,9 +8,11 @@
 #include "core/realtime/LiveRecordFiles.h"
 #include "core/state/DateTimeText.h"
 #include "core/state/User.h"
+#include "platform/Dialogs.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/chart/ChartFrame.h"
 #include "ui/realtime/frmrealtime.h"
+#include "ui/shell/AppServices.h"
 #include "ui/shell/ControlNames.h"
 #include "ui/shell/frmmdi.h"
 #include "ui/text/FitLabel.h"
@@ -92,17 +94,53 @@ LiveViews::LiveViews(frmrealtime& window, QWidget* host) : QObject(host), m_wind
 }
 
 LiveViews::~LiveViews() {
-    // Unlink and Exit: what was polled since the last file goes to a file of its own.
-    const auto report = m_monitor->writePending(recordHeader(), QDateTime::currentDateTime());
+    // Unlink and Exit: what was polled since the last file goes to a file of its own (already
+    // done, with the operator's say, when saveBeforeUnload ran).
+    reportUnloadFiles(m_monitor->writePending(recordHeader(), QDateTime::currentDateTime()));
+}
+
+QString LiveViews::journalPath() const {
+    return QDir::toNativeSeparators(LiveJournal::pathIn(m_monitor->recorder().folder()));
+}
+
+void LiveViews::reportUnloadFiles(const OnlineRecorder::WriteReport& report) {
+    frmmdi& main = m_window.mainWindow();
     for (const QString& path : report.written)
-        m_window.mainWindow().setStatusPanel(
+        main.setStatusPanel(
             1, QStringLiteral("Online record saved to %1").arg(QDir::toNativeSeparators(path)));
+    // The journal is named only when it really holds the samples.
     for (const QString& path : report.failed)
-        m_window.mainWindow().setStatusPanel(
-            1,
-            QStringLiteral("Online record could not be written to %1; its samples stay in %2")
-                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(LiveJournal::pathIn(
-                                                         m_monitor->recorder().folder()))));
+        main.setStatusPanel(
+            1, m_monitor->recorder().journalHoldsAll()
+                   ? QStringLiteral("Online record could not be written to %1; its samples stay "
+                                    "in %2")
+                         .arg(QDir::toNativeSeparators(path), journalPath())
+                   : QStringLiteral("Online record could not be written to %1")
+                         .arg(QDir::toNativeSeparators(path)));
+}
+
+void LiveViews::saveBeforeUnload() {
+    const OnlineRecordHeader header = recordHeader();
+    reportUnloadFiles(m_monitor->writePending(header, QDateTime::currentDateTime()));
+    OnlineRecorder& recorder = m_monitor->recorder();
+    Dialogs& dialogs = *m_window.mainWindow().services().dialogs;
+    // Samples that are in no file and not all in the journal are lost unless they go elsewhere.
+    while (recorder.unsavedSamples() > 0 && !recorder.journalHoldsAll()) {
+        const QString question =
+            QStringLiteral(
+                "%1 samples polled since %2 are in no file. Save them in another folder?")
+                .arg(recorder.unsavedSamples())
+                .arg(recorder.firstUnsavedTime());
+        if (!dialogs.question(&m_window, question, applicationTitle())) {
+            recorder.dropUnsaved();
+            return;
+        }
+        const QString folder =
+            dialogs.chooseFolder(&m_window, QStringLiteral("Save Online Record"), QString());
+        if (folder.isEmpty())
+            continue; // a cancelled dialog asks again
+        reportUnloadFiles(recorder.writeFilesTo(folder, header, QDateTime::currentDateTime()));
+    }
 }
 
 void LiveViews::buildViews(QWidget* host) {
@@ -233,16 +271,40 @@ void LiveViews::pollAnswered(const std::optional<std::vector<float>>& polled, co
                                                  QDateTime::currentDateTime());
     const LiveValues stored = m_monitor->buffer().valuesAt(m_monitor->buffer().count() - 1);
     reportFiles(report.files, time, stored);
-    if (report.journalFailed)
-        main.setStatusPanel(1, QStringLiteral("The online-record journal %1 cannot be written")
-                                   .arg(QDir::toNativeSeparators(
-                                       LiveJournal::pathIn(m_monitor->recorder().folder()))));
+    reportJournal(report.journal, time, stored);
     if (LiveViewCount == 0)
         LiveViewCount = kLiveViewCountAfterLoad;
     RedrawLiveChart();
     UpdateLiveCursor();
     main.setStatusPanel(2, m_monitor->linkStateText());
     emit pollTickDone(true);
+}
+
+void LiveViews::reportJournal(OnlineRecorder::JournalState state, const QString& time,
+                              const LiveValues& values) {
+    frmmdi& main = m_window.mainWindow();
+    switch (state) {
+    case OnlineRecorder::JournalState::Holds:
+        m_journalWarned = false;
+        break;
+    case OnlineRecorder::JournalState::Failing: {
+        const QString text = QStringLiteral("The online-record journal %1 cannot be written; the "
+                                            "samples since %2 are only in memory")
+                                 .arg(journalPath(), m_monitor->recorder().memoryOnlySince());
+        main.setStatusPanel(1, text);
+        // One warn-list row per failure, not one per poll while it lasts.
+        if (!m_journalWarned)
+            m_monitor->warnList().append(LenValues2(), time, values, text);
+        m_journalWarned = true;
+        break;
+    }
+    case OnlineRecorder::JournalState::HoldsAgain:
+        m_journalWarned = false;
+        main.setStatusPanel(1,
+                            QStringLiteral("The online-record journal %1 holds the samples again")
+                                .arg(journalPath()));
+        break;
+    }
 }
 
 void LiveViews::reportFiles(const OnlineRecorder::WriteReport& report, const QString& time,

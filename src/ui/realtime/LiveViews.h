@@ -47,6 +47,10 @@ public:
     int LenValues2() const { return m_monitor->buffer().count(); }
     int RecordLen() const { return m_monitor->recorder().recordLen(); }
     LiveMonitor& monitor() { return *m_monitor; }
+    // Before the window unloads (Unlink, the main window closing): the pending samples to their
+    // file; samples that are then in no file and not in the journal are offered to another
+    // folder ("Yes" until they are written or "No" drops them).
+    void saveBeforeUnload();
     // The online-record dialog's "Ok": pending samples to their file, then an empty buffer.
     void restartLiveBuffer();
 
@@ -89,6 +93,10 @@ private:
                       const QStringList& down);
     void reportFiles(const OnlineRecorder::WriteReport& report, const QString& time,
                      const LiveValues& values);
+    void reportJournal(OnlineRecorder::JournalState state, const QString& time,
+                       const LiveValues& values);
+    void reportUnloadFiles(const OnlineRecorder::WriteReport& report);
+    QString journalPath() const;
     OnlineRecordHeader recordHeader() const;
     void placeCursorLine(double xTwips);
     void showReadout(int k);
@@ -103,6 +111,7 @@ private:
     OnlineRecordHeader m_lastHeader;
     chart::PointTable m_points;
     int m_channels = 0;
+    bool m_journalWarned = false; // the warn list shows the journal's current failure
     double m_cursorX = 0;
 
     QTabWidget* m_tabs = nullptr;

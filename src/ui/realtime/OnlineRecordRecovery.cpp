@@ -21,7 +21,17 @@ void recoverOnlineRecords(frmmdi& main) {
         QStringLiteral("An online recording was interrupted. Its %1 samples were saved to:\n%2")
             .arg(recovery->samples)
             .arg(files.join(QLatin1Char('\n')));
-    if (!recovery->error.isEmpty())
+    if (recovery->unreadable) {
+        // Named once: set aside under another name, it is not found at the next start. One that
+        // cannot be renamed is named at every start, once each.
+        text = recovery->setAsidePath.isEmpty()
+                   ? QStringLiteral("An online recording was interrupted, but its journal could "
+                                    "not be read: %1 It could not be set aside either.")
+                         .arg(recovery->error)
+                   : QStringLiteral("An online recording was interrupted, but its journal could "
+                                    "not be read: %1 It was set aside as:\n%2")
+                         .arg(recovery->error, QDir::toNativeSeparators(recovery->setAsidePath));
+    } else if (!recovery->error.isEmpty())
         text = QStringLiteral("An online recording was interrupted, but its samples could not all "
                               "be saved: %1 They are kept and tried again at the next start.")
                    .arg(recovery->error);

@@ -139,6 +139,11 @@ void frmrealtime::stopPollTimer() {
     m_pollTimer->stop();
 }
 
+void frmrealtime::aboutToUnload() {
+    stopPollTimer();
+    m_live->saveBeforeUnload();
+}
+
 void frmrealtime::setPollInterval(int milliseconds) {
     m_pollTimer->setInterval(qMax(0, milliseconds));
     if (milliseconds <= 0)

@@ -69,6 +69,8 @@ public:
     // Starts the timer when its interval is above 0.
     void startPollTimer();
     void stopPollTimer();
+    // Called before the window unloads: polling stops and the samples in no file are saved.
+    void aboutToUnload();
     // 0 stops the timer and leaves it stopped.
     void setPollInterval(int milliseconds);
     bool pollTimerActive() const;

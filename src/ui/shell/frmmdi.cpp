@@ -14,6 +14,7 @@
 #include "ui/link/ReadDataCommand.h"
 #include "ui/print/PrintCommands.h"
 #include "ui/realtime/RealtimeCommands.h"
+#include "ui/realtime/frmrealtime.h"
 #include "ui/shell/ToolbarIcons.h"
 #include "ui/shell/frmAbout.h"
 
@@ -468,6 +469,9 @@ void frmmdi::closeEvent(QCloseEvent* event) {
     // Shut-down: stop the clock, stop live polling, close the serial port. Errors are ignored.
     if (!m_shutDown) {
         m_shutDown = true;
+        // Before anything is torn down: the live samples in no file may need a question.
+        if (auto* window = qobject_cast<frmrealtime*>(realtimeWindow()))
+            window->aboutToUnload();
         m_clock->stop();
         shutdownLink(*this);
     }

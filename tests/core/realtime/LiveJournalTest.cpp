@@ -32,8 +32,8 @@ TEST(LiveJournalTest, LeftOverJournalBecomesAFileNamedFromItsFirstSample) {
     {
         OnlineRecorder recorder(dir.path());
         for (int s = 0; s < 3; ++s)
-            ASSERT_TRUE(
-                recorder.add(header(), timeOf(s), LiveValues{static_cast<float>(s) + 0.25f}));
+            ASSERT_EQ(recorder.add(header(), timeOf(s), LiveValues{static_cast<float>(s) + 0.25f}),
+                      OnlineRecorder::JournalState::Holds);
         // The process dies here: no file was written.
     }
     {

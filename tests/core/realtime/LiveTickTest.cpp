@@ -190,7 +190,7 @@ TEST_F(LiveTickTest, FileThatCannotBeWrittenWaitsForTheNextTry) {
     EXPECT_TRUE(failed.written.isEmpty());
     EXPECT_EQ(m_monitor->recorder().waitingSamples(), 10);
     const auto during = poll(10); // polling goes on
-    EXPECT_TRUE(during.journalFailed);
+    EXPECT_EQ(during.journal, OnlineRecorder::JournalState::Failing);
     EXPECT_EQ(m_monitor->sheet().rowCount(), 11);
 
     ASSERT_TRUE(QFile::remove(folder));

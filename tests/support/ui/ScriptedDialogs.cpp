@@ -61,6 +61,19 @@ Dialogs::FileChoice ScriptedDialogs::saveFile(QWidget*, const QString& title,
     return choice;
 }
 
+QString ScriptedDialogs::chooseFolder(QWidget*, const QString& title, const QString&) {
+    shown.push_back({QStringLiteral("folder"), title, title});
+    if (folders.empty()) {
+        ADD_FAILURE() << "unexpected folder dialog: " << title.toStdString();
+        return {};
+    }
+    QString folder = folders.front();
+    folders.pop_front();
+    if (folderChosen)
+        folderChosen(folder);
+    return folder;
+}
+
 bool ScriptedDialogs::openDocument(const QString& path) {
     shown.push_back({QStringLiteral("document"), path, QString()});
     return documentOpens;

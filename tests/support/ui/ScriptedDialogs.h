@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 namespace korvalo::test {
 
@@ -18,7 +19,7 @@ public:
     AppServices services();
 
     struct Shown {
-        QString kind; // "message", "question", "open", "save", "document"
+        QString kind; // "message", "question", "open", "save", "folder", "document"
         QString text; // message or question text, dialog title, or document path
         QString title;
     };
@@ -26,6 +27,9 @@ public:
     std::deque<bool> answers;     // for question()
     std::deque<FileChoice> files; // for openFile() and saveFile()
     bool documentOpens = true;    // result of openDocument()
+    std::deque<QString> folders;  // for chooseFolder(); an empty one cancels
+    // Called with each folder chooseFolder() answers, before the caller sees it.
+    std::function<void(const QString& folder)> folderChosen;
     std::vector<Shown> shown;
 
     // The texts of the messages shown, in order.
@@ -37,6 +41,8 @@ public:
                         int filterIndex) override;
     FileChoice saveFile(QWidget* parent, const QString& title, const QStringList& filters,
                         int filterIndex) override;
+    QString chooseFolder(QWidget* parent, const QString& title,
+                         const QString& startFolder) override;
     bool openDocument(const QString& path) override;
 
     // What the last file dialog was given.

@@ -222,23 +222,30 @@ TEST_F(HistoryLayoutScaleTest, ChartAtTwiceTheSizeEqualsTheSegmentDrawing) {
     ASSERT_EQ(plot->size(),
               mapperAt(2).rect(0, 0, kChartFrame.canvas.width, kChartFrame.canvas.height).size());
 
-    // The canvas without the labels and the cursor line on it: painted alone, and painted in
-    // its place in the window (where the painter's device is the window's, offset).
+    // The canvas without the labels and the cursor line on it, in device pixels (twice the
+    // logical ones under QT_SCALE_FACTOR=2): painted alone, and painted in its place in the
+    // window (where the painter's device is the window's, offset).
+    const double ratio = plot->devicePixelRatioF();
+    const QSize devicePixels = plot->size() * ratio;
     const QList<QWidget*> onCanvas = plot->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* child : onCanvas)
         child->hide();
-    QImage alone(plot->size(), QImage::Format_RGB32);
-    const QImage& aloneShown = alone;
+    QImage alone(devicePixels, QImage::Format_RGB32);
+    alone.setDevicePixelRatio(ratio);
     plot->render(&alone, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-    // On screen: what the window's backing store received.
-    window.repaint();
-    QCoreApplication::processEvents();
-    const QPoint at = plot->mapTo(&window, QPoint(0, 0));
-    const QImage inWindow =
-        window.screen()
-            ->grabWindow(window.winId(), at.x(), at.y(), plot->width(), plot->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
+    std::vector<std::pair<const char*, QImage>> shown{{"alone", alone}};
+    // On screen: what the window's backing store received. (The offscreen platform's grab of
+    // a scaled screen cuts the window at the screen's size, so only unscaled.)
+    if (ratio == 1.0) {
+        window.repaint();
+        QCoreApplication::processEvents();
+        const QPoint at = plot->mapTo(&window, QPoint(0, 0));
+        shown.emplace_back("in the window", window.screen()
+                                                ->grabWindow(window.winId(), at.x(), at.y(),
+                                                             plot->width(), plot->height())
+                                                .toImage()
+                                                .convertToFormat(QImage::Format_RGB32));
+    }
     for (QWidget* child : onCanvas)
         child->show();
 
@@ -253,7 +260,8 @@ TEST_F(HistoryLayoutScaleTest, ChartAtTwiceTheSizeEqualsTheSegmentDrawing) {
     const QSizeF twips = window.plotSizeTwips();
     PointTable table;
     buildPointTable(table, windows, scales, twips.width(), twips.height());
-    QImage reference(plot->size(), QImage::Format_RGB32);
+    QImage reference(devicePixels, QImage::Format_RGB32);
+    reference.setDevicePixelRatio(ratio);
     QPainter painter(&reference);
     painter.scale(1.0 / plot->twipsPerPixel(), 1.0 / plot->twipsPerPixel());
     ChartPicture picture;
@@ -264,18 +272,18 @@ TEST_F(HistoryLayoutScaleTest, ChartAtTwiceTheSizeEqualsTheSegmentDrawing) {
     draw(painter, picture);
     painter.end();
 
-    for (const QImage* shown : {&aloneShown, &inWindow}) {
-        SCOPED_TRACE(shown == &aloneShown ? "alone" : "in the window");
-        ASSERT_EQ(shown->size(), reference.size());
+    for (const auto& [how, image] : shown) {
+        SCOPED_TRACE(how);
+        ASSERT_EQ(image.size(), reference.size());
         int differ = 0;
-        for (int y = 0; y < shown->height(); ++y)
-            for (int x = 0; x < shown->width(); ++x)
-                differ += shown->pixel(x, y) != reference.pixel(x, y);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                differ += image.pixel(x, y) != reference.pixel(x, y);
         EXPECT_EQ(differ, 0);
         // The picture spans the whole larger canvas: curves reach its right half.
         bool curveOnRight = false;
-        for (int y = 0; y < shown->height() && !curveOnRight; ++y)
-            curveOnRight = shown->pixel(shown->width() - 3, y) == qRgb(255, 0, 0);
+        for (int y = 0; y < image.height() && !curveOnRight; ++y)
+            curveOnRight = image.pixel(image.width() - 3, y) == qRgb(255, 0, 0);
         EXPECT_TRUE(curveOnRight);
     }
 }
