@@ -5,6 +5,7 @@
 #include "core/analysis/AnalysisReport.h"
 #include "core/analysis/DatasetAnalysis.h"
 #include "core/analysis/Fahrenheit.h"
+#include "core/analysis/LimitArguments.h"
 #include "core/files/DataFile.h"
 
 #include <QCommandLineParser>
@@ -39,31 +40,6 @@ const QCommandLineOption
     fahrenheitOption(QStringLiteral("fahrenheit"),
                      QStringLiteral("Temperatures in °F; --high and --low are read in °F."));
 
-// "CH=VALUE" with CH a channel position 1 .. 4; false when it is not of that form.
-bool parseLimit(const QString& text, int& channel, double& value) {
-    const qsizetype equals = text.indexOf(QLatin1Char('='));
-    if (equals < 0)
-        return false;
-    bool channelOk = false, valueOk = false;
-    channel = text.left(equals).trimmed().toInt(&channelOk);
-    value = text.mid(equals + 1).trimmed().toDouble(&valueOk);
-    return channelOk && valueOk && channel >= 1 && channel <= kUsedChannels && std::isfinite(value);
-}
-
-// Fills limits from every --high or --low value; an error text when one does not fit.
-QString collectLimits(const QStringList& values, bool high, analysis::LimitSet& limits) {
-    for (const QString& text : values) {
-        int channel = 0;
-        double value = 0.0;
-        if (!parseLimit(text, channel, value))
-            return QStringLiteral("%1 needs CH=VALUE with CH 1 to 4, not '%2'")
-                .arg(high ? QStringLiteral("--high") : QStringLiteral("--low"), text);
-        auto& slot = limits[static_cast<size_t>(channel - 1)];
-        (high ? slot.high : slot.low) = value;
-    }
-    return QString();
-}
-
 void declareAnalyze(QCommandLineParser& parser) {
     parser.addOptions({highOption, lowOption, dhOption, jsonOption, fahrenheitOption});
     parser.addPositionalArgument(QStringLiteral("FILE.vrd"), QStringLiteral("The data file."));
@@ -74,9 +50,9 @@ int runAnalyze(const QCommandLineParser& parser) {
         return usageError(QStringLiteral("one data file is needed"));
 
     analysis::AnalysisOptions options;
-    QString error = collectLimits(parser.values(highOption), true, options.limits);
+    QString error = analysis::readLimitArguments(parser.values(highOption), true, options.limits);
     if (error.isEmpty())
-        error = collectLimits(parser.values(lowOption), false, options.limits);
+        error = analysis::readLimitArguments(parser.values(lowOption), false, options.limits);
     if (!error.isEmpty())
         return usageError(error);
     if (parser.isSet(dhOption)) {
@@ -101,13 +77,10 @@ int runAnalyze(const QCommandLineParser& parser) {
         return kExitFailure;
     }
     const DatasetView dataset = viewOf(read.content);
-    for (int slot = dataset.ChannelCount; slot < kUsedChannels; ++slot) {
-        if (options.limits[static_cast<size_t>(slot)].any())
-            return usageError(QStringLiteral("channel %1 has a limit, but %2 has %3 channels")
-                                  .arg(slot + 1)
-                                  .arg(path)
-                                  .arg(dataset.ChannelCount));
-    }
+    if (const QString channelError =
+            analysis::checkLimitChannels(options.limits, dataset.ChannelCount, path);
+        !channelError.isEmpty())
+        return usageError(channelError);
     const bool fahrenheit = parser.isSet(fahrenheitOption);
     if (fahrenheit)
         options.limits = analysis::limitsToCelsius(options.limits, dataset);

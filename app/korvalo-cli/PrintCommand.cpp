@@ -17,10 +17,12 @@ int runPrint(const QCommandLineParser& parser) {
 }
 
 const CliRegistration registration({"print",
-                                    "IN.vrd (--sheet | --graph [--channels 1,2,..]) "
+                                    "IN.vrd (--sheet | --graph [--channels 1,2,..] | "
+                                    "--analysis [--channels 1,2,..] [--mkt-dh KJ_PER_MOL]) "
+                                    "[--high CH=VALUE]... [--low CH=VALUE]... "
                                     "[--landscape] -o OUT.pdf",
-                                    "Print the sheet report or the graph page of a data file "
-                                    "to a PDF.",
+                                    "Print the sheet report, the graph page or the analysis "
+                                    "report of a data file to a PDF.",
                                     print_cli::declarePrintOptions, runPrint});
 
 } // namespace

@@ -2,17 +2,21 @@
 // drawn by the application's own printout routines with the chart window of every sample.
 #include "PrintJob.h"
 
+#include "core/analysis/LimitArguments.h"
 #include "core/files/DataFile.h"
 #include "core/print/ChartWindow.h"
 #include "core/state/Statistics.h"
 #include "core/state/User.h"
+#include "render/print/AnalysisPage.h"
 #include "render/print/GraphPage.h"
 #include "render/print/PdfOutput.h"
 #include "render/print/ReportPage.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QPagedPaintDevice>
 
+#include <cmath>
 #include <cstdio>
 
 namespace korvalo::print_cli {
@@ -60,6 +64,26 @@ int runPrintJob(const PrintOptions& options) {
         return kExitFailure;
     }
 
+    // The analysis limits (drawn on the graph, reported by the analysis) and the MKT's ΔH.
+    QString limitError =
+        analysis::readLimitArguments(options.highLimits, true, data.AnalysisLimits);
+    if (limitError.isEmpty())
+        limitError = analysis::readLimitArguments(options.lowLimits, false, data.AnalysisLimits);
+    if (limitError.isEmpty())
+        limitError =
+            analysis::checkLimitChannels(data.AnalysisLimits, data.ChannelCount, options.input);
+    if (!options.activationEnergy.isEmpty()) {
+        bool ok = false;
+        data.AnalysisActivationEnergy = QLocale::c().toDouble(options.activationEnergy, &ok);
+        if (!ok || !(data.AnalysisActivationEnergy > 0.0) ||
+            !std::isfinite(data.AnalysisActivationEnergy))
+            limitError = QStringLiteral("--mkt-dh needs a positive number of kJ/mol");
+    }
+    if (!limitError.isEmpty()) {
+        std::fprintf(stderr, "korvalo-cli print: %s\n", qPrintable(limitError));
+        return kExitUsage;
+    }
+
     const print::ChartWindow chart = print::wholeDatasetChart(data);
     data.ViewCount = chart.viewCount;
     data.ChartMax = chart.chartMax;
@@ -77,6 +101,20 @@ int runPrintJob(const PrintOptions& options) {
                                   print::kPdfResolution, data.DataTitle,
                                   [&input](QPainter& painter, QPagedPaintDevice& device) {
                                       return print::drawReportDocument(painter, device, input);
+                                  });
+    } else if (options.analysis) {
+        if (options.landscape)
+            std::fprintf(stderr, "korvalo-cli print: the analysis report is always portrait\n");
+        if (!parseChannels(options.channels, data.ChannelCount, data.PrintChannel)) {
+            std::fprintf(stderr, "korvalo-cli print: --channels must list channels 1 to %d\n",
+                         int(data.ChannelCount));
+            return kExitUsage;
+        }
+        const print::AnalysisReportInput input = print::analysisReportInputOf(data);
+        written = print::writePdf(options.output, print::fullPageA4(QPageLayout::Portrait),
+                                  print::kPdfResolution, data.DataTitle,
+                                  [&input](QPainter& painter, QPagedPaintDevice& device) {
+                                      return print::drawAnalysisDocument(painter, device, input);
                                   });
     } else {
         print::GraphPageInput input;

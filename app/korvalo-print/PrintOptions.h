@@ -14,11 +14,16 @@ struct PrintOptions {
     QString output;
     bool sheet = false;
     bool graph = false;
+    bool analysis = false;
     bool landscape = false;
-    QString channels; // "1,2" when given
+    QString channels;         // "1,2" when given
+    QStringList highLimits;   // "CH=VALUE" of each --high
+    QStringList lowLimits;    // "CH=VALUE" of each --low
+    QString activationEnergy; // --mkt-dh when given
 };
 
-// IN.vrd, --sheet, --graph, --channels LIST, --landscape, -o OUT.pdf.
+// IN.vrd, --sheet, --graph, --analysis, --channels LIST, --high/--low CH=VALUE, --mkt-dh,
+// --landscape, -o OUT.pdf.
 void declarePrintOptions(QCommandLineParser& parser);
 // The options read back from a parsed parser; an error text when they do not fit the usage
 // (the channel list is checked against the file later).

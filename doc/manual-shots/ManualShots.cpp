@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -177,7 +178,9 @@ int main(int argc, char* argv[]) {
         save(dialog, "print-set.png");
         click(dialog, "Cmd1");
         whenModal("frmGraphView", [](QWidget* preview) {
-            preview->resize(900, 700);
+            // The page from its top left corner, as the operator first scrolls it.
+            for (auto* bar : preview->findChildren<QScrollBar*>())
+                bar->setValue(bar->minimum());
             waitFor([] { return false; }, 800); // the preview draws on its timer
             save(preview, "graph-preview.png");
             preview->close();

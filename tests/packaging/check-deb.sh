@@ -12,6 +12,8 @@ fail() {
     exit 1
 }
 export XDG_CONFIG_HOME=$TMP/xdg/config XDG_CONFIG_DIRS=$TMP/xdg/dirs XDG_DATA_HOME=$TMP/xdg/data
+export XDG_RUNTIME_DIR=$TMP/xdg/runtime
+mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 
 cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$TMP/out" >"$TMP/cpack.log" 2>&1 ||
     { cat "$TMP/cpack.log"; fail "cpack -G DEB"; }

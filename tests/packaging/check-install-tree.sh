@@ -15,6 +15,8 @@ fail() {
 
 # Configuration of the user running the test must not take part.
 export XDG_CONFIG_HOME=$TMP/xdg/config XDG_CONFIG_DIRS=$TMP/xdg/dirs XDG_DATA_HOME=$TMP/xdg/data
+export XDG_RUNTIME_DIR=$TMP/xdg/runtime
+mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=offscreen
 
 DEST=$TMP/dest
@@ -47,7 +49,8 @@ appstreamcli validate --no-net "$ROOT/share/metainfo/$ID.metainfo.xml" >"$TMP/ap
 xmllint --noout "$ROOT/share/mime/packages/$ID.xml" || fail "xmllint"
 mkdir -p "$TMP/mime/packages"
 cp "$ROOT/share/mime/packages/$ID.xml" "$TMP/mime/packages/"
-update-mime-database "$TMP/mime" || fail "update-mime-database"
+update-mime-database "$TMP/mime" >"$TMP/mime.log" 2>&1 ||
+    { cat "$TMP/mime.log"; fail "update-mime-database"; }
 [ -f "$TMP/mime/application/x-korvalo-vrd.xml" ] || fail "the MIME type was not registered"
 grep -q 'application/x-korvalo-vrd:\*\.vrd' "$TMP/mime/globs" || fail "the *.vrd glob"
 

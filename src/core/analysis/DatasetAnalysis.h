@@ -4,6 +4,7 @@
 // temperature, dew point and absolute humidity. The historical window, its printout and
 // korvalo-cli all show these figures from analyzeDataset.
 
+#include "core/analysis/ChannelLimits.h"
 #include "core/analysis/Climate.h"
 #include "core/files/DataFile.h"
 
@@ -15,16 +16,7 @@
 
 namespace korvalo::analysis {
 
-// A high and a low threshold of one channel, each optional. A sample is outside when its
-// stored 32-bit value is strictly above or below the limit converted to a 32-bit float.
-struct ChannelLimits {
-    std::optional<double> high;
-    std::optional<double> low;
-    bool any() const { return high.has_value() || low.has_value(); }
-    bool operator==(const ChannelLimits&) const = default;
-};
-
-using LimitSet = std::array<ChannelLimits, kUsedChannels>; // by channel position 0 .. 3
+static_assert(kLimitChannels == kUsedChannels);
 
 struct AnalysisOptions {
     LimitSet limits{};

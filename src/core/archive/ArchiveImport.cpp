@@ -25,12 +25,16 @@ size_t qHash(const SampleKey& key, size_t seed = 0) {
     return qHashMulti(seed, key.channel, key.time);
 }
 
-// "INSERT INTO table (columns) VALUES (?, ...), ... <tail>" for rows rows.
-QString multiRowInsert(const QString& head, int columns, int rows, const QString& tail) {
+// A row of placeholders, "(?,?,?)".
+QString placeholderRow(int columns) {
     QString one = QStringLiteral("(");
     for (int c = 0; c < columns; ++c)
         one += c == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-    one += QLatin1Char(')');
+    return one + QLatin1Char(')');
+}
+
+// "INSERT INTO table (columns) VALUES row, row, ... <tail>" for rows rows.
+QString multiRowInsert(const QString& head, const QString& one, int rows, const QString& tail) {
     QString statement = head + QStringLiteral(" VALUES ");
     statement.reserve(statement.size() + rows * (one.size() + 1) + tail.size() + 1);
     for (int r = 0; r < rows; ++r) {
@@ -99,28 +103,31 @@ std::optional<qint64> Archive::upsertRecorder(const ArchiveSeries& series, const
 
 bool Archive::insertSamples(const std::vector<const ArchiveSample*>& rows, qint64 recorderId,
                             qint64 seriesId) {
+    // The recorder and the series are the same in every row: written into the statement, they
+    // spare two of every five bound values (Qt's binding costs more than SQLite's insert).
     const QString head =
-        QStringLiteral("INSERT INTO samples (recorder_id, channel, time, value, series_id)");
+        QStringLiteral("INSERT INTO samples (recorder_id, series_id, channel, time, value)");
     const QString tail = QStringLiteral("ON CONFLICT DO NOTHING");
+    const QString row = QStringLiteral("(%1,%2,?,?,?)").arg(recorderId).arg(seriesId);
+    // One statement serves every full chunk; only the last, shorter one is prepared apart.
     QSqlQuery full(database());
     bool fullPrepared = false;
     for (size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
         const int count = static_cast<int>(std::min<size_t>(kRowsPerInsert, rows.size() - start));
+        const bool isFull = count == kRowsPerInsert;
         QSqlQuery partial(database());
-        QSqlQuery& query = count == kRowsPerInsert ? full : partial;
-        if (count < kRowsPerInsert || !fullPrepared) {
-            if (!query.prepare(multiRowInsert(head, 5, count, tail)))
+        QSqlQuery& query = isFull ? full : partial;
+        if (!isFull || !fullPrepared) {
+            if (!query.prepare(multiRowInsert(head, row, count, tail)))
                 return fail(QStringLiteral("the samples cannot be written"), query);
-            fullPrepared = fullPrepared || count == kRowsPerInsert;
+            fullPrepared = fullPrepared || isFull;
         }
         for (int r = 0; r < count; ++r) {
             const ArchiveSample& sample = *rows[start + static_cast<size_t>(r)];
-            const int base = r * 5;
-            query.bindValue(base, recorderId);
-            query.bindValue(base + 1, sample.channel);
-            query.bindValue(base + 2, text(sample.time));
-            query.bindValue(base + 3, static_cast<double>(sample.value));
-            query.bindValue(base + 4, seriesId);
+            const int base = r * 3;
+            query.bindValue(base, sample.channel);
+            query.bindValue(base + 1, text(sample.time));
+            query.bindValue(base + 2, static_cast<double>(sample.value));
         }
         if (!query.exec())
             return fail(QStringLiteral("the samples cannot be written"), query);
@@ -134,7 +141,7 @@ bool Archive::insertConflicts(const std::vector<ConflictRow>& rows, qint64 recor
     for (size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
         const int count = static_cast<int>(std::min<size_t>(kRowsPerInsert, rows.size() - start));
         QSqlQuery query(database());
-        if (!query.prepare(multiRowInsert(head, 6, count, QString())))
+        if (!query.prepare(multiRowInsert(head, placeholderRow(6), count, QString())))
             return fail(QStringLiteral("the conflicts cannot be written"), query);
         for (int r = 0; r < count; ++r) {
             const ConflictRow& row = rows[start + static_cast<size_t>(r)];

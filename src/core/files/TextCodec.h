@@ -15,7 +15,4 @@ QString decodeFileText(const QByteArray& bytes);
 // code page has no such character.
 std::optional<unsigned char> encodeCp1252(char16_t unit);
 
-// True when the bytes are valid UTF-8.
-bool isValidUtf8(const QByteArray& bytes);
-
 } // namespace korvalo

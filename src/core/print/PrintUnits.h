@@ -7,10 +7,6 @@ namespace korvalo::print {
 inline constexpr double kTwipsPerMm = 56.7;
 inline constexpr double kTwipsPerInch = 1440.0;
 
-inline constexpr double mmToTwips(double mm) {
-    return mm * kTwipsPerMm;
-}
-
 // Point sizes of the printout texts.
 inline constexpr double kBodyPointSize = 10.5;
 inline constexpr double kScalePointSize = 9.0;

@@ -31,7 +31,6 @@ public:
     OnlineRecorder& recorder() { return m_recorder; }
     int channels() const { return static_cast<int>(m_names.size()); }
 
-    int linkFailures() const { return m_linkFailures; }
     // "Link Ok" below two failed ticks in a row, else "Link Error".
     QString linkStateText() const;
 

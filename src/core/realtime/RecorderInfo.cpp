@@ -68,6 +68,11 @@ LimitView decodeLimitReply(const QByteArray& reply) {
             history::fixed2Text(recorderWordValue(limits.downWord))};
 }
 
+LimitValues limitReplyValues(const QByteArray& b) {
+    const ChannelLimitsReply limits = decodeChannelLimits(b);
+    return {recorderWordValue(limits.upWord), recorderWordValue(limits.downWord)};
+}
+
 RecorderInfoReplies readRecorderInfo(LinkSession& session, const QString& channelCountText,
                                      std::chrono::milliseconds pause) {
     RecorderInfoReplies replies;

@@ -55,6 +55,12 @@ struct LimitView {
     QString down; // Text1(2k + 1)
 };
 LimitView decodeLimitReply(const QByteArray& reply);
+// The same reply as the two limit values (up, down), unrounded.
+struct LimitValues {
+    double up = 0.0;
+    double down = 0.0;
+};
+LimitValues limitReplyValues(const QByteArray& reply);
 
 // The replies read for the upper half of the real-time window, in request order. A request that
 // failed three times ends the reading: it and every later one stay empty.

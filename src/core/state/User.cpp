@@ -2,11 +2,9 @@
 
 namespace korvalo {
 
-UserRecord::UserRecord() : SampleTime(kMaxSamples), SampleValue(kMaxSamples), PacketLog(256) {
+UserRecord::UserRecord() : SampleTime(kMaxSamples), SampleValue(kMaxSamples) {
     for (auto& row : SampleValue)
         row.fill(0.0f);
-    for (auto& row : PacketLog)
-        row.fill(0);
 }
 
 UserRecord& user() {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/analysis/ChannelLimits.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace korvalo {
@@ -63,15 +66,6 @@ struct UserRecord {
     int16_t DeviceType = 0;
     int16_t PortChoice = 0;
 
-    // --- Packet exchange and frames -----------------------------------------------------
-    // The exchange itself keeps its buffers and trace in the link thread's PacketSession
-    // (link/PacketExchange.h); these fields are only a GUI-side mirror of them.
-    QByteArray SendBuf;
-    QByteArray RecvBuf;
-    int16_t PortBusy = kFalse;
-    std::vector<std::array<uint8_t, 261>> PacketLog; // 256 rows
-    int16_t PacketLogIndex = 0;
-
     // --- Historical download: the segment directory of the last download -----------------
     std::vector<std::array<QString, 2>> SegmentList; // [segment][0 start, 1 end] as time text
     int16_t SegmentCount = 0;
@@ -91,7 +85,20 @@ struct UserRecord {
     // --- Print settings -----------------------------------------------------------------
     std::array<int16_t, 5> PrintChannel{};
     int16_t PrintGraph = kFalse;
+    int16_t PrintAnalysis = kFalse; // Option1(2) "Print Analysis": the analysis report
     int16_t PrintCopies = 0;
+
+    // --- Analysis of the dataset (session settings, not part of any file) -----------------
+    // Limits of the dataset's channels by position; set from the recorder's limits after a
+    // download, cleared by an Open, edited in the Analysis tab.
+    analysis::LimitSet AnalysisLimits{};
+    // The alarm limits last read from the linked recorder, by recorder channel number 1 .. 4
+    // (index number - 1); empty until read.
+    std::array<std::optional<analysis::ChannelLimits>, analysis::kLimitChannels>
+        RecorderLimitsRead{};
+    double AnalysisActivationEnergy = 83.144; // kJ/mol, the mean kinetic temperature's ΔH
+    // View > Temperature in °F: temperature channels are shown, exported and printed in °F.
+    int16_t Fahrenheit = kFalse;
 };
 
 // The one state record of the process.

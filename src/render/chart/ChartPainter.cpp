@@ -241,12 +241,28 @@ void drawChartCurves(QPainter& painter, QSizeF plot, const PointTable& points,
     painter.restore();
 }
 
+void drawLimitLines(QPainter& painter, QSizeF plot, const std::vector<history::LimitLine>& lines,
+                    const std::array<QColor, 4>& colours) {
+    if (lines.empty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const history::LimitLine& line : lines) {
+        QPen pen(colours[line.slot & 3], 0); // cosmetic: one device pixel
+        pen.setDashPattern({6, 4});
+        painter.setPen(pen);
+        painter.drawLine(QPointF(0, line.y), QPointF(plot.width(), line.y));
+    }
+    painter.restore();
+}
+
 void draw(QPainter& painter, const ChartPicture& picture) {
     if (picture.clear)
         painter.fillRect(QRectF(QPointF(0, 0), picture.plot), picture.background);
     drawChartGrid(painter, picture.plot);
     if (picture.points)
         drawChartCurves(painter, picture.plot, *picture.points, picture.colours, picture.drawing);
+    drawLimitLines(painter, picture.plot, picture.limits, picture.colours);
 }
 
 } // namespace korvalo::chart

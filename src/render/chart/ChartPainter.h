@@ -2,6 +2,7 @@
 
 #include "core/chart/PointTable.h"
 #include "core/history/ChartColours.h"
+#include "core/history/LimitLines.h"
 
 #include <QColor>
 #include <QSizeF>
@@ -37,6 +38,7 @@ struct ChartPicture {
     QColor background = Qt::white;
     bool clear = true;
     CurveDrawing drawing = CurveDrawing::Decimated;
+    std::vector<history::LimitLine> limits; // dashed lines over the curves; none by default
 };
 
 // The 17 x 17 grid lines at sixteenths of the plot, in the grid colour, pen width 1.
@@ -48,7 +50,11 @@ void drawChartGrid(QPainter& painter, QSizeF plot);
 void drawChartCurves(QPainter& painter, QSizeF plot, const PointTable& points,
                      const std::array<QColor, 4>& colours, CurveDrawing drawing);
 
-// Clear (optional), grid, curves.
+// The limit lines across the plot, dashed, in their slots' colours, pen width 1.
+void drawLimitLines(QPainter& painter, QSizeF plot, const std::vector<history::LimitLine>& lines,
+                    const std::array<QColor, 4>& colours);
+
+// Clear (optional), grid, curves, limit lines.
 void draw(QPainter& painter, const ChartPicture& picture);
 
 } // namespace korvalo::chart

@@ -192,6 +192,28 @@ void drawCurves(GraphPainter& g, const std::vector<float>& table, int channels, 
     }
 }
 
+// The analysis limits of the printed slots: dashed lines across the plot in the curve's colour,
+// where they fall inside it. None are drawn when no limit is set.
+void drawLimitLines(GraphPainter& g, const UserRecord& data, const ChartWindow& chart,
+                    const std::vector<int>& chosen) {
+    for (int slot : chosen) {
+        if (slot >= analysis::kLimitChannels)
+            continue;
+        const analysis::ChannelLimits& limits = data.AnalysisLimits[size_t(slot)];
+        for (const std::optional<double>& limit : {limits.high, limits.low}) {
+            if (!limit)
+                continue;
+            const std::optional<float> y =
+                curveY(static_cast<float>(*limit), chart.chartMax[size_t(slot)],
+                       chart.chartMin[size_t(slot)], slot);
+            if (!y || *y < kPlotTop || *y > kPlotBottom)
+                continue;
+            g.setPen(curveColours()[size_t(slot)], true);
+            g.line(kPlotLeft, *y, kPlotRight, *y);
+        }
+    }
+}
+
 } // namespace
 
 const std::array<QColor, 4>& curveColours() {
@@ -225,8 +247,10 @@ void drawGraphPage(QPainter& painter, const CanvasMetrics& canvas, const GraphPa
     if (positions) {
         drawTimeAxis(g, data, chart, *positions, input.text);
         std::vector<float> table;
-        if (fillPointTable(table, data, chart, channels))
+        if (fillPointTable(table, data, chart, channels)) {
             drawCurves(g, table, channels, chart.viewCount, chosen);
+            drawLimitLines(g, data, chart, chosen);
+        }
     }
     painter.restore();
 }

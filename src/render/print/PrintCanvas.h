@@ -29,7 +29,6 @@ struct CanvasMetrics {
 
     // Device position of a point given in layout millimetres, stretched by kx and ky.
     QPointF at(double xMm, double yMm, double kx = 1.0, double ky = 1.0) const;
-    double widthDots() const { return widthTwips * dotsPerTwipX; }
 };
 
 // The printouts' font at a point size, never bold: the windows' text font (the family the

@@ -22,6 +22,11 @@ void ChartCanvas::setPicture(const chart::PointTable* points) {
     update();
 }
 
+void ChartCanvas::setLimitLines(std::vector<history::LimitLine> lines) {
+    m_limits = std::move(lines);
+    update();
+}
+
 void ChartCanvas::setLayoutScale(double scale) {
     m_layoutScale = scale;
     update();
@@ -47,6 +52,7 @@ void ChartCanvas::paintEvent(QPaintEvent*) {
     picture.plot = sizeInTwips();
     picture.points = m_points;
     picture.background = background;
+    picture.limits = m_limits;
     chart::draw(painter, picture);
 }
 

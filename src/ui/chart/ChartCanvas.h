@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/chart/PointTable.h"
+#include "core/history/LimitLines.h"
 
 #include <QWidget>
 
@@ -19,6 +20,9 @@ public:
     // The curves to draw, or nullptr for a cleared plot without grid.
     void setPicture(const chart::PointTable* points);
     bool hasPicture() const { return m_points != nullptr; }
+    // Dashed limit lines drawn over the curves (none by default).
+    void setLimitLines(std::vector<history::LimitLine> lines);
+    const std::vector<history::LimitLine>& limitLines() const { return m_limits; }
 
     // The canvas is laid out at this scale of its design size; its twips are the design's, so
     // a larger canvas has more pixels per twip and the same picture in twips.
@@ -42,6 +46,7 @@ protected:
 private:
     const chart::PointTable* m_points = nullptr;
     double m_layoutScale = 1.0;
+    std::vector<history::LimitLine> m_limits;
 };
 
 } // namespace korvalo

@@ -1,13 +1,18 @@
 #include "ui/files/ExportCommand.h"
 
+#include "core/archive/ArchiveEvents.h"
+#include "core/archive/AuditChain.h"
+#include "core/files/DataFile.h"
+#include "ui/archive/ArchiveService.h"
+
+#include <QFileInfo>
+
 #include "core/files/StripExtension.h"
 #include "core/files/export/ExportFormat.h"
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
 #include "ui/shell/AppServices.h"
 #include "ui/shell/frmmdi.h"
-
-#include <QFileInfo>
 
 namespace korvalo {
 
@@ -73,6 +78,10 @@ void outputsCommand(frmmdi& main) {
         main.services().dialogs->message(&main, QStringLiteral("Save File Error"),
                                          applicationTitle());
     main.setStatusPanel(1, QString());
+    if (saved)
+        main.archive().audit(audit::kExport,
+                             outputAuditDetails(viewOf(user()), target->path,
+                                                QFileInfo(target->path).suffix().toLower()));
     main.clearProgress();
 }
 

@@ -1,9 +1,11 @@
 #include "ui/files/FileCommands.h"
 
+#include "core/analysis/RecorderLimits.h"
 #include "core/files/DataFile.h"
 #include "core/files/StripExtension.h"
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
+#include "ui/archive/ArchiveService.h"
 #include "ui/history/frmdisplay.h"
 #include "ui/shell/AppServices.h"
 #include "ui/shell/frmmdi.h"
@@ -42,6 +44,8 @@ void loadDataFile(frmmdi& main, const QString& path) {
         return;
     }
     copyIntoRecord(read.content, user());
+    analysis::limitsAfterOpen(user());
+    main.archive().archiveFile(viewOf(user()), path);
 
     main.unloadHistoryWindow();
     main.loadHistoryWindow(); // loading the window fills it from the new dataset, maximized
@@ -96,6 +100,7 @@ void saveCommand(frmmdi& main) {
         return;
     }
     main.setStatusPanel(1, QString());
+    main.archive().archiveFile(viewOf(user()), target);
 }
 
 } // namespace korvalo

@@ -87,7 +87,7 @@ Frmwarn::Frmwarn(const AppServices& services, QWidget* parent)
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command2"));
-    connect(m_ok, &QPushButton::clicked, this, &Frmwarn::okClick);
+    connect(m_ok, &QPushButton::clicked, this, &Frmwarn::Command1_Click);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;
@@ -105,7 +105,7 @@ void Frmwarn::applyAutoState(int slot) {
     m_limits[2 * slot + 1]->setEnabled(!automatic);
 }
 
-void Frmwarn::okClick() {
+void Frmwarn::Command1_Click() {
     std::array<float, 8> limits{};
     for (int i = 0; i < 8; ++i) {
         if (!parseLimitText(m_limits[i]->text(), limits[i])) {

@@ -89,7 +89,7 @@ frmdate::frmdate(frmdisplay& display, QWidget* parent)
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command2"));
-    connect(m_ok, &QPushButton::clicked, this, &frmdate::okClick);
+    connect(m_ok, &QPushButton::clicked, this, &frmdate::Command1_Click);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* startLabel = new QLabel(QStringLiteral("Start Time"), this);
@@ -112,7 +112,7 @@ frmdate::frmdate(frmdisplay& display, QWidget* parent)
     layout->addLayout(buttons);
 }
 
-void frmdate::okClick() {
+void frmdate::Command1_Click() {
     const QString s = m_pickers[0]->date().toString(QStringLiteral("yyyy-MM-dd")) +
                       m_pickers[1]->time().toString(QStringLiteral(" HH:mm:ss"));
     const QString e = m_pickers[2]->date().toString(QStringLiteral("yyyy-MM-dd")) +

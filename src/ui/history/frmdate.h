@@ -26,7 +26,7 @@ public:
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
 
-    void okClick();
+    void Command1_Click();
 
 private:
     frmdisplay& m_display;

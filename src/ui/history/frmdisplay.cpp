@@ -9,6 +9,7 @@
 #include "render/text/Fonts.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/chart/ChartFrame.h"
+#include "ui/history/AnalysisPanel.h"
 #include "ui/history/Frmwarn.h"
 #include "ui/history/HistorySheetModel.h"
 #include "ui/history/frmdate.h"
@@ -81,6 +82,10 @@ void frmdisplay::buildWindow() {
     m_tabs->addTab(sheetPage, QStringLiteral("Data Sheet"));
     placeWindowControls();
     buildChartTab(graphPage);
+    m_analysis = new AnalysisPanel;
+    m_tabs->addTab(m_analysis, QStringLiteral("Analysis"));
+    connect(m_analysis, &AnalysisPanel::excursionChosen, this, &frmdisplay::moveChartStartTo);
+    connect(m_analysis, &AnalysisPanel::limitsChanged, this, [this] { RedrawHistoryChart(); });
 
     m_sheetModel = new HistorySheetModel(this);
     m_sheetView = new QTableView(sheetPage);
@@ -167,7 +172,7 @@ void frmdisplay::buildChartTab(QWidget* page) {
     m_lastTime = m_frame->lastTime();
     m_slider = m_frame->slider();
     m_zoomButtons = {m_frame->zoomButton(0), m_frame->zoomButton(1)};
-    connect(m_plot, &ChartCanvas::pressed, this, &frmdisplay::pic1MouseDown);
+    connect(m_plot, &ChartCanvas::pressed, this, &frmdisplay::Pic1_MouseDown);
     m_slider->setRange(0, 0);
     connect(m_slider, &QSlider::valueChanged, this, [this] { RedrawHistoryChart(); });
 
@@ -178,8 +183,8 @@ void frmdisplay::buildChartTab(QWidget* page) {
     m_zoomButtons[1]->setToolTip(tr("Zoom In"));
     m_limitButton->setToolTip(tr("Display Limit Set"));
     m_timeButton->setToolTip(tr("Display Time Set"));
-    connect(m_zoomButtons[0], &QPushButton::clicked, this, [this] { zoomClick(0); });
-    connect(m_zoomButtons[1], &QPushButton::clicked, this, [this] { zoomClick(1); });
+    connect(m_zoomButtons[0], &QPushButton::clicked, this, [this] { cmd_Click(0); });
+    connect(m_zoomButtons[1], &QPushButton::clicked, this, [this] { cmd_Click(1); });
     connect(m_limitButton, &QPushButton::clicked, this, &frmdisplay::displayLimitCommand);
     connect(m_timeButton, &QPushButton::clicked, this, &frmdisplay::displayTimeCommand);
     m_limitButton->setAccessibleName(QStringLiteral("Display Limit Set"));
@@ -194,7 +199,7 @@ void frmdisplay::buildChartTab(QWidget* page) {
     connect(m_plot, &ChartCanvas::windowEndRequested, this, [this](bool last) {
         m_slider->setValue(last ? m_slider->maximum() : m_slider->minimum());
     });
-    connect(m_plot, &ChartCanvas::zoomRequested, this, [this](bool in) { zoomClick(in ? 1 : 0); });
+    connect(m_plot, &ChartCanvas::zoomRequested, this, [this](bool in) { cmd_Click(in ? 1 : 0); });
 }
 
 void frmdisplay::showDesignState() {
@@ -203,6 +208,7 @@ void frmdisplay::showDesignState() {
     m_drawn = false;
     start = 0;
     m_plot->setPicture(nullptr);
+    m_plot->setLimitLines({});
     m_cursorLine->hide(); // no cursor over an empty plot
     for (QLabel* label : m_scaleLabels) {
         label->clear();
@@ -239,6 +245,7 @@ void frmdisplay::loadFromDataset() {
     m_sheetView->setColumnWidth(1, px(kSheetTimeColumnWidth));
 
     prepareChart();
+    m_analysis->loadFromDataset();
 
     if (u.SampleCount > 1) {
         {
@@ -308,6 +315,7 @@ void frmdisplay::RedrawHistoryChart() {
     }
     buildPointTable(m_points, m_windows, m_scales, plot.width(), plot.height());
     m_drawn = true;
+    m_plot->setLimitLines(limitLines(u.AnalysisLimits, m_scales, plot.height()));
     m_plot->setPicture(&m_points);
     m_cursorLine->show();
     updateCursorReadout(m_cursorX);
@@ -336,7 +344,7 @@ void frmdisplay::showCursorSample(int32_t k, double x0) {
     m_frame->describeChart(readout);
 }
 
-void frmdisplay::pic1MouseDown(double xTwips) {
+void frmdisplay::Pic1_MouseDown(double xTwips) {
     const UserRecord& u = user();
     if (u.SampleCount < 2 || !m_drawn)
         return;
@@ -359,13 +367,37 @@ void frmdisplay::stepCursor(int samples) {
     showCursorSample(k, snapped);
 }
 
-void frmdisplay::zoomClick(int index) {
+void frmdisplay::cmd_Click(int index) {
     UserRecord& u = user();
     const auto next = zoomedViewCount(u.ViewCount, u.SampleCount, index != 0);
     if (!next)
         return;
     u.ViewCount = *next;
     RedrawHistoryChart();
+}
+
+void frmdisplay::moveChartStartTo(int32_t first) {
+    const UserRecord& u = user();
+    if (u.SampleCount < 2 || !m_drawn)
+        return;
+    const int32_t maximum = m_slider->maximum();
+    // The slider position whose window starts nearest to first; the window cannot start past
+    // SampleCount - ViewCount.
+    const int32_t target = qBound<int32_t>(0, first, u.SampleCount - u.ViewCount);
+    int32_t best = qBound<int32_t>(0, target, maximum);
+    int32_t bestDistance = INT32_MAX;
+    for (int32_t p = std::max(0, target - 2); p <= std::min(maximum, target + 2); ++p) {
+        const int32_t distance =
+            std::abs(windowStart(p, maximum, u.SampleCount, u.ViewCount) - target);
+        if (distance < bestDistance) {
+            best = p;
+            bestDistance = distance;
+        }
+    }
+    if (m_slider->value() == best)
+        RedrawHistoryChart();
+    else
+        m_slider->setValue(best); // redraws through valueChanged
 }
 
 void frmdisplay::setSliderPosition(int position) {

@@ -21,6 +21,7 @@ class QVBoxLayout;
 
 namespace korvalo {
 
+class AnalysisPanel;
 struct AppServices;
 class ChartCanvas;
 class ChartFrame;
@@ -28,7 +29,8 @@ class HistorySheetModel;
 class LayoutScaler;
 
 // The historical data window: list of facts and statistics (lv1), and a tab control (SSTab1)
-// with the chart ("Data Graph") and the data sheet ("Data Sheet", MSFlG1).
+// with the chart ("Data Graph"), the data sheet ("Data Sheet", MSFlG1) and the analysis
+// ("Analysis", tab 2).
 class frmdisplay : public QWidget {
     Q_OBJECT
 public:
@@ -50,12 +52,12 @@ public:
     void RedrawHistoryChart();
 
     // Handlers the main window's commands and the chart's buttons run.
-    void zoomClick(int index);  // 1 zoom in, 0 zoom out
+    void cmd_Click(int index);  // 1 zoom in, 0 zoom out
     void displayLimitCommand(); // Frmwarn, then redraw
     void displayTimeCommand();  // frmdate (redraws on Ok)
 
     // A press on the plot at x (twips): the cursor snaps to the nearest sample.
-    void pic1MouseDown(double xTwips);
+    void Pic1_MouseDown(double xTwips);
     // The cursor moves this many samples (Left/Right on the plot), within the window.
     void stepCursor(int samples);
 
@@ -71,6 +73,12 @@ public:
     double cursorX() const { return m_cursorX; }
     // The sheet MSFlG1 as a grid with its header row.
     const HistorySheetModel& sheet() const { return *m_sheetModel; }
+    // The Analysis tab.
+    AnalysisPanel* analysis() const { return m_analysis; }
+
+    // Moves the chart window so that it starts at sample first (as near as the slider's steps
+    // allow), ViewCount unchanged.
+    void moveChartStartTo(int32_t first);
 
     // The layout scale the controls are placed at: 1 for a frame the size of the design or
     // smaller, growing in steps of 0.05 with the frame.
@@ -104,6 +112,7 @@ private:
     QTabWidget* m_tabs = nullptr;        // SSTab1
     QTableView* m_sheetView = nullptr;   // MSFlG1
     HistorySheetModel* m_sheetModel = nullptr;
+    AnalysisPanel* m_analysis = nullptr;
     ChartCanvas* m_plot = nullptr;                                  // Pic1
     QFrame* m_cursorLine = nullptr;                                 // Line2
     QLabel* m_cursorTime = nullptr;                                 // Label5

@@ -1,6 +1,9 @@
 #include "ui/link/LinkCommands.h"
 
+#include "core/archive/AuditChain.h"
 #include "core/link/DeviceTable.h"
+#include "ui/archive/ArchiveService.h"
+
 #include "core/link/LinkSearch.h"
 #include "core/link/Packet.h"
 #include "core/link/PortMap.h"
@@ -30,6 +33,9 @@ void completeLink(frmmdi& main) {
     if (QWidget* sub = window->parentWidget())
         sub->showMaximized();
     main.applyCommandEvent(CommandEvent::LinkSucceeded);
+    main.archive().audit(
+        audit::kLink, {{QStringLiteral("port"), QStringLiteral("COM%1").arg(user().PortChoice + 1)},
+                       {QStringLiteral("recorder"), deviceTypeName(user().DeviceType)}});
 }
 
 } // namespace

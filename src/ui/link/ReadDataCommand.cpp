@@ -1,5 +1,9 @@
 #include "ui/link/ReadDataCommand.h"
 
+#include "core/analysis/RecorderLimits.h"
+#include "core/files/DataFile.h"
+#include "ui/archive/ArchiveService.h"
+
 #include "core/link/DeviceTable.h"
 #include "core/link/DownloadClock.h"
 #include "core/link/DownloadDataset.h"
@@ -125,6 +129,10 @@ private:
             break;
         }
         fillDatasetFromDownload(result.records, m_source, user());
+        analysis::limitsAfterDownload(user());
+        m_main.archive().archiveDownload(viewOf(user()),
+                                         QStringLiteral("COM%1").arg(user().PortChoice + 1),
+                                         user().SegmentFrom, user().SegmentTo);
         m_main.unloadHistoryWindow();
         m_main.loadHistoryWindow();
         m_main.applyCommandEvent(CommandEvent::ReadDataSucceeded);

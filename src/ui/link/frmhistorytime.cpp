@@ -48,8 +48,8 @@ frmhistorytime::frmhistorytime(const AppServices& services, const QString& promp
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command2"));
-    connect(m_ok, &QPushButton::clicked, this, &frmhistorytime::Command1Click);
-    connect(m_cancel, &QPushButton::clicked, this, &frmhistorytime::Command2Click);
+    connect(m_ok, &QPushButton::clicked, this, &frmhistorytime::Command1_Click);
+    connect(m_cancel, &QPushButton::clicked, this, &frmhistorytime::Command2_Click);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);
@@ -62,7 +62,7 @@ frmhistorytime::frmhistorytime(const AppServices& services, const QString& promp
     resize(420, sizeHint().height());
 }
 
-void frmhistorytime::Command1Click() {
+void frmhistorytime::Command1_Click() {
     const int from = m_combos[0]->currentIndex();
     const int to = m_combos[1]->currentIndex();
     if (to < from) {
@@ -76,7 +76,7 @@ void frmhistorytime::Command1Click() {
     accept();
 }
 
-void frmhistorytime::Command2Click() {
+void frmhistorytime::Command2_Click() {
     Confirmed = kFalse;
     reject();
 }

@@ -29,8 +29,8 @@ public:
     QPushButton* Command1() const { return m_ok; }
     QPushButton* Command2() const { return m_cancel; }
 
-    void Command1Click();
-    void Command2Click();
+    void Command1_Click();
+    void Command2_Click();
 
 private:
     const AppServices& m_services;

@@ -89,8 +89,8 @@ frmport::frmport(const PortMap& ports, QWidget* parent, PortFactsSource facts) :
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command2"));
-    connect(m_ok, &QPushButton::clicked, this, &frmport::okClick);
-    connect(m_cancel, &QPushButton::clicked, this, &frmport::cancelClick);
+    connect(m_ok, &QPushButton::clicked, this, &frmport::Command1_Click);
+    connect(m_cancel, &QPushButton::clicked, this, &frmport::Command2_Click);
 
     auto* typeRow = new QHBoxLayout;
     typeRow->addWidget(m_typeLabel);
@@ -148,7 +148,7 @@ bool frmport::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void frmport::okClick() {
+void frmport::Command1_Click() {
     UserRecord& u = user();
     const int row = recorderTypeRow(m_combo->currentText());
     if (row >= 0)
@@ -160,7 +160,7 @@ void frmport::okClick() {
     accept();
 }
 
-void frmport::cancelClick() {
+void frmport::Command2_Click() {
     reject();
 }
 

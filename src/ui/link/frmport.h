@@ -33,8 +33,8 @@ public:
     QRadioButton* option(int index) const { return m_options[index]; }
     QComboBox* typeBox() const { return m_combo; }
 
-    void okClick();     // Command1
-    void cancelClick(); // Command2
+    void Command1_Click();
+    void Command2_Click();
 
 protected:
     void reject() override; // the window's close box and Escape count as Cancel

@@ -32,8 +32,8 @@ Frmprint::Frmprint(const AppServices& services, QWidget* parent)
     m_frm1 = new QGroupBox(this);
     m_frm1->setObjectName(QStringLiteral("Frm1"));
     auto* optionLayout = new QVBoxLayout(m_frm1);
-    const char* const optionCaptions[] = {"Print Sheet", "Print Graph"};
-    for (int i = 0; i < 2; ++i) {
+    const char* const optionCaptions[] = {"Print Sheet", "Print Graph", "Print Analysis"};
+    for (int i = 0; i < 3; ++i) {
         auto* option = new QRadioButton(QString::fromLatin1(optionCaptions[i]), m_frm1);
         option->setObjectName(QStringLiteral("Option1(%1)").arg(i));
         optionLayout->addWidget(option);
@@ -79,9 +79,9 @@ Frmprint::Frmprint(const AppServices& services, QWidget* parent)
     grid->addLayout(copies, 2, 0);
     grid->addLayout(buttons, 0, 1, 3, 1);
 
-    connect(m_cmd1, &QPushButton::clicked, this, &Frmprint::okClick);
+    connect(m_cmd1, &QPushButton::clicked, this, &Frmprint::Cmd1_Click);
     connect(m_cmd2, &QPushButton::clicked, this, &Frmprint::reject);
-    connect(m_cmd3, &QPushButton::clicked, this, &Frmprint::printerSetClick);
+    connect(m_cmd3, &QPushButton::clicked, this, &Frmprint::Cmd3_Click);
 
     // Load step: nothing is confirmed until Ok.
     UserRecord& u = user();
@@ -103,7 +103,7 @@ Frmprint::Frmprint(const AppServices& services, QWidget* parent)
     m_services.printer->setPaperA4();
 }
 
-void Frmprint::okClick() {
+void Frmprint::Cmd1_Click() {
     bool anyChannel = false;
     for (int c = 1; c <= kUsedChannels; ++c)
         anyChannel = anyChannel || m_checks[size_t(c)]->isChecked();
@@ -123,12 +123,13 @@ void Frmprint::okClick() {
     UserRecord& u = user();
     u.PrintCopies = *copies;
     u.PrintGraph = m_options[1]->isChecked() ? kTrue : kFalse;
+    u.PrintAnalysis = m_options[2]->isChecked() ? kTrue : kFalse;
     for (int c = 1; c <= kUsedChannels; ++c)
         u.PrintChannel[size_t(c)] = m_checks[size_t(c)]->isChecked() ? 1 : 0;
     accept();
 }
 
-void Frmprint::printerSetClick() {
+void Frmprint::Cmd3_Click() {
     if (m_services.printer->setup(this) == PrinterChoice::SetupResult::Failed)
         m_services.dialogs->message(this, QStringLiteral("Default Printer Error"),
                                     applicationTitle());

@@ -15,8 +15,9 @@ namespace korvalo {
 
 struct AppServices;
 
-// "Print Set": sheet or graph, the channels of the graph, the number of copies, and the
-// printer setup. Writes User.PrintGraph, PrintChannel and PrintCopies when confirmed;
+// "Print Set": sheet, graph or analysis, the channels of the graph and the analysis, the number
+// of copies, and the printer setup. Writes User.PrintGraph, PrintAnalysis, PrintChannel and
+// PrintCopies when confirmed;
 // PrintCopies stays 0 when it is cancelled.
 class Frmprint : public QDialog {
     Q_OBJECT
@@ -27,8 +28,8 @@ public:
     QCheckBox* check(int index) const { return m_checks[size_t(index)]; } // 1 .. 4
     QComboBox* copiesBox() const { return m_combo; }
 
-    void okClick();         // Cmd1
-    void printerSetClick(); // Cmd3
+    void Cmd1_Click(); // Ok
+    void Cmd3_Click(); // "Printer Set"
 
 protected:
     void reject() override; // Cmd2, the close box and Escape
@@ -36,7 +37,7 @@ protected:
 private:
     const AppServices& m_services;
     QGroupBox* m_frm1 = nullptr;
-    std::array<QRadioButton*, 2> m_options{};
+    std::array<QRadioButton*, 3> m_options{};
     QGroupBox* m_frame1 = nullptr;
     std::array<QCheckBox*, 5> m_checks{}; // index 0 unused
     QLabel* m_label1 = nullptr;

@@ -1,8 +1,13 @@
 #include "ui/print/PrintCommands.h"
 
+#include "core/archive/ArchiveEvents.h"
+#include "core/archive/AuditChain.h"
+#include "core/files/DataFile.h"
 #include "core/state/User.h"
+#include "ui/archive/ArchiveService.h"
 #include "ui/print/Frmprint.h"
 #include "ui/print/PrintOperations.h"
+#include "ui/print/PrinterChoice.h"
 #include "ui/print/frmDataView.h"
 #include "ui/print/frmGraphView.h"
 #include "ui/shell/frmmdi.h"
@@ -33,7 +38,10 @@ void printViewCommand(frmmdi& main) {
     if (!askPrintSettings(main))
         return;
     const ChartSource chart = chartSourceOf(main.loadHistoryWindow());
-    if (user().PrintGraph != kFalse) {
+    if (user().PrintAnalysis != kFalse) {
+        frmDataView preview(main.services(), chart, &main, frmDataView::Report::Analysis);
+        preview.exec();
+    } else if (user().PrintGraph != kFalse) {
         frmGraphView preview(main.services(), chart, &main);
         preview.exec();
     } else {
@@ -49,7 +57,9 @@ void printDataCommand(frmmdi& main) {
     const BusyCursor busy;
     const UserRecord& data = user();
     for (int copy = 0; copy < data.PrintCopies; ++copy) {
-        if (data.PrintGraph != kFalse) {
+        if (data.PrintAnalysis != kFalse) {
+            PrintAnalysisReport(main.services(), &main, print::analysisReportInputOf(data));
+        } else if (data.PrintGraph != kFalse) {
             print::GraphPageInput input = graphInputOf(chart());
             PrintGraphPage(main.services(), &main, input);
         } else {
@@ -60,6 +70,11 @@ void printDataCommand(frmmdi& main) {
             PrintReport(main.services(), &main, input);
         }
     }
+    QJsonObject details = outputAuditDetails(
+        viewOf(data), main.services().printer->printer().printerName(),
+        data.PrintGraph != kFalse ? QStringLiteral("graph") : QStringLiteral("sheet"));
+    details.insert(QStringLiteral("copies"), data.PrintCopies);
+    main.archive().audit(audit::kPrint, details);
 }
 
 } // namespace korvalo

@@ -64,6 +64,19 @@ bool PrintReport(const AppServices& services, QWidget* parent, const print::Repo
     return printed;
 }
 
+bool PrintAnalysisReport(const AppServices& services, QWidget* parent,
+                         const print::AnalysisReportInput& input) {
+    PrinterChoice& choice = *services.printer;
+    choice.setLandscape(false);
+    const bool printed = runPrintJob(choice, QStringLiteral("Analysis"),
+                                     [&input](QPainter& painter, QPagedPaintDevice& device) {
+                                         return print::drawAnalysisDocument(painter, device, input);
+                                     });
+    if (!printed)
+        reportPrinterError(services, parent);
+    return printed;
+}
+
 bool PrintGraphPage(const AppServices& services, QWidget* parent,
                     const print::GraphPageInput& input) {
     const bool printed =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/print/ChartWindow.h"
+#include "render/print/AnalysisPage.h"
 #include "render/print/GraphPage.h"
 #include "render/print/ReportPage.h"
 
@@ -30,6 +31,11 @@ bool PrintReport(const AppServices& services, QWidget* parent, const print::Repo
 // Error" when the job fails; false then.
 bool PrintGraphPage(const AppServices& services, QWidget* parent,
                     const print::GraphPageInput& input);
+
+// The analysis report, every page, as one print job in portrait. "Default Printer Error" when
+// the job fails; false then.
+bool PrintAnalysisReport(const AppServices& services, QWidget* parent,
+                         const print::AnalysisReportInput& input);
 
 // The graph page's input from the record and the chart.
 print::GraphPageInput graphInputOf(const print::ChartWindow& chart);

@@ -37,8 +37,9 @@ QPushButton* boldButton(const QString& caption, QWidget* parent) {
 
 } // namespace
 
-frmDataView::frmDataView(const AppServices& services, ChartSource chart, QWidget* parent)
-    : QDialog(parent), m_services(services), m_chart(std::move(chart)) {
+frmDataView::frmDataView(const AppServices& services, ChartSource chart, QWidget* parent,
+                         Report report)
+    : QDialog(parent), m_services(services), m_chart(std::move(chart)), m_report(report) {
     setObjectName(QStringLiteral("frmDataView"));
     setWindowTitle(QStringLiteral("Report Preview"));
     setModal(true);
@@ -98,6 +99,10 @@ void frmDataView::activate() {
     Print_Len = pagination.Print_Len;
     onepagerow = pagination.onepagerow;
     Print_Pages = pagination.Print_Pages;
+    if (m_report == Report::Analysis) {
+        m_analysis = print::analysisReportInputOf(data);
+        Print_Pages = static_cast<int16_t>(m_analysis.pages.size());
+    }
 
     m_pic->setSizeTwips(kPageWidthTwips, kPageHeightTwips);
     m_pic->move((m_picture2->width() - m_pic->width()) / 2, 0);
@@ -110,17 +115,26 @@ void frmDataView::activate() {
     m_currentPage = 1;
     m_txtPage->setCurrentIndex(0);
     m_pic->setDrawer([this](QPainter& painter, const print::CanvasMetrics& canvas) {
-        const print::ReportInput input = reportInput();
-        if (m_currentPage == 1)
-            print::drawReportFirstPage(painter, canvas, input);
-        else
-            print::drawReportPage(painter, canvas, input, m_currentPage);
+        drawPage(painter, canvas);
     });
     m_pic->show();
 
     PrinterChoice& choice = *m_services.printer;
     choice.setLandscape(false);
     choice.setPaperA4();
+}
+
+void frmDataView::drawPage(QPainter& painter, const print::CanvasMetrics& canvas) {
+    if (m_report == Report::Analysis) {
+        m_analysis.text = m_pic->palette().color(QPalette::Text);
+        print::drawAnalysisPage(painter, canvas, m_analysis, m_currentPage);
+        return;
+    }
+    const print::ReportInput input = reportInput();
+    if (m_currentPage == 1)
+        print::drawReportFirstPage(painter, canvas, input);
+    else
+        print::drawReportPage(painter, canvas, input, m_currentPage);
 }
 
 print::ReportInput frmDataView::reportInput() const {
@@ -174,6 +188,12 @@ void frmDataView::VScroll1_Change(int) {
 }
 
 void frmDataView::cmdPrint_Click() {
+    if (m_report == Report::Analysis) {
+        print::AnalysisReportInput input = m_analysis;
+        input.text = Qt::black;
+        PrintAnalysisReport(m_services, this, input);
+        return;
+    }
     print::ReportInput input = reportInput();
     input.text = Qt::black; // paper, whatever the screen's colours are
     PrintReport(m_services, this, input);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/print/ReportLayout.h"
+#include "render/print/AnalysisPage.h"
 #include "ui/print/PrintOperations.h"
 
 #include <QDialog>
@@ -24,7 +25,10 @@ class PageCanvas;
 class frmDataView : public QDialog {
     Q_OBJECT
 public:
-    frmDataView(const AppServices& services, ChartSource chart, QWidget* parent = nullptr);
+    // What the preview shows: the sheet report, or the analysis report ("Print Analysis").
+    enum class Report { Sheet, Analysis };
+    frmDataView(const AppServices& services, ChartSource chart, QWidget* parent = nullptr,
+                Report report = Report::Sheet);
 
     // Pagination of the report, set on activation.
     int16_t Print_Len = 0;
@@ -51,9 +55,12 @@ private:
     void showPage(int page);
     void applyScrollRule();
     print::ReportInput reportInput() const;
+    void drawPage(QPainter& painter, const print::CanvasMetrics& canvas);
 
     const AppServices& m_services;
     ChartSource m_chart;
+    Report m_report = Report::Sheet;
+    print::AnalysisReportInput m_analysis; // the analysis report's pages, laid out on activation
     QPushButton* m_cmdPrint = nullptr;
     QPushButton* m_cmdPrevPage = nullptr;
     QPushButton* m_cmdNextPage = nullptr;

@@ -9,6 +9,7 @@
 #include "core/state/DateTimeText.h"
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
+#include "ui/archive/ArchiveService.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/chart/ChartFrame.h"
 #include "ui/realtime/frmrealtime.h"
@@ -168,7 +169,7 @@ void LiveViews::buildViews(QWidget* host) {
     connect(m_canvas, &ChartCanvas::windowEndRequested, this,
             [this](bool last) { m_slider->setValue(last ? kLiveSliderMax : 0); });
     connect(m_canvas, &ChartCanvas::zoomRequested, this,
-            [this](bool in) { zoomClick(in ? 1 : 0); });
+            [this](bool in) { cmd_Click(in ? 1 : 0); });
     for (int i = 0; i < 4; ++i)
         for (int m = 0; m < 9; ++m)
             m_frame->setScaleText(9 * i + m, QString::fromLatin1(kLiveScaleTexts[m]));
@@ -192,7 +193,7 @@ void LiveViews::buildViews(QWidget* host) {
     m_slider->setRange(0, kLiveSliderMax);
     connect(m_slider, &QSlider::valueChanged, this, [this] { RedrawLiveChart(); });
     for (int index = 0; index < 2; ++index)
-        connect(m_zoom[index], &QPushButton::clicked, this, [this, index] { zoomClick(index); });
+        connect(m_zoom[index], &QPushButton::clicked, this, [this, index] { cmd_Click(index); });
     m_tabs->addTab(page, QStringLiteral("Data Graph"));
 
     m_sheet = makeSheet(m_tabs, QStringLiteral("MSFlG1"), &m_monitor->sheet());
@@ -209,6 +210,13 @@ void LiveViews::load() {
     LiveViewCount = kLiveViewCountAfterLoad;
     m_slider->setValue(kLiveSliderMax);
     placeCursorLine(0);
+    m_recordingStart = dateTimeText(QDateTime::currentDateTime());
+    // While this window is open, what the archive cannot write shows in its warn list too.
+    connect(&m_window.mainWindow().archive(), &ArchiveService::failed, this,
+            [this](const QString& text) {
+                m_monitor->warnList().append(
+                    LenValues2(), dateTimeText(QDateTime::currentDateTime()), LiveValues{}, text);
+            });
 }
 
 void LiveViews::PrepareLiveViews(int channels) {
@@ -271,6 +279,7 @@ void LiveViews::pollAnswered(const std::optional<std::vector<float>>& polled, co
                                                  QDateTime::currentDateTime());
     const LiveValues stored = m_monitor->buffer().valuesAt(m_monitor->buffer().count() - 1);
     reportFiles(report.files, time, stored);
+    main.archive().archiveOnlineSample(m_lastHeader, m_recordingStart, time, stored);
     reportJournal(report.journal, time, stored);
     if (LiveViewCount == 0)
         LiveViewCount = kLiveViewCountAfterLoad;
@@ -396,7 +405,7 @@ void LiveViews::stepWindow(int windows) {
         m_slider->setValue(qBound(0, qRound(start * 100.0 / count), kLiveSliderMax));
 }
 
-void LiveViews::zoomClick(int index) {
+void LiveViews::cmd_Click(int index) {
     const auto next = liveZoom(LiveViewCount, index);
     if (!next)
         return;

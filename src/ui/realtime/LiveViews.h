@@ -60,7 +60,7 @@ public:
     int LiveViewEnd = 0;
     void RedrawLiveChart();
     void UpdateLiveCursor();
-    void zoomClick(int index);
+    void cmd_Click(int index);
     void chartPress(double xTwips);
     // Keys on the chart: the cursor moves this many samples; the window this many windows.
     void stepCursor(int samples);
@@ -109,6 +109,8 @@ private:
     frmrealtime& m_window;
     std::unique_ptr<LiveMonitor> m_monitor;
     OnlineRecordHeader m_lastHeader;
+    // When this window began polling: the key of its online recording in the archive.
+    QString m_recordingStart;
     chart::PointTable m_points;
     int m_channels = 0;
     bool m_journalWarned = false; // the warn list shows the journal's current failure

@@ -5,6 +5,7 @@
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
 #include "ui/layout/LayoutScaler.h"
+#include "ui/layout/LayoutSpacing.h"
 #include "ui/link/LinkService.h"
 #include "ui/realtime/LiveViews.h"
 #include "ui/shell/AppServices.h"
@@ -171,7 +172,7 @@ void frmrealtime::buildUpperHalf() {
     m_propertiesSet = new QPushButton(QStringLiteral("Properties Set"), upper);
     m_propertiesSet->setObjectName(QStringLiteral("Command4"));
     m_propertiesSet->setMinimumSize(kPropertiesSetSize);
-    connect(m_propertiesSet, &QPushButton::clicked, this, &frmrealtime::Command4Click);
+    connect(m_propertiesSet, &QPushButton::clicked, this, &frmrealtime::Command4_Click);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
     buttonRow->addWidget(m_propertiesSet);
@@ -303,6 +304,10 @@ void frmrealtime::relayout(const layout::TwipMapper& mapper) {
     else
         scaled.setPixelSize(qRound(m_baseFont.pixelSize() * mapper.scale()));
     setFont(scaled);
+    // Relayouts start from the design: what the layouts hold then is their scale-1 spacing.
+    if (!m_spacing.recorded())
+        m_spacing.record(*m_content);
+    m_spacing.apply(mapper.scale());
     m_propertiesSet->setMinimumSize(qRound(kPropertiesSetSize.width() * mapper.scale()),
                                     qRound(kPropertiesSetSize.height() * mapper.scale()));
     m_live->relayout(mapper);
@@ -313,6 +318,18 @@ void frmrealtime::relayout(const layout::TwipMapper& mapper) {
 void frmrealtime::setJobRunning(bool running) {
     m_jobRunning = running;
     m_propertiesSet->setEnabled(!running);
+}
+
+// The limits as read (not as edited in the boxes) are the default limits of the analysis of
+// the next download, matched by recorder channel number.
+void frmrealtime::rememberRecorderLimits(const RecorderInfoReplies& replies) {
+    UserRecord& u = user();
+    u.RecorderLimitsRead.fill(std::nullopt);
+    const int count = std::min<int>(replies.limits.size(), analysis::kLimitChannels);
+    for (int i = 0; i < count; ++i) {
+        const LimitValues values = limitReplyValues(replies.limits[i]);
+        u.RecorderLimitsRead[i] = analysis::ChannelLimits{values.up, values.down};
+    }
 }
 
 void frmrealtime::ReadRecorderInfo() {
@@ -363,6 +380,7 @@ void frmrealtime::applyRecorderInfo(const RecorderInfoReplies& replies) {
         m_limits[2 * i]->setText(view.limits[i].up);
         m_limits[2 * i + 1]->setText(view.limits[i].down);
     }
+    rememberRecorderLimits(replies);
     const bool complete = replies.complete();
     if (complete)
         m_live->PrepareLiveViews(m_channels);
@@ -371,7 +389,7 @@ void frmrealtime::applyRecorderInfo(const RecorderInfoReplies& replies) {
 
 // --- Properties Set --------------------------------------------------------------------------
 
-void frmrealtime::Command4Click() {
+void frmrealtime::Command4_Click() {
     if (m_jobRunning)
         return;
     if (!m_main.services().dialogs->question(this, kConfirmText, applicationTitle()))

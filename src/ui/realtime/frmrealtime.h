@@ -2,9 +2,9 @@
 
 #include "core/layout/LayoutScale.h"
 #include "core/realtime/RecorderInfo.h"
+#include "ui/layout/LayoutSpacing.h"
 
 #include <QFont>
-
 #include <QWidget>
 
 #include <array>
@@ -52,7 +52,6 @@ public:
 
     // --- Lower half --------------------------------------------------------------------------
     // The empty widget the live views fill (it has no layout until they set one).
-    QWidget* livePanelHost() const { return m_liveHost; }
     LiveViews* liveViews() const { return m_live.get(); }
 
     // --- Layout scale ------------------------------------------------------------------------
@@ -99,7 +98,7 @@ public:
     // fills the upper half; then the live views are prepared for the channels.
     void ReadRecorderInfo();
     // "Properties Set".
-    void Command4Click();
+    void Command4_Click();
     // True while this window's read or write of the recorder's information runs.
     bool recorderJobRunning() const { return m_jobRunning; }
 
@@ -116,6 +115,7 @@ private:
     QGroupBox* buildDescriptionFrame();
     QWidget* buildChannelTabs();
     void applyRecorderInfo(const RecorderInfoReplies& replies);
+    void rememberRecorderLimits(const RecorderInfoReplies& replies);
     void finishPropertiesSet(const PropertyWriteResult& result);
     void setJobRunning(bool running);
     void relayout(const layout::TwipMapper& mapper);
@@ -150,6 +150,7 @@ private:
     LayoutScaler* m_scaler = nullptr;
     QFont m_baseFont;
     QSizeF m_designTwips;
+    LayoutSpacing m_spacing; // of the upper half's frames and forms
     QTimer* m_pollTimer = nullptr;
     std::unique_ptr<LiveViews> m_live;
     bool m_jobRunning = false;

@@ -36,8 +36,8 @@ frmrecord::frmrecord(frmrealtime* window, QWidget* parent) : QDialog(parent), m_
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command2"));
-    connect(m_ok, &QPushButton::clicked, this, &frmrecord::Command1Click);
-    connect(m_cancel, &QPushButton::clicked, this, &frmrecord::Command2Click);
+    connect(m_ok, &QPushButton::clicked, this, &frmrecord::Command1_Click);
+    connect(m_cancel, &QPushButton::clicked, this, &frmrecord::Command2_Click);
 
     auto* form = new QFormLayout;
     form->addRow(m_refresh);
@@ -52,7 +52,7 @@ frmrecord::frmrecord(frmrealtime* window, QWidget* parent) : QDialog(parent), m_
     layout->addLayout(buttons);
 }
 
-void frmrecord::Command1Click() {
+void frmrecord::Command1_Click() {
     UserRecord& u = user();
     u.OnlineRefresh = m_refresh->isChecked() ? kTrue : kFalse;
     u.OnlineRecord = m_record->isChecked() ? kTrue : kFalse;

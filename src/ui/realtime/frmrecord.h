@@ -21,8 +21,8 @@ public:
     QPushButton* Command1() const { return m_ok; }
     QPushButton* Command2() const { return m_cancel; }
 
-    void Command1Click();
-    void Command2Click() { reject(); }
+    void Command1_Click();
+    void Command2_Click() { reject(); }
 
 private:
     frmrealtime* m_window;

@@ -19,6 +19,7 @@ AppServices::AppServices()
           dialog.exec();
       }),
       printer(&desktopPrinterChoice()), runRecordDialog([](frmrecord& dialog) { dialog.exec(); }),
-      runSegmentDialog([](frmhistorytime& dialog) { dialog.exec(); }) {}
+      runSegmentDialog([](frmhistorytime& dialog) { dialog.exec(); }),
+      archiveTarget([] { return chooseArchiveTarget(QString()); }) {}
 
 } // namespace korvalo

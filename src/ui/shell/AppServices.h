@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/ArchiveTarget.h"
 #include "core/link/LinkSession.h"
 
 #include <functional>
@@ -40,6 +41,9 @@ struct AppServices {
     // Whether each appended journal sample is synced to the disk; tests that add tens of
     // thousands of samples switch it off.
     bool journalSyncToDisk = true;
+    // Which archive downloads, files and online samples go to (by default the one that
+    // KORVALO_ARCHIVE or archive.conf names, else the file in the data folder).
+    std::function<ArchiveTargetChoice()> archiveTarget;
 };
 
 } // namespace korvalo

@@ -6,6 +6,8 @@
 #include "core/state/DateTimeText.h"
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
+#include "ui/archive/ArchiveService.h"
+#include "ui/archive/frmarchive.h"
 #include "ui/files/ExportCommand.h"
 #include "ui/files/FileCommands.h"
 #include "ui/history/frmdisplay.h"
@@ -114,20 +116,22 @@ frmmdi::frmmdi(const QString& appFolder, AppServices services, QWidget* parent)
     m_mdi->setBackground(QColor(128, 128, 128));
     setCentralWidget(m_mdi);
 
+    m_archive = new ArchiveService(*this, m_services.archiveTarget);
     createMenus();
+    createArchiveMenuItems();
     createToolbar();
     createStatusBar();
 
-    // The load handler, in its order: display-limit defaults, automatic scales, the exchange
-    // trace, then the recorder type table: the first device.txt of the configuration search,
-    // which starts in the application folder (none, or an unreadable one, leaves it empty).
+    // The load handler, in its order: display-limit defaults, automatic scales, then the
+    // recorder type table: the first device.txt of the configuration search, which starts in
+    // the application folder (none, or an unreadable one, leaves it empty). The exchange trace
+    // starts empty in each link thread's session.
     UserRecord& u = user();
     for (int k = 0; k < 4; ++k) {
         u.DisplayLimit[2 * k] = 120.0f;
         u.DisplayLimit[2 * k + 1] = -40.0f;
         u.LimitAuto[k] = 1;
     }
-    u.PacketLogIndex = 0;
     LoadDeviceTableFile(
         ConfigLocations::forProgram(m_appFolder).find(QStringLiteral("device.txt")));
     refreshCommandStates();
@@ -174,6 +178,28 @@ void frmmdi::createMenus() {
             connect(action, &QAction::triggered, this, [this, command] { run(command); });
             m_menuItems.insert(static_cast<int>(command), action);
         }
+    }
+}
+
+// The archive's two items stand beside the command table: they are always available.
+void frmmdi::createArchiveMenuItems() {
+    QMenu* file = menuBar()->findChild<QMenu*>(QStringLiteral("file"));
+    QAction* outputs = menuItem(Command::Outputs);
+    if (file && outputs) {
+        const QList<QAction*> items = file->actions();
+        const qsizetype after = items.indexOf(outputs) + 1;
+        auto* browse = new QAction(QStringLiteral("Archive(&R)..."), file);
+        browse->setObjectName(QStringLiteral("archive"));
+        file->insertAction(after < items.size() ? items[after] : nullptr, browse);
+        connect(browse, &QAction::triggered, this, [this] { archiveCommand(*this); });
+    }
+    QMenu* view = menuBar()->findChild<QMenu*>(QStringLiteral("view"));
+    if (view) {
+        QAction* keep = view->addAction(QStringLiteral("Archive Downloads(&A)"));
+        keep->setObjectName(QStringLiteral("archivedownloads"));
+        keep->setCheckable(true);
+        keep->setChecked(m_archive->enabled());
+        connect(keep, &QAction::toggled, m_archive, &ArchiveService::setEnabled);
     }
 }
 
@@ -271,8 +297,12 @@ void frmmdi::dispatchToolbarKey(const QString& key) {
 }
 
 void frmmdi::setStatusPanel(int panel, const QString& text) {
-    if (panel >= 1 && panel <= 3)
-        m_panels[panel - 1]->setText(text);
+    if (panel < 1 || panel > 3)
+        return;
+    m_panels[panel - 1]->setText(text);
+    // A long note (a file path, skipped records) can be wider than its panel: the pointer shows
+    // it whole.
+    m_panels[panel - 1]->setToolTip(text);
 }
 
 QString frmmdi::statusPanel(int panel) const {
@@ -375,10 +405,10 @@ void frmmdi::run(Command command) {
         readCommand(*this);
         break;
     case Command::ZoomIn:
-        loadHistoryWindow()->zoomClick(1);
+        loadHistoryWindow()->cmd_Click(1);
         break;
     case Command::ZoomOut:
-        loadHistoryWindow()->zoomClick(0);
+        loadHistoryWindow()->cmd_Click(0);
         break;
     case Command::Limit:
         loadHistoryWindow()->displayLimitCommand();

@@ -20,6 +20,7 @@ class QToolBar;
 
 namespace korvalo {
 
+class ArchiveService;
 class LinkService;
 class frmdisplay;
 
@@ -40,6 +41,8 @@ public:
     // The link thread and its state, created on first use from the services' line factory
     // and clock.
     LinkService& linkService();
+    // Where downloads, files and online samples are archived.
+    ArchiveService& archive() { return *m_archive; }
 
     // --- Command availability --------------------------------------------------------------
     void applyCommandEvent(CommandEvent event);
@@ -91,6 +94,7 @@ private:
     void createMenus();
     void createToolbar();
     void createStatusBar();
+    void createArchiveMenuItems();
     void refreshCommandStates();
     void tick();
     QMdiSubWindow* addChild(QWidget* window);
@@ -98,6 +102,7 @@ private:
     QString m_appFolder;
     AppServices m_services;
     LinkService* m_link = nullptr;
+    ArchiveService* m_archive = nullptr;
     CommandStates m_states;
     QHash<int, QAction*> m_menuItems;         // by Command
     std::array<QAction*, 15> m_toolButtons{}; // positions 1 .. 15

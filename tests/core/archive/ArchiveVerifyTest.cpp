@@ -161,3 +161,53 @@ KORVALO_ON_EVERY_ARCHIVE_BACKEND(ArchiveVerify);
 
 } // namespace
 } // namespace korvalo::testing
+
+namespace korvalo::testing {
+namespace {
+
+// The grants the README gives the application's role are enough to archive, and no more.
+TEST(ArchiveGrants, TheApplicationsRoleAddsButNeverChanges) {
+    ArchiveBackend backend(ArchiveDriver::Postgresql);
+    if (!backend.ready())
+        GTEST_SKIP() << backend.why().toStdString();
+    {
+        Archive owner(backend.target());
+        owner.open();
+        ASSERT_TRUE(owner.migrate()) << owner.errorText().toStdString();
+    }
+    const QString role = QStringLiteral("app_") + backend.target().database.mid(2, 12);
+    QString error;
+    ASSERT_TRUE(backend.superuserExec(
+        {QStringLiteral("CREATE ROLE %1 LOGIN").arg(role),
+         QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(backend.target().database, role),
+         QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(role),
+         QStringLiteral("GRANT SELECT, INSERT ON recorders, series, samples, sample_conflicts, "
+                        "audit_log TO %1")
+             .arg(role),
+         QStringLiteral("GRANT SELECT ON schema_version TO %1").arg(role),
+         QStringLiteral("GRANT UPDATE (last_seen) ON recorders TO %1").arg(role)},
+        &error))
+        << error.toStdString();
+
+    Archive app(backend.targetAs(role));
+    ASSERT_TRUE(app.open()) << app.errorText().toStdString();
+    ASSERT_TRUE(app.importSeries(downloadSeries(0, 9))) << app.errorText().toStdString();
+    // A second import of the recorder updates its last-seen time, and keeps a conflict.
+    ArchiveSeries changed = downloadSeries(5, 14);
+    changed.samples[0].value = 1.0F;
+    const auto report = app.importSeries(changed);
+    ASSERT_TRUE(report) << app.errorText().toStdString();
+    EXPECT_EQ(report->conflicts, 1);
+    EXPECT_TRUE(app.appendAudit(QStringLiteral("print"), {{QStringLiteral("form"), "graph"}}));
+    EXPECT_TRUE(app.verify().ok);
+    for (const char* statement :
+         {"UPDATE samples SET value = 0", "DELETE FROM audit_log",
+          "UPDATE series SET records_sha256 = ''", "UPDATE recorders SET title = 'x'"}) {
+        QSqlQuery query(app.database());
+        EXPECT_FALSE(query.exec(QString::fromUtf8(statement))) << statement;
+    }
+    // The role goes with the suite's server, which lives in a temporary folder.
+}
+
+} // namespace
+} // namespace korvalo::testing

@@ -95,7 +95,7 @@ bool LinkFixture::waitInfoRead(frmrealtime& window, bool* complete) {
 
 bool LinkFixture::clickPropertiesSet(frmrealtime& window, bool* written) {
     QSignalSpy spy(&window, &frmrealtime::propertiesSetFinished);
-    window.Command4Click();
+    window.Command4_Click();
     if (spy.isEmpty() && !spy.wait(kWaitMs))
         return false;
     if (written)

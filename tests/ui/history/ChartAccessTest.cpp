@@ -35,7 +35,7 @@ TEST_F(HistoryWindowTest, ControlsAndChartSayWhatTheyAre) {
     for (const auto& c : cases)
         EXPECT_EQ(accessibleName(control<QWidget>(c.control)), c.name) << c.control;
 
-    window.pic1MouseDown(window.plotSizeTwips().width() / 2);
+    window.Pic1_MouseDown(window.plotSizeTwips().width() / 2);
     const QString cursorTime = labelText("Label5");
     EXPECT_EQ(accessibleName(control<QWidget>("Label5")), "Cursor time: " + cursorTime);
     EXPECT_TRUE(accessibleName(control<QWidget>("Label3(8)"))
@@ -52,10 +52,10 @@ TEST_F(HistoryWindowTest, ControlsAndChartSayWhatTheyAre) {
 TEST_F(HistoryWindowTest, KeysMoveTheCursorAndTheWindowAndZoom) {
     frmdisplay& window = load(1000, 1);
     ChartCanvas* plot = window.plot();
-    window.zoomClick(1); // 800 samples in the window
+    window.cmd_Click(1); // 800 samples in the window
     const int32_t view = user().ViewCount;
     ASSERT_EQ(view, 800);
-    window.pic1MouseDown(0);
+    window.Pic1_MouseDown(0);
     const QString first = labelText("Label5");
 
     QTest::keyClick(plot, Qt::Key_Right);

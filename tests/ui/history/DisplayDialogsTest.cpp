@@ -77,14 +77,14 @@ TEST_F(DisplayLimitTest, TextThatIsNotANumberStoresNothing) {
     for (const char* text : bad) {
         m_dialogs.shown.clear();
         dialog.limitBox(7)->setText(QString::fromLatin1(text)); // a switched-off tab counts too
-        dialog.okClick();
+        dialog.Command1_Click();
         EXPECT_EQ(m_dialogs.messages(), QStringList{"Input Error,Please Retry"}) << text;
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         EXPECT_EQ(user().DisplayLimit, before) << text;
         EXPECT_EQ(user().LimitAuto[0], 1);
     }
     dialog.limitBox(7)->setText(QStringLiteral(" -12.5 "));
-    dialog.okClick();
+    dialog.Command1_Click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FLOAT_EQ(user().DisplayLimit[0], 55);
     EXPECT_FLOAT_EQ(user().DisplayLimit[7], -12.5f);
@@ -186,7 +186,7 @@ TEST_F(DisplayTimeTest, SelectsTheWindowByTime) {
         frmdisplay& window = load(100, 1);
         frmdate dialog(window);
         choose(dialog, c.from, c.to);
-        dialog.okClick();
+        dialog.Command1_Click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(user().ViewCount, c.viewCount);
         EXPECT_EQ(window.start, c.start);
@@ -217,7 +217,7 @@ TEST_F(DisplayTimeTest, StartAfterEndIsRefused) {
 TEST_F(DisplayTimeTest, OpensWithoutDataset) {
     load(0, 1);
     frmdate dialog(*m_window);
-    dialog.okClick(); // nothing to select; closes without touching the window
+    dialog.Command1_Click(); // nothing to select; closes without touching the window
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(m_dialogs.messages().isEmpty());
 }

@@ -100,7 +100,7 @@ TEST_F(HistoryLayoutScaleTest, ControlsSitAtTheirTwipsTimesTheScale) {
                   m.rect(g.scaleLeft[3], g.scaleLabelTop(g.innerScaleTop, 8),
                          g.scaleLabelWidth + g.innerScaleExtraWidth, g.scaleLabelHeight));
         // The cursor in the middle, where the time covers no scale label and keeps its top.
-        window.pic1MouseDown(window.plotSizeTwips().width() / 2);
+        window.Pic1_MouseDown(window.plotSizeTwips().width() / 2);
         EXPECT_EQ(control<QWidget>(QStringLiteral("Label5"))->geometry().topLeft().y(),
                   m.px(g.cursorTime.top));
         EXPECT_EQ(control<QWidget>(QStringLiteral("Label3(6)"))->geometry(),
@@ -172,7 +172,7 @@ TEST_F(HistoryLayoutScaleTest, WhatThePrintoutsReadDoesNotDependOnTheScale) {
 
 TEST_F(HistoryLayoutScaleTest, CursorKeepsItsSampleAcrossScales) {
     frmdisplay& window = loadAt(1.0, 11);
-    window.pic1MouseDown(window.plotSizeTwips().width() * 0.3);
+    window.Pic1_MouseDown(window.plotSizeTwips().width() * 0.3);
     const QString time = labelText(QStringLiteral("Label5"));
     const QString value = labelText(QStringLiteral("Label3(8)"));
     window.resize(frameFor(window, 2.0));
@@ -183,7 +183,7 @@ TEST_F(HistoryLayoutScaleTest, CursorKeepsItsSampleAcrossScales) {
     auto* line = control<QWidget>(QStringLiteral("Line2"));
     EXPECT_NEAR(line->x(), window.plot()->width() * 0.3, 1.0);
     // A press is read in design twips: the far right is still the last sample.
-    window.pic1MouseDown(window.plotSizeTwips().width());
+    window.Pic1_MouseDown(window.plotSizeTwips().width());
     EXPECT_EQ(labelText(QStringLiteral("Label5")), user().SampleTime[10]);
 }
 
@@ -207,7 +207,7 @@ TEST_F(HistoryLayoutScaleTest, NoTextCutOrOverlappingAtEveryScale) {
         window.flushLayout();
         ASSERT_DOUBLE_EQ(window.layoutScale(), s);
         for (double place : {0.0, 0.5, 1.0}) {
-            window.pic1MouseDown(window.plotSizeTwips().width() * place);
+            window.Pic1_MouseDown(window.plotSizeTwips().width() * place);
             const QStringList faults = test::textLayoutFaults(*page);
             EXPECT_TRUE(faults.isEmpty()) << "cursor at " << place << ":\n"
                                           << faults.join(u'\n').toStdString();

@@ -36,7 +36,7 @@ TEST_P(HistoryTextLayoutTest, ChartTextsFitAndDoNotOverlap) {
     m_window->show();
     frmdisplay& window = *m_window;
     for (double place : {0.0, 0.5, 1.0}) { // the cursor at the left, the middle, the right
-        window.pic1MouseDown(window.plotSizeTwips().width() * place);
+        window.Pic1_MouseDown(window.plotSizeTwips().width() * place);
         QWidget* page = window.findChild<QTabWidget*>("SSTab1")->widget(0);
         const QStringList faults = textLayoutFaults(*page);
         EXPECT_TRUE(faults.isEmpty()) << channels << " channels, cursor at " << place << ":\n"

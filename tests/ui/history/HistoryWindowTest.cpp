@@ -111,9 +111,9 @@ TEST_F(HistoryWindowTest, ScalesLeftForThePrintouts) {
 TEST_F(HistoryWindowTest, ZoomAndSliderMoveTheWindow) {
     frmdisplay& window = load(30001, 4);
     user().ViewCount = 128;
-    window.zoomClick(1);
+    window.cmd_Click(1);
     EXPECT_EQ(user().ViewCount, 102);
-    window.zoomClick(0);
+    window.cmd_Click(0);
     EXPECT_EQ(user().ViewCount, 128);
     EXPECT_EQ(window.start, 0);
     EXPECT_EQ(labelText("Label2"), user().SampleTime[127]);
@@ -175,12 +175,12 @@ TEST_F(HistoryWindowTest, OddButReadableDatasetsLoadAndRedraw) {
         window.resize(window.minimumSize());
         window.show();
         EXPECT_EQ(window.findChild<QTreeWidget*>("lv1")->topLevelItemCount(), 7 + 6 * c.channels);
-        window.zoomClick(1);
+        window.cmd_Click(1);
         window.slider()->setValue(window.slider()->maximum());
-        window.pic1MouseDown(window.plotSizeTwips().width());
+        window.Pic1_MouseDown(window.plotSizeTwips().width());
         window.plot()->grab();
         frmdate dialog(window);
-        dialog.okClick();
+        dialog.Command1_Click();
         EXPECT_GE(user().ViewCount, 2);
         EXPECT_LE(window.start + user().ViewCount, c.count);
     }
@@ -190,9 +190,9 @@ TEST_F(HistoryWindowTest, ZoomOutAtFullWidthDoesNotRedraw) {
     frmdisplay& window = load(100, 1);
     const QString top = scaleText(0);
     user().LimitAuto[0] = 0; // a redraw would now show the fixed limits
-    window.zoomClick(0);
+    window.cmd_Click(0);
     EXPECT_EQ(scaleText(0), top);
-    window.zoomClick(1);
+    window.cmd_Click(1);
     EXPECT_EQ(user().ViewCount, 80);
     EXPECT_EQ(scaleText(0), "120.00");
 }
@@ -204,7 +204,7 @@ TEST_F(HistoryWindowTest, CursorSnapsAndReadsOut) {
     auto* time = control(QStringLiteral("Label5"));
 
     // Far right: the last sample, time label to the left of the line.
-    window.pic1MouseDown(width);
+    window.Pic1_MouseDown(width);
     EXPECT_DOUBLE_EQ(window.cursorX(), width);
     EXPECT_EQ(labelText("Label3(8)"), "30.5");
     EXPECT_EQ(labelText("Label3(9)"), "30");
@@ -212,7 +212,7 @@ TEST_F(HistoryWindowTest, CursorSnapsAndReadsOut) {
     EXPECT_EQ(time->x(), qRound((width - 1530.9) / twipsPerPixel));
 
     // Between samples 3 and 4, nearer to 3: snaps onto sample 3.
-    window.pic1MouseDown(width * 0.33);
+    window.Pic1_MouseDown(width * 0.33);
     EXPECT_DOUBLE_EQ(window.cursorX(), width * 3 / 10);
     EXPECT_EQ(labelText("Label3(8)"), "23.5");
     EXPECT_EQ(time->text(), user().SampleTime[3]);
@@ -233,7 +233,7 @@ TEST_F(HistoryWindowTest, CursorSnapsAndReadsOut) {
 
 TEST_F(HistoryWindowTest, ClickWithoutChartDoesNothing) {
     frmdisplay& window = load(1, 1);
-    window.pic1MouseDown(3000);
+    window.Pic1_MouseDown(3000);
     EXPECT_DOUBLE_EQ(window.cursorX(), 0);
     EXPECT_EQ(labelText("Label5"), "");
 }

@@ -107,7 +107,7 @@ TEST_F(MainWindowHistoryTest, MenuCommandsReachTheWindowAndLoadItFirst) {
     // A picture of the window as the operator sees it, when asked for.
     const QString folder = qEnvironmentVariable("KORVALO_SCREENSHOT_DIR");
     if (!folder.isEmpty()) {
-        m_main->historyWindow()->pic1MouseDown(5200);
+        m_main->historyWindow()->Pic1_MouseDown(5200);
         m_main->grab().save(QDir(folder).filePath(QStringLiteral("history-window.png")));
         m_main->historyWindow()->findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
         m_main->grab().save(QDir(folder).filePath(QStringLiteral("history-sheet.png")));

@@ -222,7 +222,7 @@ TEST_F(Link, OkInTheRealPortDialogLinksOnCom1WithTheChosenType) {
         auto* dialog = qobject_cast<frmport*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         dialog->typeBox()->setCurrentText(QStringLiteral("T-4"));
-        dialog->okClick();
+        dialog->Command1_Click();
     });
     m_main->run(Command::Link);
     ASSERT_TRUE(waitLinkFinished());

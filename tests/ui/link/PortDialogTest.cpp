@@ -108,7 +108,7 @@ TEST_F(PortDialogTest, OptionThatTakesTheFocusIsSelected) {
                             c.tabs < 0 ? Qt::Key_Backtab : Qt::Key_Tab);
         EXPECT_EQ(user().PortChoice, c.expectedChoice) << "tabs " << c.tabs;
         EXPECT_TRUE(dialog.option(c.expectedChoice)->isChecked()) << "tabs " << c.tabs;
-        dialog.okClick();
+        dialog.Command1_Click();
         EXPECT_EQ(user().PortChoice, c.expectedChoice) << "tabs " << c.tabs;
     }
 }
@@ -131,7 +131,7 @@ TEST_F(PortDialogTest, OkTakesTheLastMatchingRowAndTheChosenOption) {
         frmport dialog(m_ports);
         dialog.typeBox()->setEditText(c.typeText);
         dialog.option(c.option)->click();
-        dialog.okClick();
+        dialog.Command1_Click();
         EXPECT_EQ(user().DeviceType, c.expectedType) << c.typeText.toStdString();
         EXPECT_EQ(user().PortChoice, c.option) << c.typeText.toStdString();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -145,7 +145,7 @@ TEST_F(PortDialogTest, CancelAndCloseBoxGiveNoPortAndKeepTheType) {
         dialog.typeBox()->setEditText(QStringLiteral("Gamma"));
         dialog.option(3)->click();
         if (viaButton) {
-            dialog.cancelClick();
+            dialog.Command2_Click();
         } else {
             dialog.show();
             dialog.close(); // the window's close box
@@ -161,7 +161,7 @@ TEST_F(PortDialogTest, EmptyTableGivesAnEmptyListAndOkKeepsTheType) {
     frmport dialog(m_ports);
     EXPECT_EQ(dialog.typeBox()->count(), 0);
     EXPECT_TRUE(dialog.typeBox()->currentText().isEmpty());
-    dialog.okClick();
+    dialog.Command1_Click();
     EXPECT_EQ(user().DeviceType, 0);
     EXPECT_EQ(user().PortChoice, 0);
 }

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -57,7 +58,7 @@ public:
             if (answer)
                 answer(dialog);
             else
-                dialog.Command1Click();
+                dialog.Command1_Click();
         };
         QSignalSpy spy(&linkService(*m_main), &LinkService::readDataFinished);
         QProgressBar* bar = m_main->findChild<QProgressBar*>(QStringLiteral("PrgB1"));
@@ -76,7 +77,7 @@ public:
     void choose(frmhistorytime& dialog, int from, int to) {
         dialog.Combo1(0)->setCurrentIndex(from);
         dialog.Combo1(1)->setCurrentIndex(to);
-        dialog.Command1Click();
+        dialog.Command1_Click();
     }
 
     sim::SimDevice* m_device = nullptr;
@@ -267,7 +268,7 @@ TEST_P(ReadDataFails, DatasetUnchangedAndPollRestarted) {
         if (c.answer)
             c.answer(*m_device, d);
         else
-            d.Command2Click();
+            d.Command2_Click();
     });
     EXPECT_FALSE(succeeded);
     EXPECT_EQ(m_dialogs.messages(), c.messages);
@@ -310,14 +311,14 @@ INSTANTIATE_TEST_SUITE_P(
                                      [](sim::SimDevice& d, frmhistorytime& dialog) {
                                          d.faults().faultyRequests = -1;
                                          d.faults().silent = true;
-                                         dialog.Command1Click();
+                                         dialog.Command1_Click();
                                      },
                                      {"Link Timeout!"}},
                       FailedReadCase{"CablePulledMidDownload",
                                      {},
                                      [](sim::SimDevice& d, frmhistorytime& dialog) {
                                          d.faults().pullCableAfter = 2;
-                                         dialog.Command1Click();
+                                         dialog.Command1_Click();
                                      },
                                      {"Link Timeout!"}},
                       FailedReadCase{"StartAfterEndThenCancel",
@@ -325,9 +326,9 @@ INSTANTIATE_TEST_SUITE_P(
                                      [](sim::SimDevice&, frmhistorytime& dialog) {
                                          dialog.Combo1(0)->setCurrentIndex(3);
                                          dialog.Combo1(1)->setCurrentIndex(1);
-                                         dialog.Command1Click(); // refused, the dialog stays
+                                         dialog.Command1_Click(); // refused, the dialog stays
                                          EXPECT_FALSE(dialog.Confirmed);
-                                         dialog.Command2Click();
+                                         dialog.Command2_Click();
                                      },
                                      {"Start Time>End Time"}}),
     [](const auto& instance) { return std::string(instance.param.name); });
@@ -352,7 +353,7 @@ TEST_F(ReadData, BlockRetriesStopAtTheThirdFailedTry) {
         const bool succeeded = readData([&](frmhistorytime& dialog) {
             m_device->faults().silent = true;
             m_device->faults().faultyRequests = c.silentTries;
-            dialog.Command1Click();
+            dialog.Command1_Click();
         });
         EXPECT_EQ(succeeded, c.succeeds);
         EXPECT_EQ(user().SampleCount, c.succeeds ? 100 : 7);
@@ -412,6 +413,12 @@ TEST_F(ReadDataOverwritten, SkippedRecordsAreNamedInPanelOneAfterTheDownload) {
     EXPECT_EQ(user().SampleCount, 104);
     EXPECT_EQ(m_main->statusPanel(1),
               "256 records of the chosen segments were skipped: the recorder was overwriting them");
+    // A picture of the main window with the note, when asked for.
+    const QString folder = qEnvironmentVariable("KORVALO_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        m_main->show();
+        m_main->grab().save(QDir(folder).filePath(QStringLiteral("read-data-skipped.png")));
+    }
 }
 
 TEST_F(ReadDataOverwritten, NewestSegmentsSkipNothingAndLeavePanelOneEmpty) {

@@ -74,7 +74,7 @@ ModalScript::Step confirm(bool graph, const QString& copies) {
         dialog.option(graph ? 1 : 0)->click();
         dialog.check(1)->setChecked(false); // the sheet prints every channel anyway
         dialog.copiesBox()->setEditText(copies);
-        dialog.okClick();
+        dialog.Cmd1_Click();
     };
 }
 

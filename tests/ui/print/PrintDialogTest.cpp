@@ -165,7 +165,7 @@ TEST(PrintDialogNoData, EveryChannelBoxIsDisabledWithoutADataset) {
         EXPECT_FALSE(dialog.check(c)->isEnabled());
         EXPECT_FALSE(dialog.check(c)->isChecked());
     }
-    dialog.okClick();
+    dialog.Cmd1_Click();
     EXPECT_EQ(dialogs.messages(), QStringList{"Please Select Channel"});
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/files/DataFile.h"
 #include "core/realtime/LiveJournal.h"
+#include "core/realtime/OnlineRecorder.h"
 #include "support/core/FileSizeLimit.h"
 #include "ui/realtime/LiveViews.h"
 #include "ui/realtime/OnlineRecordRecovery.h"
@@ -87,6 +88,19 @@ TEST_F(JournalFault, FailedAppendsAreShownInPanelOneAndOnceInTheWarnList) {
     EXPECT_EQ(held.readAll(), heldBefore);
     // Polling goes on in memory.
     EXPECT_EQ(m_live->LenValues2(), 5);
+
+    // With room again, the rebuild on the retry schedule puts them all back in the journal.
+    const QString holdsAgain =
+        QStringLiteral("The online-record journal %1 holds the samples again")
+            .arg(QDir::toNativeSeparators(journal()));
+    for (int s = 0; s < kJournalRetryEvery && m_main->statusPanel(1) != holdsAgain; ++s)
+        tick();
+    EXPECT_EQ(m_main->statusPanel(1), holdsAgain);
+    // The 4th sample failed; the 100th sample after it is the first rebuild.
+    EXPECT_EQ(m_live->LenValues2(), 4 + kJournalRetryEvery) << "not before the schedule";
+    const auto contents = LiveJournal::read(journal());
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->samples.count(), m_live->LenValues2());
 }
 
 TEST_F(JournalFault, UnlinkAsksUntilTheSamplesAreInAFileOfTheChosenFolder) {

@@ -204,7 +204,7 @@ TEST_F(LiveLayoutScale, ScreenshotsOfBothWindowsFillingTheScreen) {
     shoot(QStringLiteral("realtime"), [&] { m_window->flushLayout(); });
     fprintf(stderr, "real-time window scale %.2f\n", m_window->layoutScale());
     m_main->showHistoryCommand();
-    history->pic1MouseDown(history->plotSizeTwips().width() * 0.4);
+    history->Pic1_MouseDown(history->plotSizeTwips().width() * 0.4);
     shoot(QStringLiteral("history"), [&] { history->flushLayout(); });
     fprintf(stderr, "historical window scale %.2f\n", history->layoutScale());
 }

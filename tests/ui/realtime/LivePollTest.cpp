@@ -50,7 +50,7 @@ protected:
             dialog.DTP1()->setTime(interval);
             dialog.Check1(1)->setChecked(refresh);
             dialog.Check1(2)->setChecked(record);
-            dialog.Command1Click();
+            dialog.Command1_Click();
         };
         m_main->run(Command::Record);
     }
@@ -187,7 +187,7 @@ TEST_F(LivePoll, ZoomAndCursorReadout) {
     m_live->chartPress(0);
     EXPECT_TRUE(m_live->Label7(0)->text().startsWith(m_window->channelLabel(0) + " "));
     EXPECT_EQ(m_live->Label5()->text(), m_live->MSFlG1()->model()->index(0, 1).data().toString());
-    m_live->zoomClick(1);
+    m_live->cmd_Click(1);
     EXPECT_EQ(m_live->LiveViewCount, 102);
     EXPECT_EQ(m_live->LiveViewEnd, 101);
 }

@@ -222,7 +222,7 @@ TEST_F(PropertiesSet, ZeroIntervalReadsBackAs256Seconds) {
 
 TEST_F(PropertiesSet, AnsweringNoSendsNothingAndPollingGoesOn) {
     m_dialogs.answers.push_back(false);
-    m_window->Command4Click();
+    m_window->Command4_Click();
     EXPECT_TRUE(newRequests().isEmpty());
     EXPECT_TRUE(m_window->pollTimerActive());
     EXPECT_FALSE(m_window->recorderJobRunning());

@@ -100,7 +100,7 @@ TEST_F(WindowTour, EveryWindowWithFourChannelsFitsTheScreenAndReads) {
                             QString::fromUtf8(units[k]), QString()};
     m_main->unloadHistoryWindow();
     frmdisplay* history = m_main->loadHistoryWindow();
-    history->pic1MouseDown(history->plotSizeTwips().width() * 0.97);
+    history->Pic1_MouseDown(history->plotSizeTwips().width() * 0.97);
     QTest::qWait(200);
     expectReadable(*history, "historical window");
     shoot(*m_main, QStringLiteral("main-historical"));

@@ -69,7 +69,6 @@ class SharedStrings {
 public:
     uint32_t add(const QString& text);
     uint32_t uniqueCount() const { return static_cast<uint32_t>(m_strings.size()); }
-    uint32_t totalCount() const { return m_total; }
     // Appends the records to the globals, whose size is also the stream offset they start at.
     void writeTo(BiffStream& globals) const;
 

@@ -1,0 +1,66 @@
+#pragma once
+
+// The application's archive: what the windows hand it goes to the writer thread, and what the
+// writer cannot write is reported on status panel 1 (and in the warn list while the real-time
+// window is open) and retried every minute. Nothing here ever waits for the database.
+
+#include "core/archive/ArchiveTarget.h"
+#include "core/files/DataFile.h"
+#include "core/realtime/LiveBuffer.h"
+#include "core/realtime/LiveRecordFiles.h"
+
+#include <QJsonObject>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace korvalo {
+
+class ArchiveWriter;
+struct ArchiveSeries;
+class frmmdi;
+
+class ArchiveService : public QObject {
+    Q_OBJECT
+public:
+    explicit ArchiveService(frmmdi& main, std::function<ArchiveTargetChoice()> chooseTarget);
+    ~ArchiveService() override;
+
+    // "Archive Downloads(&A)": off keeps everything out of the archive for the session.
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    // The archive in use, or why there is none.
+    ArchiveTargetChoice target() const;
+
+    void archiveDownload(const DatasetView& dataset, const QString& port, int segmentFrom,
+                         int segmentTo);
+    // A file opened into the dataset or saved from it.
+    void archiveFile(const DatasetView& dataset, const QString& path);
+    // One polled sample of the online recording that began at recordingStart.
+    void archiveOnlineSample(const OnlineRecordHeader& header, const QString& recordingStart,
+                             const QString& time, const LiveValues& values);
+    void audit(const QString& kind, const QJsonObject& details);
+
+    // The last failure's text, empty once everything waiting was written.
+    QString problem() const { return m_problem; }
+
+signals:
+    // The archive could not be written; text is what panel 1 shows.
+    void failed(const QString& text);
+
+private:
+    ArchiveWriter* writer();
+    void submit(ArchiveSeries series);
+    void report(const QString& text);
+    void showProblemAgain();
+
+    frmmdi& m_main;
+    std::function<ArchiveTargetChoice()> m_chooseTarget;
+    std::unique_ptr<ArchiveWriter> m_writer;
+    bool m_enabled = true;
+    bool m_targetRefused = false;
+    QString m_problem;
+};
+
+} // namespace korvalo

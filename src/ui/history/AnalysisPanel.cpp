@@ -1,0 +1,309 @@
+#include "ui/history/AnalysisPanel.h"
+
+#include "core/analysis/AnalysisText.h"
+#include "core/analysis/Fahrenheit.h"
+#include "core/history/ValueText.h"
+#include "core/state/User.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QThread>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace korvalo {
+
+using namespace analysis;
+
+namespace {
+
+constexpr int kHighRow = 0;
+constexpr int kLowRow = 1;
+
+// A copy of the dataset for a worker thread: the record may change while it runs.
+struct AnalysisJob {
+    DataFileContent dataset;
+    AnalysisOptions options;
+    DatasetAnalysis result;
+};
+
+DataFileContent snapshotOf(const UserRecord& u) {
+    DataFileContent copy;
+    copy.DataTitle = u.DataTitle;
+    copy.RecorderName = u.RecorderName;
+    copy.ChannelCount = u.ChannelCount;
+    copy.ChannelInfo = u.ChannelInfo;
+    copy.SampleCount = u.SampleCount;
+    copy.SampleTime.assign(u.SampleTime.begin(), u.SampleTime.begin() + u.SampleCount);
+    copy.SampleValue.assign(u.SampleValue.begin(), u.SampleValue.begin() + u.SampleCount);
+    return copy;
+}
+
+AnalysisOptions optionsOf(const UserRecord& u) {
+    AnalysisOptions options;
+    options.limits = u.AnalysisLimits;
+    options.activationEnergyKj = u.AnalysisActivationEnergy;
+    return options;
+}
+
+bool isTemperatureSlot(int slot) {
+    return isTemperatureUnit(user().ChannelInfo[slot].Unit);
+}
+
+// A limit as the tab shows it: in °F for a temperature channel when °F is on.
+QString limitText(std::optional<double> celsiusLimit, int slot) {
+    if (!celsiusLimit)
+        return QString();
+    const bool fahrenheit = user().Fahrenheit != kFalse && isTemperatureSlot(slot);
+    return history::fixed2Text(fahrenheit ? celsiusToFahrenheit(*celsiusLimit) : *celsiusLimit);
+}
+
+} // namespace
+
+AnalysisPanel::AnalysisPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("AnalysisPanel"));
+    m_scope = new QLabel(this);
+    m_scope->setObjectName(QStringLiteral("lblAnalysisScope"));
+    m_scope->setWordWrap(true);
+
+    m_figures = new QTableWidget(this);
+    m_figures->setObjectName(QStringLiteral("grdAnalysis"));
+    m_figures->setRowCount(static_cast<int>(figureRowLabels().size()));
+    m_figures->setVerticalHeaderLabels(figureRowLabels());
+    m_figures->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_figures->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
+    m_figures->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_figures->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    m_figures->setWordWrap(false);
+    m_figures->setToolTip(tr("Type a limit in the first two rows; leave it empty for none."));
+    connect(m_figures, &QTableWidget::itemChanged, this, &AnalysisPanel::limitEdited);
+
+    auto* energyLabel = new QLabel(tr("MKT \u0394H (kJ/mol):"), this);
+    m_activationEnergy = new QLineEdit(this);
+    m_activationEnergy->setObjectName(QStringLiteral("txtActivationEnergy"));
+    m_activationEnergy->setMaximumWidth(
+        fontMetrics().horizontalAdvance(QStringLiteral("000.0000")) + 16);
+    energyLabel->setBuddy(m_activationEnergy);
+    connect(m_activationEnergy, &QLineEdit::editingFinished, this,
+            &AnalysisPanel::activationEnergyEdited);
+
+    m_state = new QLabel(this);
+    m_state->setObjectName(QStringLiteral("lblAnalysisState"));
+
+    m_dewPoint = new QLabel(this);
+    m_dewPoint->setObjectName(QStringLiteral("lblDewPoint"));
+    m_dewPoint->setWordWrap(true);
+    m_dewPoint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_excursions = new QTreeWidget(this);
+    m_excursions->setObjectName(QStringLiteral("lstExcursions"));
+    m_excursions->setRootIsDecorated(false);
+    m_excursions->setUniformRowHeights(true);
+    m_excursions->setHeaderLabels(
+        {tr("Channel"), tr("Side"), tr("Start"), tr("End"), tr("Duration"), tr("Extreme")});
+    m_excursions->setToolTip(tr("Choose an excursion to start the chart at it."));
+    connect(m_excursions, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        emit excursionChosen(item->data(0, Qt::UserRole).toInt());
+    });
+    connect(m_excursions, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        emit excursionChosen(item->data(0, Qt::UserRole).toInt());
+    });
+
+    auto* energyRow = new QHBoxLayout;
+    energyRow->addWidget(energyLabel);
+    energyRow->addWidget(m_activationEnergy);
+    energyRow->addStretch(1);
+    energyRow->addWidget(m_state);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_scope);
+    layout->addWidget(m_figures, 5);
+    layout->addLayout(energyRow);
+    layout->addWidget(m_dewPoint);
+    layout->addWidget(m_excursions, 2);
+    showEmpty();
+}
+
+AnalysisPanel::~AnalysisPanel() = default;
+
+void AnalysisPanel::showEmpty() {
+    m_shown.reset();
+    const bool filling = std::exchange(m_filling, true);
+    m_figures->setColumnCount(0);
+    m_filling = filling;
+    m_excursions->clear();
+    m_dewPoint->clear();
+    m_scope->clear();
+    m_state->clear();
+}
+
+void AnalysisPanel::loadFromDataset() {
+    ++m_generation; // a result still running belongs to the dataset before
+    showEmpty();
+    const UserRecord& u = user();
+    m_activationEnergy->setText(
+        QString::number(u.AnalysisActivationEnergy, 'g', QLocale::FloatingPointShortest));
+    if (u.SampleCount <= 0)
+        return;
+    const int channels = std::clamp<int>(u.ChannelCount, 0, kUsedChannels);
+    m_filling = true;
+    m_figures->setColumnCount(channels);
+    QStringList headers;
+    for (int slot = 0; slot < channels; ++slot) {
+        const QString unit = user().Fahrenheit != kFalse && isTemperatureSlot(slot)
+                                 ? fahrenheitUnit()
+                                 : u.ChannelInfo[slot].Unit;
+        headers << QStringLiteral("%1 %2 %3").arg(slot + 1).arg(u.ChannelInfo[slot].Name, unit);
+        for (int row = 0; row < m_figures->rowCount(); ++row) {
+            auto* item = new QTableWidgetItem;
+            if (row != kHighRow && row != kLowRow)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            m_figures->setItem(row, slot, item);
+        }
+    }
+    m_figures->setHorizontalHeaderLabels(headers);
+    m_filling = false;
+    fillLimitCells();
+    recompute();
+}
+
+void AnalysisPanel::fillLimitCells() {
+    const bool filling = std::exchange(m_filling, true);
+    const UserRecord& u = user();
+    for (int slot = 0; slot < m_figures->columnCount(); ++slot) {
+        m_figures->item(kHighRow, slot)->setText(limitText(u.AnalysisLimits[slot].high, slot));
+        m_figures->item(kLowRow, slot)->setText(limitText(u.AnalysisLimits[slot].low, slot));
+    }
+    m_filling = filling;
+}
+
+void AnalysisPanel::recompute() {
+    const UserRecord& u = user();
+    if (u.SampleCount <= 0)
+        return;
+    const int generation = ++m_generation;
+    const bool fahrenheit = u.Fahrenheit != kFalse;
+    if (u.SampleCount <= kSynchronousSamples) {
+        DatasetAnalysis result = analyzeDataset(viewOf(u), optionsOf(u));
+        if (fahrenheit)
+            toFahrenheit(result);
+        show(std::move(result));
+        return;
+    }
+    auto job = std::make_shared<AnalysisJob>();
+    job->dataset = snapshotOf(u);
+    job->options = optionsOf(u);
+    QThread* worker = QThread::create([job, fahrenheit] {
+        job->result = analyzeDataset(viewOf(job->dataset), job->options);
+        if (fahrenheit)
+            toFahrenheit(job->result);
+    });
+    ++m_pending;
+    m_state->setText(tr("Computing\u2026"));
+    // The thread object lives on the GUI thread; it is deleted there once its work is done.
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, this, [this, job, generation] {
+        --m_pending;
+        if (m_pending == 0)
+            m_state->clear();
+        if (generation == m_generation)
+            show(std::move(job->result));
+    });
+    worker->start(QThread::LowPriority);
+}
+
+void AnalysisPanel::show(DatasetAnalysis result) {
+    const UserRecord& u = user();
+    const bool filling = std::exchange(m_filling, true);
+    const QStringList labels = figureRowLabels();
+    const int columns = std::min<int>(m_figures->columnCount(), int(result.channels.size()));
+    for (int slot = 0; slot < columns; ++slot) {
+        // Every row but the limits, which keep what was typed.
+        for (int row = kLowRow + 1; row < m_figures->rowCount(); ++row)
+            m_figures->item(row, slot)->setText(QString());
+        for (const FigureRow& figure : channelFigureRows(result.channels[slot])) {
+            const int row = static_cast<int>(labels.indexOf(figure.label));
+            if (row > kLowRow)
+                m_figures->item(row, slot)->setText(figure.value);
+        }
+    }
+    m_filling = filling;
+
+    m_excursions->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const ChannelAnalysis& channel : result.channels) {
+        for (const Excursion& excursion : channel.excursions) {
+            const ExcursionTexts texts = excursionTexts(excursion);
+            auto* item = new QTreeWidgetItem(QStringList{QString::number(channel.index), texts.side,
+                                                         texts.start, texts.end, texts.duration,
+                                                         texts.extreme});
+            item->setData(0, Qt::UserRole, excursion.firstSample);
+            items << item;
+        }
+    }
+    m_excursions->addTopLevelItems(items);
+    for (int column = 0; column < m_excursions->columnCount(); ++column)
+        m_excursions->resizeColumnToContents(column);
+
+    const int last = std::max(0, u.SampleCount - 1);
+    m_scope->setText(scopeLines(result, u.SampleTime[0], u.SampleTime[last]).join('\n'));
+    const QStringList dew = dewPointLines(result);
+    m_dewPoint->setText(dew.join('\n'));
+    m_dewPoint->setVisible(!dew.isEmpty());
+    m_shown = std::move(result);
+    emit analysisShown();
+}
+
+void AnalysisPanel::limitEdited(QTableWidgetItem* item) {
+    if (m_filling || !item || (item->row() != kHighRow && item->row() != kLowRow))
+        return;
+    const int slot = item->column();
+    UserRecord& u = user();
+    std::optional<double>& limit =
+        item->row() == kHighRow ? u.AnalysisLimits[slot].high : u.AnalysisLimits[slot].low;
+    const QString text = item->text().trimmed();
+    bool ok = text.isEmpty();
+    std::optional<double> typed;
+    if (!text.isEmpty()) {
+        const double value = QLocale::c().toDouble(text, &ok);
+        if (ok && std::isfinite(value))
+            typed = value;
+        else
+            ok = false;
+    }
+    if (!ok) {
+        fillLimitCells(); // not a number: the cell shows the limit it had
+        return;
+    }
+    // Limits typed in °F for a temperature channel are kept in °C, as doubles.
+    if (typed && u.Fahrenheit != kFalse && isTemperatureSlot(slot))
+        typed = fahrenheitToCelsius(*typed);
+    if (typed == limit)
+        return;
+    limit = typed;
+    fillLimitCells();
+    emit limitsChanged();
+    recompute();
+}
+
+void AnalysisPanel::activationEnergyEdited() {
+    UserRecord& u = user();
+    bool ok = false;
+    const double value = QLocale::c().toDouble(m_activationEnergy->text().trimmed(), &ok);
+    if (!ok || !(value > 0.0) || !std::isfinite(value)) {
+        m_activationEnergy->setText(
+            QString::number(u.AnalysisActivationEnergy, 'g', QLocale::FloatingPointShortest));
+        return;
+    }
+    if (value == u.AnalysisActivationEnergy)
+        return;
+    u.AnalysisActivationEnergy = value;
+    recompute();
+}
+
+} // namespace korvalo

@@ -1,0 +1,249 @@
+// The application's archive: downloads, files and polls go in without blocking anything, the
+// browser opens a range as the dataset, and an archive that refuses writes is reported.
+#include "support/ui/LinkFixture.h"
+
+#include "core/archive/Archive.h"
+#include "core/archive/ArchiveLocations.h"
+#include "core/files/DataFile.h"
+#include "core/state/User.h"
+#include "ui/archive/ArchiveService.h"
+#include "ui/archive/frmarchive.h"
+#include "ui/archive/frmaudit.h"
+#include "ui/link/LinkService.h"
+#include "ui/link/ReadDataCommand.h"
+#include "ui/link/frmhistorytime.h"
+#include "ui/realtime/LiveViews.h"
+#include "ui/realtime/frmrealtime.h"
+
+#include <QAction>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+namespace korvalo::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr int kWaitMs = 20000;
+
+sim::SimRecorderConfig recorderWith(int words) {
+    sim::SimRecorderConfig config;
+    config.storedWords = words;
+    config.intervalSeconds = 60;
+    config.startClock = QDateTime(QDate(2006, 5, 7), QTime(8, 0, 0));
+    return config;
+}
+
+ArchiveTarget defaultTarget() {
+    ArchiveTarget target;
+    target.path = defaultArchivePath();
+    return target;
+}
+
+// What the archive holds once the writer thread has caught up (it never blocks the window).
+qint64 waitForSamples(qint64 atLeast) {
+    qint64 count = 0;
+    for (int tries = 0; tries < 200; ++tries) {
+        {
+            Archive archive(defaultTarget());
+            if (archive.open()) {
+                QSqlQuery query(archive.database());
+                if (query.exec(QStringLiteral("SELECT COUNT(*) FROM samples")) && query.next())
+                    count = query.value(0).toLongLong();
+            }
+        }
+        if (count >= atLeast)
+            return count;
+        QTest::qWait(50);
+    }
+    return count;
+}
+
+void screenshot(QWidget& widget, const QString& name) {
+    // For a look: KORVALO_SCREENSHOT_DIR=/tmp/shots build/bin/test_archiveui
+    if (const QString folder = qEnvironmentVariable("KORVALO_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        widget.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        widget.grab().save(QDir(folder).filePath(name));
+    }
+}
+
+class ArchiveWindow : public LinkFixture {
+protected:
+    bool readData() {
+        m_main->services().runSegmentDialog = [](frmhistorytime& dialog) {
+            dialog.Command1_Click();
+        };
+        QSignalSpy spy(&linkService(*m_main), &LinkService::readDataFinished);
+        readCommand(*m_main);
+        EXPECT_TRUE(spy.wait(kWaitMs));
+        return !spy.isEmpty() && spy.first().first().toBool();
+    }
+    frmrealtime* linkToRecorder(int words) {
+        m_ports.add(simPath(1), recorderWith(words));
+        return linkedWindow(0, 0);
+    }
+    QAction* menuAction(const char* menu, const char* item) {
+        QMenu* found = m_main->menuBar()->findChild<QMenu*>(QString::fromLatin1(menu));
+        return found ? found->findChild<QAction*>(QString::fromLatin1(item)) : nullptr;
+    }
+};
+
+TEST_F(ArchiveWindow, TheMenusHoldTheArchiveItems) {
+    QAction* keep = menuAction("view", "archivedownloads");
+    ASSERT_NE(keep, nullptr);
+    EXPECT_EQ(keep->text(), QStringLiteral("Archive Downloads(&A)"));
+    EXPECT_TRUE(keep->isCheckable());
+    EXPECT_TRUE(keep->isChecked());
+    QMenu* file = m_main->menuBar()->findChild<QMenu*>(QStringLiteral("file"));
+    ASSERT_NE(file, nullptr);
+    const QList<QAction*> items = file->actions();
+    const qsizetype outputs = items.indexOf(menuAction("file", "outputs"));
+    ASSERT_GE(outputs, 0);
+    ASSERT_LT(outputs + 1, items.size());
+    EXPECT_EQ(items[outputs + 1]->objectName(), QStringLiteral("archive"));
+    EXPECT_EQ(items[outputs + 1]->text(), QStringLiteral("Archive(&R)..."));
+    EXPECT_TRUE(items[outputs + 1]->isEnabled());
+}
+
+TEST_F(ArchiveWindow, ADownloadIsArchivedAndTheBrowserOpensItAsTheDataset) {
+    ASSERT_NE(linkToRecorder(640), nullptr);
+    ASSERT_TRUE(readData());
+    const int downloaded = user().SampleCount;
+    ASSERT_GT(downloaded, 0);
+    const QString firstTime = user().SampleTime[0];
+    EXPECT_EQ(waitForSamples(2 * downloaded), 2 * downloaded);
+
+    m_main->closeCommand();
+    EXPECT_FALSE(m_main->commandEnabled(Command::Save));
+    frmarchive browser(*m_main);
+    ASSERT_EQ(browser.recorderList()->rowCount(), 1);
+    EXPECT_EQ(browser.recorderList()->item(0, 1)->text(), QStringLiteral("TH-2"));
+    ASSERT_GE(browser.seriesList()->rowCount(), 1);
+    EXPECT_EQ(browser.seriesList()->item(0, 0)->text(), QStringLiteral("download"));
+    // The range starts as the newest series.
+    EXPECT_EQ(browser.rangeFrom()->dateTime().toString("yyyy-MM-dd HH:mm:ss"), firstTime);
+    screenshot(browser, QStringLiteral("archive-browser.png"));
+    ASSERT_TRUE(browser.openClick());
+    EXPECT_EQ(user().SampleCount, downloaded);
+    EXPECT_EQ(user().SampleTime[0], firstTime);
+    EXPECT_EQ(user().RecorderName, QStringLiteral("TH-2"));
+    EXPECT_TRUE(m_main->commandEnabled(Command::Save));
+    EXPECT_TRUE(m_main->commandEnabled(Command::PrintView));
+    EXPECT_NE(m_main->historyWindow(), nullptr);
+
+    // The audit log: the link, the import, the download, the opening.
+    for (int tries = 0; tries < 100; ++tries) {
+        Archive archive(defaultTarget());
+        if (archive.open() && archive.auditEntries()->size() >= 4)
+            break;
+        QTest::qWait(50);
+    }
+    Archive archive(defaultTarget());
+    ASSERT_TRUE(archive.open());
+    frmaudit view(archive, nullptr);
+    ASSERT_GE(view.entryList()->rowCount(), 4);
+    QStringList kinds;
+    for (int row = 0; row < view.entryList()->rowCount(); ++row)
+        kinds << view.entryList()->item(row, 3)->text();
+    EXPECT_THAT(kinds.join(',').toStdString(), HasSubstr("link,import,download"));
+    EXPECT_TRUE(kinds.contains(QStringLiteral("archive opened")));
+    view.verifyClick();
+    EXPECT_THAT(view.verifyText().toStdString(), HasSubstr("Unchanged:"));
+    screenshot(view, QStringLiteral("archive-audit.png"));
+}
+
+TEST_F(ArchiveWindow, ArchiveDownloadsOffKeepsTheSessionOutOfTheArchive) {
+    menuAction("view", "archivedownloads")->setChecked(false);
+    EXPECT_FALSE(m_main->archive().enabled());
+    ASSERT_NE(linkToRecorder(64), nullptr);
+    ASSERT_TRUE(readData());
+    QTest::qWait(200);
+    EXPECT_FALSE(QFile::exists(defaultArchivePath()));
+}
+
+TEST_F(ArchiveWindow, AnArchiveThatCannotBeWrittenIsReportedAndTheDownloadStands) {
+    // A database path below a plain file can never be created.
+    QFile blocker(QDir(m_appDir.path()).filePath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_main->services().archiveTarget = [path = blocker.fileName()] {
+        ArchiveTarget target;
+        target.path = path + QStringLiteral("/archive.sqlite");
+        return ArchiveTargetChoice{target, {}};
+    };
+    m_main = std::make_unique<frmmdi>(m_appDir.path(), m_main->services());
+    QSignalSpy failed(&m_main->archive(), &ArchiveService::failed);
+    frmrealtime* window = linkToRecorder(64);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(readData());
+    EXPECT_EQ(user().SampleCount, 32);
+    // The link's entry already failed; what follows waits for the next try.
+    ASSERT_TRUE(failed.count() > 0 || failed.wait(5000));
+    for (int tries = 0; tries < 100 && m_main->statusPanel(1).isEmpty(); ++tries)
+        QTest::qWait(20);
+    EXPECT_THAT(m_main->statusPanel(1).toStdString(), HasSubstr("Archive not written"));
+    EXPECT_THAT(m_main->statusPanel(1).toStdString(), HasSubstr("tried again every minute"));
+    EXPECT_TRUE(m_main->commandEnabled(Command::Save));
+}
+
+TEST_F(ArchiveWindow, ARangeOfMoreThanADatasetAsksToNarrowIt) {
+    {
+        Archive archive(defaultTarget());
+        ASSERT_TRUE(archive.open());
+        DataFileContent big;
+        big.DataTitle = QStringLiteral("Cold room 3");
+        big.RecorderName = QStringLiteral("TH-2");
+        big.ChannelCount = 1;
+        big.ChannelInfo[0] = {QStringLiteral("1"), QStringLiteral("T"), QStringLiteral("C"), {}};
+        const QDateTime start(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
+        for (int i = 0; i < kMaxSamples + 5; ++i) {
+            big.SampleTime.push_back(start.addSecs(60LL * i).toString("yyyy-MM-dd HH:mm:ss"));
+            big.SampleValue.push_back({20.0F});
+        }
+        big.SampleCount = static_cast<int32_t>(big.SampleTime.size());
+        ASSERT_TRUE(archive.importSeries(
+            seriesFromDataset(viewOf(big), QStringLiteral("file"), QStringLiteral("big.vrd"))));
+    }
+    frmarchive browser(*m_main);
+    ASSERT_EQ(browser.recorderList()->rowCount(), 1);
+    EXPECT_FALSE(browser.openClick());
+    ASSERT_FALSE(m_dialogs.messages().isEmpty());
+    EXPECT_THAT(m_dialogs.messages().back().toStdString(),
+                HasSubstr("The range holds 30006 samples; at most 30001"));
+    EXPECT_EQ(user().SampleCount, 0);
+    browser.rangeTo()->setDateTime(browser.rangeFrom()->dateTime().addDays(1));
+    ASSERT_TRUE(browser.openClick());
+    EXPECT_EQ(user().SampleCount, 24 * 60 + 1);
+}
+
+TEST_F(ArchiveWindow, EveryPolledSampleGoesInAsItIsPolled) {
+    frmrealtime* window = linkToRecorder(64);
+    ASSERT_NE(window, nullptr);
+    LiveViews* live = window->liveViews();
+    ASSERT_NE(live, nullptr);
+    QSignalSpy ticks(live, &LiveViews::pollTickDone);
+    for (int i = 0; i < 3; ++i) {
+        live->PollTick();
+        ASSERT_TRUE(ticks.wait(kWaitMs));
+    }
+    EXPECT_EQ(waitForSamples(2 * 3), 2 * 3);
+    Archive archive(defaultTarget());
+    ASSERT_TRUE(archive.open());
+    const auto recorders = archive.recorders();
+    ASSERT_EQ(recorders.size(), 1U);
+    const auto series = archive.series(recorders[0].id);
+    ASSERT_EQ(series.size(), 1U); // one online recording, however many polls
+    EXPECT_EQ(series[0].source, QStringLiteral("online"));
+}
+
+} // namespace
+} // namespace korvalo::test
