@@ -100,7 +100,7 @@ void frmDataView::activate() {
     onepagerow = pagination.onepagerow;
     Print_Pages = pagination.Print_Pages;
     if (m_report == Report::Analysis) {
-        m_analysis = print::analysisReportInputOf(data);
+        m_analysis = print::analysisReportInputOf(u);
         Print_Pages = static_cast<int16_t>(m_analysis.pages.size());
     }
 
