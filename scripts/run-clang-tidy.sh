@@ -2,6 +2,7 @@
 # clang-tidy-14 with the checks of .clang-tidy over src, app and sim, from a build folder's
 # compile_commands.json (every CMake build writes one). Fails on any finding.
 # Usage: run-clang-tidy.sh [BUILD_DIR]   (default: build)
+# KORVALO_JOBS caps the files checked side by side (default: the processors this may use).
 # Compiler warnings are the compiler's business (KORVALO_WERROR); clang-tidy reports its checks.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +12,7 @@ build=${1:-$root/build}
     exit 2
 }
 status=0
-output=$(run-clang-tidy-14 -j "$(nproc 2>/dev/null || echo 2)" -p "$build" -quiet \
+output=$(run-clang-tidy-14 -j "${KORVALO_JOBS:-$(nproc 2>/dev/null || echo 2)}" -p "$build" -quiet \
     -extra-arg=-w "^$root/(src|app|sim)/" 2>&1) || status=$?
 # Keep the findings and the summary, not the command line of every file.
 grep -v -e '^clang-tidy-14 ' -e 'warnings generated\.$' -e '^Suppressed [0-9]* warnings' \

@@ -272,7 +272,7 @@ QByteArray SimRecorder::answer(const QByteArray& frame) {
     if (frame.size() < 3)
         return {};
     const uint8_t code = uint8_t(frame[0]);
-    const QByteArray ack = frameReply(code, 0, QByteArray(1, '\0'));
+    QByteArray ack = frameReply(code, 0, QByteArray(1, '\0'));
     switch (static_cast<RecorderCommand>(code)) {
     case RecorderCommand::ReadLiveValues:
         return liveValuesReply();

@@ -144,7 +144,7 @@ const PulledCase kPulledCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cable, PulledCableTest, ::testing::ValuesIn(kPulledCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(SerialEndToEnd, PeerGoneWhileIdleInAnEventLoopClosesThePortAfterOneError) {
     // A link thread waits for jobs in an event loop; the port's read notifier then sees the

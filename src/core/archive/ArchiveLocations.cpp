@@ -9,7 +9,7 @@ namespace korvalo {
 namespace {
 
 QString environmentFolder(const char* name, const QString& fallbackUnderHome) {
-    const QString value = qEnvironmentVariable(name);
+    QString value = qEnvironmentVariable(name);
     if (!value.isEmpty() && QDir::isAbsolutePath(value))
         return value;
     return QDir::home().filePath(fallbackUnderHome);

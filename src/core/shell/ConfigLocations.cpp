@@ -45,8 +45,8 @@ bool canCreateFilesIn(const QString& folder) {
 
 QString documentsFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString folder = QDir(documents.isEmpty() ? QDir::homePath() : documents)
-                               .filePath(QStringLiteral("Korvalo"));
+    QString folder = QDir(documents.isEmpty() ? QDir::homePath() : documents)
+                         .filePath(QStringLiteral("Korvalo"));
     QDir().mkpath(folder);
     return folder;
 }
@@ -100,8 +100,7 @@ QString ConfigLocations::find(const QString& fileName) const {
 QString ConfigLocations::dataFolder() const {
     if (!m_installed)
         return canCreateFilesIn(m_appFolder) ? m_appFolder : documentsFolder();
-    const QString folder =
-        QDir(xdgHome("XDG_DATA_HOME", ".local/share")).filePath(kProgramSubfolder);
+    QString folder = QDir(xdgHome("XDG_DATA_HOME", ".local/share")).filePath(kProgramSubfolder);
     if (QDir().mkpath(folder) && canCreateFilesIn(folder))
         return folder;
     return documentsFolder();

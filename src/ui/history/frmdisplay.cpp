@@ -307,8 +307,8 @@ void frmdisplay::RedrawHistoryChart() {
         m_windows.push_back(datasetWindow(u, c, start, view));
         m_scales.push_back(channelScaleFor(u, c, m_windows.back()));
         const ChannelScale& scale = m_scales.back();
-        for (int position = 0; position < kScaleLabelsPerChannel; ++position)
-            m_frame->setScaleText(scaleLabelIndex(c, position), scale.labels[position]);
+        for (int label = 0; label < kScaleLabelsPerChannel; ++label)
+            m_frame->setScaleText(scaleLabelIndex(c, label), scale.labels[label]);
         u.ChartRange = {scale.hi, scale.lo};
         u.ChartMax[c] = scale.hi;
         u.ChartMin[c] = scale.lo;

@@ -77,16 +77,16 @@ void linkCommand(frmmdi& main) {
             service.setLinking(false);
             if (!guard)
                 return;
-            frmmdi& main = *guard;
-            main.setStatusPanel(1, QString());
+            frmmdi& window = *guard; // still open: the search ran on the link thread
+            window.setStatusPanel(1, QString());
             if (outcome.answered) {
                 user().PortChoice = static_cast<int16_t>(*outcome.answered);
-                completeLink(main);
+                completeLink(window);
                 emit service.linkFinished(true);
                 return;
             }
-            main.services().dialogs->message(&main, linkTimeoutMessage(outcome.openFailures),
-                                             kLinkFailedTitle);
+            window.services().dialogs->message(&window, linkTimeoutMessage(outcome.openFailures),
+                                               kLinkFailedTitle);
             emit service.linkFinished(false);
         },
         [guard, paths](int portChoice) {

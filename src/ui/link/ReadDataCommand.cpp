@@ -61,9 +61,13 @@ public:
             [channels](LinkSession& session, LinkJobContext&) {
                 return planReadData(
                     [&](const RequestBuilder& build) { return session.request(build); },
-                    [&](const RecorderStatus&) { return channels; }, recorderClockNow);
+                    [&](const RecorderStatus&) {
+                        // A copy: the job keeps its own channels for any later call.
+                        return channels; // NOLINT(performance-no-automatic-move)
+                    },
+                    recorderClockNow);
             },
-            [this](ReadDataPlanning planning) { planned(planning); });
+            [this](const ReadDataPlanning& planning) { planned(planning); });
     }
 
 private:
@@ -107,7 +111,7 @@ private:
                         session.packets().clock().pause(pause);
                     });
             },
-            [this](ReadDataResult result) { segmentsRead(result); },
+            [this](const ReadDataResult& result) { segmentsRead(result); },
             [this](int step) { m_main.setProgress(blockProgressPercent(step, m_steps)); });
     }
 

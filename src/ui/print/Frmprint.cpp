@@ -84,19 +84,19 @@ Frmprint::Frmprint(const AppServices& services, QWidget* parent)
     connect(m_cmd3, &QPushButton::clicked, this, &Frmprint::Cmd3_Click);
 
     // Load step: nothing is confirmed until Ok.
-    UserRecord& data = user();
-    data.PrintCopies = 0;
+    UserRecord& u = user();
+    u.PrintCopies = 0;
     for (const char* item : kCopyItems)
         m_combo->addItem(QString::fromLatin1(item));
     m_combo->setCurrentIndex(0);
     m_combo->setEditText(QStringLiteral("1"));
     for (int i = 0; i < kUsedChannels; ++i) {
         QCheckBox* box = m_checks[size_t(i + 1)];
-        const bool present = i < data.ChannelCount;
+        const bool present = i < u.ChannelCount;
         box->setEnabled(present);
         box->setChecked(present);
-        box->setText(present ? data.ChannelInfo[size_t(i)].Name + QLatin1Char('(') +
-                                   data.ChannelInfo[size_t(i)].Unit + QLatin1Char(')')
+        box->setText(present ? u.ChannelInfo[size_t(i)].Name + QLatin1Char('(') +
+                                   u.ChannelInfo[size_t(i)].Unit + QLatin1Char(')')
                              : QString());
     }
     m_options[0]->setChecked(true);
@@ -120,12 +120,12 @@ void Frmprint::Cmd1_Click() {
                                     applicationTitle());
         return;
     }
-    UserRecord& data = user();
-    data.PrintCopies = *copies;
-    data.PrintGraph = m_options[1]->isChecked() ? kTrue : kFalse;
-    data.PrintAnalysis = m_options[2]->isChecked() ? kTrue : kFalse;
+    UserRecord& u = user();
+    u.PrintCopies = *copies;
+    u.PrintGraph = m_options[1]->isChecked() ? kTrue : kFalse;
+    u.PrintAnalysis = m_options[2]->isChecked() ? kTrue : kFalse;
     for (int c = 1; c <= kUsedChannels; ++c)
-        data.PrintChannel[size_t(c)] = m_checks[size_t(c)]->isChecked() ? 1 : 0;
+        u.PrintChannel[size_t(c)] = m_checks[size_t(c)]->isChecked() ? 1 : 0;
     accept();
 }
 

@@ -94,14 +94,13 @@ void frmDataView::activate() {
     m_vscroll->setGeometry(m_picture2->width() - m_vscroll->width() - inset, 0, m_vscroll->width(),
                            m_picture2->height());
 
-    const UserRecord& data = user();
-    const print::ReportPagination pagination =
-        print::paginateReport(data.ViewCount, data.ChannelCount);
+    const UserRecord& u = user();
+    const print::ReportPagination pagination = print::paginateReport(u.ViewCount, u.ChannelCount);
     Print_Len = pagination.Print_Len;
     onepagerow = pagination.onepagerow;
     Print_Pages = pagination.Print_Pages;
     if (m_report == Report::Analysis) {
-        m_analysis = print::analysisReportInputOf(data);
+        m_analysis = print::analysisReportInputOf(u);
         Print_Pages = static_cast<int16_t>(m_analysis.pages.size());
     }
 

@@ -340,7 +340,7 @@ void frmrealtime::ReadRecorderInfo() {
         [countText](LinkSession& session, LinkJobContext&) {
             return readRecorderInfo(session, countText);
         },
-        [this](RecorderInfoReplies replies) {
+        [this](const RecorderInfoReplies& replies) {
             setJobRunning(false);
             applyRecorderInfo(replies);
         });
@@ -430,7 +430,7 @@ void frmrealtime::Command4_Click() {
     link().post<PropertyWriteResult>(
         this,
         [write](LinkSession& session, LinkJobContext&) { return writeProperties(session, write); },
-        [this](PropertyWriteResult result) {
+        [this](const PropertyWriteResult& result) {
             setJobRunning(false);
             finishPropertiesSet(result);
         });

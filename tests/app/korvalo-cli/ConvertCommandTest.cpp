@@ -116,6 +116,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{
             "unknown_extension", {"@two_channels.vrd", "%r.pdf"}, 2, "korvalo-cli convert: "},
         FailureCase{"one_argument", {"@two_channels.vrd"}, 2, "usage:"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace

@@ -85,6 +85,6 @@ TEST_P(FullDiskConvertTest, EveryFreeSizeReportsSaveFileErrorAndKeepsThePrevious
 
 INSTANTIATE_TEST_SUITE_P(Forms, FullDiskConvertTest,
                          ::testing::Values(".vrd", ".txt", ".doc", ".xls", ".csv"),
-                         [](const auto& info) { return std::string(info.param + 1); });
+                         [](const auto& instance) { return std::string(instance.param + 1); });
 
 } // namespace

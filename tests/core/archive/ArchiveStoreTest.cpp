@@ -140,8 +140,9 @@ TEST_P(ArchiveChannelSets, TheNewestSeriesChoosesTheChannels) {
         ASSERT_TRUE(fresh.ready()) << fresh.why().toStdString();
         Archive archive(fresh.target());
         archive.open();
-        if (archive.state() == ArchiveState::NeedsMigration)
+        if (archive.state() == ArchiveState::NeedsMigration) {
             ASSERT_TRUE(archive.migrate());
+        }
         ASSERT_TRUE(archive.importSeries(downloadSeries(0, 9, c.olderChannels)));
         ASSERT_TRUE(archive.importSeries(downloadSeries(5, 14, c.newerChannels)));
         const auto range = archive.loadRange(archive.recorders().at(0).id, {}, {});

@@ -31,8 +31,9 @@ void expectSameAsRegex(const QString& text) {
     const std::optional<double> expected = regexDecimalNumber(text);
     const std::optional<double> got = parseDecimalNumber(text);
     ASSERT_EQ(got.has_value(), expected.has_value()) << '"' << text.toStdString() << '"';
-    if (expected)
+    if (expected) {
         EXPECT_EQ(*got, *expected) << '"' << text.toStdString() << '"';
+    }
 }
 
 TEST(DecimalNumberText, EdgeFormsAgreeWithTheEarlierPattern) {

@@ -178,7 +178,7 @@ const SegmentCase kSegmentCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Download, SegmentDownloadTest, ::testing::ValuesIn(kSegmentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(SegmentDownloadFailureTest, FailedBlockKeepsNothing) {
     const MemoryImage memory(2, 640);

@@ -116,7 +116,7 @@ const PlanCase kPlanCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Download, PlanTest, ::testing::ValuesIn(kPlanCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(SegmentPromptTest, SentenceOfTheDialog) {
     const DownloadPlan plan =

@@ -84,8 +84,8 @@ TEST_P(ExchangeFaultTest, StatusRequest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ExchangeFaultTest, ::testing::ValuesIn(kFaultCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& instance) {
+                             std::string name = instance.param.name;
                              for (char& ch : name)
                                  if (!std::isalnum(uint8_t(ch)))
                                      ch = '_';

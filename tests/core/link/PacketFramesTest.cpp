@@ -105,13 +105,14 @@ TEST_P(FrameTest, BuildsExactBytesAndReplyLength) {
     EXPECT_EQ(sendBuf.toHex(' '), c.frame.toHex(' '));
 }
 
-INSTANTIATE_TEST_SUITE_P(Builders, FrameTest, ::testing::ValuesIn(kFrames), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(uint8_t(ch)))
-            ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Builders, FrameTest, ::testing::ValuesIn(kFrames),
+                         [](const auto& instance) {
+                             std::string name = instance.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(uint8_t(ch)))
+                                     ch = '_';
+                             return name;
+                         });
 
 TEST(PacketChecksum, XorsEverythingBeforeThePosition) {
     struct Case {

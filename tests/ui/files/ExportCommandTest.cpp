@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ExportOverwriteTest,
                          ::testing::Values(OverwriteCase{"yes", {true}, false, false},
                                            OverwriteCase{"no_then_cancel", {false}, false, true},
                                            OverwriteCase{"no_then_other", {false}, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(ExportCommandTest, CancelledDialogWritesNothing) {
     choose(QString(), 3);

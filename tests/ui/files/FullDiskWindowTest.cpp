@@ -90,6 +90,6 @@ INSTANTIATE_TEST_SUITE_P(Forms, FullDiskWindowTest,
                                            WindowForm{"doc", 2, "report.doc", outputsCommand},
                                            WindowForm{"xls", 3, "report.xls", outputsCommand},
                                            WindowForm{"csv", 4, "report.csv", outputsCommand}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace

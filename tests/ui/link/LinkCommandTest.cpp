@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
             0,
             0,
             {QStringLiteral("\n\nCOM1: sim:COM1: Permission denied"), QStringLiteral("dialout")}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 // On the virtual clock: three tries of one second plus three 10 ms settles each, and a 50 ms
 // pause after every failed try, also after the third. (A link that succeeds goes on reading

@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadDataSegments,
                                                              128,
                                                              "2006-05-07 10:08:00",
                                                              "2006-05-07 12:15:00"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(ReadData, SegmentDialogShowsTheDirectory) {
     ASSERT_NE(linkTo(recorderWith(200)), nullptr);
@@ -292,8 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      {},
                                      {"Link Timeout!"}},
                       FailedReadCase{"NoData",
-                                     [](ReadData& t, sim::SimDevice&, frmrealtime&) {
-                                         t.ports().recorder(simPath(1)).setStoredWords({});
+                                     [](ReadData& fixture, sim::SimDevice&, frmrealtime&) {
+                                         fixture.ports().recorder(simPath(1)).setStoredWords({});
                                      },
                                      {},
                                      {"No Data"}},
@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          dialog.Command2_Click();
                                      },
                                      {"Start Time>End Time"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace
 } // namespace korvalo::test

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, FullDiskPrintCliTest,
                                            PrintForm{"landscape_graph",
                                                      {QStringLiteral("--graph"),
                                                       QStringLiteral("--landscape")}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(FullDiskPrintWindowTest, PreviewPrintToAFullDiskKeepsThePreviousPdf) {
     resetUser();

@@ -131,8 +131,8 @@ TEST_P(GraphTimeLabelTest, LabelsFallOnTheRoundedPositions) {
 INSTANTIATE_TEST_SUITE_P(ViewCounts, GraphTimeLabelTest,
                          ::testing::Values(TimeLabelCase{5, {0, 1, 2, 3, 4}},
                                            TimeLabelCase{11, {0, 2, 5, 8, 10}}),
-                         [](const auto& info) {
-                             return "V" + std::to_string(info.param.viewCount);
+                         [](const auto& instance) {
+                             return "V" + std::to_string(instance.param.viewCount);
                          });
 
 TEST_F(GraphPrintTest, LandscapeStretchesTheLayoutButNotTheText) {

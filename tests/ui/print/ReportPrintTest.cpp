@@ -77,9 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Samples, ReportPageCountTest,
                                            PageCountCase{4, 48, 2, 48, 1},
                                            PageCountCase{4, 104, 2, 48, 57},
                                            PageCountCase{4, 105, 3, 105, 1}),
-                         [](const auto& info) {
-                             return "C" + std::to_string(info.param.channels) + "_N" +
-                                    std::to_string(info.param.samples);
+                         [](const auto& instance) {
+                             return "C" + std::to_string(instance.param.channels) + "_N" +
+                                    std::to_string(instance.param.samples);
                          });
 
 TEST_F(ReportPrintTest, FirstPageTextsLieAtTheirMillimetrePositions) {

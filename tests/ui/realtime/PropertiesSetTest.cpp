@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](frmrealtime& w) { w.Text14()->setText(QStringLiteral("65536")); }},
         RefusedInput{"AllDataNotANumber",
                      [](frmrealtime& w) { w.Text14()->setText(QStringLiteral("lots")); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(PropertiesSet, LimitTextThatIsNotANumberFailsAfterItsThreeMessages) {
     m_window->Text1(2)->setText(QStringLiteral("warm"));

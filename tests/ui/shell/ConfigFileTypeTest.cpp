@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ConfigFileTypeTest,
                                            KindCase{"link_to_device", Kind::LinkToDevice},
                                            KindCase{"link_to_fifo", Kind::LinkToFifo},
                                            KindCase{"link_to_directory", Kind::LinkToDirectory}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(ConfigFileFifo, MainWindowStartsWithFifosForBothFiles) {
     QTemporaryDir folder;
