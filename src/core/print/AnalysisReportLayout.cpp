@@ -95,16 +95,16 @@ AnalysisPages analysisReportPages(const UserRecord& data, const analysis::Datase
 
     AnalysisPages pages(1);
     int row = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (const auto& line : lines) {
         const bool pageFull = row >= kAnalysisRowsPerPage;
-        const bool strandedHeading = lines[i].keepWithNext && row == kAnalysisRowsPerPage - 1;
+        const bool strandedHeading = line.keepWithNext && row == kAnalysisRowsPerPage - 1;
         if (pageFull || strandedHeading) {
             pages.emplace_back();
             row = 0;
         }
-        if (row == 0 && lines[i].texts.empty())
+        if (row == 0 && line.texts.empty())
             continue; // no empty line at the top of a page
-        for (const auto& [x, text] : lines[i].texts)
+        for (const auto& [x, text] : line.texts)
             pages.back().push_back({x, reportRowY(row), text});
         ++row;
     }
