@@ -199,6 +199,8 @@ void frmmdi::createFahrenheitMenuItem() {
         user().Fahrenheit = on ? kTrue : kFalse;
         if (frmdisplay* window = historyWindow())
             window->analysis()->loadFromDataset();
+        if (auto* live = qobject_cast<frmrealtime*>(realtimeWindow()))
+            live->showTemperatureUnit();
     });
 }
 
