@@ -99,8 +99,9 @@ TEST_P(FahrenheitExport, TemperatureChannelsInFahrenheitHumidityAsItIs) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(c.temperature))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8(c.humidity))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8(c.unit))) << text.toStdString();
-    if (c.statistics)
+    if (c.statistics) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.statistics))) << text.toStdString();
+    }
     // Nothing of the temperature channel is left in °C.
     for (const char* celsius : {"25.00", "\u00B0C", "\\'b0C"})
         EXPECT_FALSE(text.contains(QString::fromUtf8(celsius))) << celsius;
@@ -114,7 +115,7 @@ TEST_P(FahrenheitExport, TemperatureChannelsInFahrenheitHumidityAsItIs) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, FahrenheitExport,
     ::testing::Values(
-        FormCase{ExportFormat::TextReport, "r.txt", utf8Text, "       77.00       40.00",
+        FormCase{ExportFormat::TextReport, "r.txt", utf8Text, "       77.00       40.00", "40.00",
                  "Temperature(\u00B0F)", "Unit:\u00B0F,Max.:77.00,Min.:68.00,Average:72.50"},
         FormCase{ExportFormat::Document, "r.doc", rtfSource, "77.00", "40.00",
                  "Temperature(\\'b0F)", "Unit:\\'b0F,Max.:77.00,Min:68.00,Average:72.50"},
@@ -122,6 +123,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "Temperature(\u00B0F)", "Unit:\u00B0F,Max.:77.00,Min.:68.00,Average:72.50"},
         FormCase{ExportFormat::Csv, "r.csv", utf8Text, ",77,40\r\n", ",40\r\n",
                  "Temperature (\u00B0F)", nullptr}),
-    [](const auto& info) { return std::string(info.param.file).substr(2); });
+    [](const auto& instance) { return std::string(instance.param.file).substr(2); });
 
 } // namespace
