@@ -256,6 +256,9 @@ TEST(FahrenheitHistoryPicture, PictureForALook) {
     window.grab().save(QDir(folder).filePath(QStringLiteral("history-fahrenheit-graph.png")));
     tabs->setCurrentIndex(1);
     window.grab().save(QDir(folder).filePath(QStringLiteral("history-fahrenheit-sheet.png")));
+    Frmwarn limits(dialogs.services(), &window);
+    limits.show();
+    limits.grab().save(QDir(folder).filePath(QStringLiteral("display-limits-fahrenheit.png")));
 }
 
 } // namespace
