@@ -1,5 +1,7 @@
 #include "core/analysis/Fahrenheit.h"
 
+#include <algorithm>
+
 namespace korvalo::analysis {
 
 namespace {
@@ -72,5 +74,61 @@ LimitSet limitsToCelsius(const LimitSet& limits, const DatasetView& dataset) {
     }
     return converted;
 }
+
+LimitSet limitsToFahrenheit(const LimitSet& limits, const DatasetView& dataset) {
+    LimitSet converted = limits;
+    const int channels = std::min(dataset.ChannelCount, kUsedChannels);
+    for (int slot = 0; slot < channels; ++slot) {
+        if (!isTemperatureUnit(dataset.ChannelInfo[slot].Unit))
+            continue;
+        convert(converted[slot].high);
+        convert(converted[slot].low);
+    }
+    return converted;
+}
+
+float sampleToFahrenheit(float celsius) {
+    return static_cast<float>(celsiusToFahrenheit(static_cast<double>(celsius)));
+}
+
+bool showsFahrenheit(const UserRecord& record, int slot) {
+    return record.Fahrenheit != kFalse && slot >= 0 &&
+           slot < std::clamp<int>(record.ChannelCount, 0, kUsedChannels) &&
+           isTemperatureUnit(record.ChannelInfo[slot].Unit);
+}
+
+void recordToFahrenheit(UserRecord& copy) {
+    const int channels = std::clamp<int>(copy.ChannelCount, 0, kUsedChannels);
+    const auto samples = static_cast<size_t>(
+        std::clamp<qint64>(copy.SampleCount, 0, static_cast<qint64>(copy.SampleValue.size())));
+    for (int slot = 0; slot < channels; ++slot) {
+        ChannelRecord& info = copy.ChannelInfo[slot];
+        if (!isTemperatureUnit(info.Unit))
+            continue;
+        info.Unit = fahrenheitUnit();
+        for (size_t sample = 0; sample < samples; ++sample) {
+            float& value = copy.SampleValue[sample][slot];
+            value = sampleToFahrenheit(value);
+        }
+        for (int row : {StatMax, StatMin, StatAverage})
+            copy.ChannelStats[row][slot] = celsiusToFahrenheit(copy.ChannelStats[row][slot]);
+        for (int index : {2 * slot, 2 * slot + 1})
+            copy.DisplayLimit[index] = sampleToFahrenheit(copy.DisplayLimit[index]);
+        if (slot < kLimitChannels) {
+            convert(copy.AnalysisLimits[slot].high);
+            convert(copy.AnalysisLimits[slot].low);
+        }
+    }
+}
+
+DisplayRecord::DisplayRecord(const UserRecord& record) : m_record(record) {
+    if (record.Fahrenheit == kFalse)
+        return;
+    auto copy = std::make_unique<UserRecord>(record);
+    recordToFahrenheit(*copy);
+    m_copy = std::move(copy);
+}
+
+DisplayRecord::~DisplayRecord() = default;
 
 } // namespace korvalo::analysis

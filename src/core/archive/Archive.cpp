@@ -4,18 +4,24 @@
 #include "core/archive/ArchiveSchema.h"
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace korvalo {
 
 namespace {
 
-// A writer waits this long for another program's write to end before it reports failure.
-constexpr int kBusyTimeoutMs = 10000;
+// A writer waits this long for another program's write to end before it reports failure. A
+// machine under heavy load may hold a long import's lock for seconds.
+constexpr int kBusyTimeoutMs = 30000;
+// SQLite's "database is locked" (SQLITE_BUSY) as Qt reports it.
+const QString kSqliteBusy = QStringLiteral("5");
 constexpr int kConnectTimeoutSeconds = 5;
+constexpr unsigned long kBusyRetryMs = 5;
 
 QString nextConnectionName() {
     static QAtomicInt counter;
@@ -101,8 +107,7 @@ bool Archive::open() {
     if (!db.open())
         return fail(QStringLiteral("%1 cannot be opened: %2")
                         .arg(m_target.describe(), db.lastError().text()));
-    // WAL lets a second program read the file while this one writes.
-    if (sqlite && !exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+    if (sqlite && !useWriteAheadLog())
         return false;
 
     const std::optional<int> version = readSchemaVersion();
@@ -130,6 +135,26 @@ bool Archive::open() {
     }
     m_state = ArchiveState::Ready;
     return true;
+}
+
+bool Archive::useWriteAheadLog() {
+    // WAL lets a second program read the file while this one writes. Two programs that open a
+    // new file at once both switch it; SQLite refuses the one that finds the other switching
+    // at once, without waiting (waiting could deadlock), so it asks again until the other is
+    // done, when the file is in WAL already and the switch changes nothing.
+    QDeadlineTimer deadline(kBusyTimeoutMs);
+    for (;;) {
+        QSqlQuery query(database());
+        if (query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+            break;
+        if (query.lastError().nativeErrorCode() != kSqliteBusy || deadline.hasExpired())
+            return fail(QStringLiteral("the archive refused \"PRAGMA journal_mode=WAL\""), query);
+        query.finish();
+        QThread::msleep(kBusyRetryMs);
+    }
+    // In WAL a commit that is not synced to disk can be lost in a power cut but never
+    // corrupts the file; it spares a disk flush per import.
+    return exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
 }
 
 std::optional<int> Archive::readSchemaVersion() {

@@ -122,6 +122,7 @@ private:
     bool fail(const QString& what, const class QSqlQuery& query);
     bool fail(const QString& what);
     bool exec(const QString& statement);
+    bool useWriteAheadLog();
     bool beginWrite();
     bool commit();
     void rollback();

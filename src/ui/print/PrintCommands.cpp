@@ -1,5 +1,6 @@
 #include "ui/print/PrintCommands.h"
 
+#include "core/analysis/Fahrenheit.h"
 #include "core/archive/ArchiveEvents.h"
 #include "core/archive/AuditChain.h"
 #include "core/files/DataFile.h"
@@ -56,15 +57,18 @@ void printDataCommand(frmmdi& main) {
     const ChartSource chart = chartSourceOf(main.loadHistoryWindow());
     const BusyCursor busy;
     const UserRecord& data = user();
+    // The sheet and the graph show the dataset as the window does; the analysis converts its
+    // own figures.
+    const analysis::DisplayRecord shown(data);
     for (int copy = 0; copy < data.PrintCopies; ++copy) {
         if (data.PrintAnalysis != kFalse) {
             PrintAnalysisReport(main.services(), &main, print::analysisReportInputOf(data));
         } else if (data.PrintGraph != kFalse) {
-            print::GraphPageInput input = graphInputOf(chart());
+            print::GraphPageInput input = graphInputOf(shown.get(), chart());
             PrintGraphPage(main.services(), &main, input);
         } else {
             print::ReportInput input;
-            input.data = &data;
+            input.data = &shown.get();
             input.start = chart().start;
             input.pagination = print::paginateReport(data.ViewCount, data.ChannelCount);
             PrintReport(main.services(), &main, input);

@@ -37,7 +37,8 @@ bool PrintGraphPage(const AppServices& services, QWidget* parent,
 bool PrintAnalysisReport(const AppServices& services, QWidget* parent,
                          const print::AnalysisReportInput& input);
 
-// The graph page's input from the record and the chart.
-print::GraphPageInput graphInputOf(const print::ChartWindow& chart);
+// The graph page's input from the dataset as shown (the state record, or its °F display copy)
+// and the chart.
+print::GraphPageInput graphInputOf(const UserRecord& shown, const print::ChartWindow& chart);
 
 } // namespace korvalo

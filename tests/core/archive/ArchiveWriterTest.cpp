@@ -14,6 +14,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// True once the spy has caught a signal, whether it came before this call or during it: the
+// writer's thread may emit before the test starts to wait. The limit only ends a broken run.
+bool caught(QSignalSpy& spy) {
+    for (int waits = 0; spy.isEmpty() && waits < 60; ++waits)
+        spy.wait(1000);
+    return !spy.isEmpty();
+}
+
 struct Refusal {
     const char* name;
     ArchiveDriver driver;
@@ -49,7 +57,7 @@ TEST_P(ArchiveWriterRefusal, AReadOnlyOrFullArchiveIsReportedAndWrittenLater) {
 
         const DataFileContent dataset = memoryDownload(0, 299);
         writer.submit(seriesFromDataset(viewOf(dataset), QStringLiteral("download"), "COM1"));
-        ASSERT_TRUE(failed.wait(5000));
+        ASSERT_TRUE(caught(failed));
         EXPECT_FALSE(failed.first().at(0).toString().isEmpty());
         EXPECT_EQ(failed.first().at(1).toInt(), 1);
         writer.submit(downloadSeries(300, 309));
@@ -57,7 +65,7 @@ TEST_P(ArchiveWriterRefusal, AReadOnlyOrFullArchiveIsReportedAndWrittenLater) {
         EXPECT_EQ(dataset.SampleCount, 300); // the dataset itself is never touched
 
         *refuse = false;
-        ASSERT_TRUE(recovered.wait(5000));
+        ASSERT_TRUE(caught(recovered));
         EXPECT_EQ(written.count(), 2);
         Archive archive(backend->target());
         ASSERT_TRUE(archive.open());
