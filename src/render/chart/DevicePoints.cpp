@@ -12,15 +12,13 @@ namespace {
 // Device coordinates are kept well inside the rasteriser's fixed-point range.
 constexpr double kDeviceLimit = 4.0e6;
 
-// floor() of a coordinate, held at the limit; NaN goes to the lower one. Written out because
-// the library floor is a call per value where a conversion and a compare do.
+// floor() of a coordinate, held at the limit; NaN goes to the lower one. Written without
+// branches or library calls so that the loops over the points vectorise.
 int devicePixel(double value) {
-    if (!(value > -kDeviceLimit))
-        return static_cast<int>(-kDeviceLimit);
-    if (value > kDeviceLimit)
-        return static_cast<int>(kDeviceLimit);
-    const int truncated = static_cast<int>(value);
-    return truncated - (value < truncated ? 1 : 0);
+    const double held =
+        value > -kDeviceLimit ? (value < kDeviceLimit ? value : kDeviceLimit) : -kDeviceLimit;
+    const int truncated = static_cast<int>(held);
+    return truncated - (held < truncated ? 1 : 0);
 }
 
 } // namespace
@@ -36,33 +34,33 @@ DevicePoints toDevice(const PointTable& points, const QTransform& transform) {
     // The transform is a scale and a shift (no rotation), so x and y map independently.
     const double sx = transform.m11(), dx = transform.dx();
     const double sy = transform.m22(), dy = transform.dy();
-    const float* cell = points.cells.data();
-    const int stride = points.columns();
-    int* row = device.row.data();
-    for (int32_t j = 0; j < count; ++j, cell += stride, row += channels) {
-        device.column[j] = devicePixel(cell[0] * sx + dx);
-        for (int c = 0; c < channels; ++c) {
-            const float y = cell[c + 1];
-            if (std::isnan(y))
-                device.drawn[c] = 0;
-            row[c] = devicePixel(y * sy + dy);
-        }
-    }
-
-    int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+    const float* cells = points.cells.data();
+    const std::size_t stride = static_cast<std::size_t>(points.columns());
+    for (int32_t j = 0; j < count; ++j)
+        device.column[j] = devicePixel(cells[j * stride] * sx + dx);
+    int top = INT32_MAX, bottom = INT32_MIN; // of the drawn slots' points
     for (int c = 0; c < channels; ++c) {
-        if (!device.drawn[c])
-            continue;
+        const float* y = cells + c + 1;
+        int* row = device.row.data() + c;
+        bool nan = false;
+        int low = INT32_MAX, high = INT32_MIN;
         for (int32_t j = 0; j < count; ++j) {
-            top = std::min(top, device.rowOf(j, c));
-            bottom = std::max(bottom, device.rowOf(j, c));
+            const float value = y[j * stride];
+            nan |= std::isnan(value);
+            const int pixel = devicePixel(value * sy + dy);
+            row[static_cast<std::size_t>(j) * channels] = pixel;
+            low = std::min(low, pixel);
+            high = std::max(high, pixel);
+        }
+        device.drawn[c] = nan ? 0 : 1;
+        if (!nan) {
+            top = std::min(top, low);
+            bottom = std::max(bottom, high);
         }
     }
     if (top <= bottom && count > 0) {
-        const auto [first, last] = std::minmax_element(device.column.begin(), device.column.end());
-        left = *first;
-        right = *last;
-        device.bounds = QRect(QPoint(left, top), QPoint(right, bottom));
+        const auto [left, right] = std::minmax_element(device.column.begin(), device.column.end());
+        device.bounds = QRect(QPoint(*left, top), QPoint(*right, bottom));
     }
     return device;
 }

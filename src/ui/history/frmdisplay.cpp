@@ -112,6 +112,9 @@ void frmdisplay::buildWindow() {
     m_sheetView->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_sheetView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sheetView->setWordWrap(false);
+    // The sheet holds its own copy of the window's font, so that a new scale reaches its rows
+    // (a relayout of all of them) only when it is shown.
+    m_sheetView->setFont(font());
     m_sheetLayout = new QVBoxLayout(sheetPage);
     m_sheetLayout->addWidget(m_sheetView);
     // The sheet as designed, then at the window's scale whenever its tab is chosen.
@@ -143,13 +146,14 @@ void frmdisplay::placeWindowControls() {
 }
 
 void frmdisplay::placeSheet() {
-    // Row heights of a full sheet cost a signal per row: while the sheet is out of sight, its
-    // scale waits until its tab is chosen.
+    // Row heights of a full sheet cost a signal per row, and a font lays out its rows again:
+    // while the sheet is out of sight, its scale waits until its tab is chosen.
     if (m_tabs->currentWidget() != m_sheetView->parentWidget()) {
         m_sheetScalePending = true;
         return;
     }
     m_sheetScalePending = false;
+    m_sheetView->setFont(font());
     m_sheetView->verticalHeader()->setDefaultSectionSize(px(kSheetRowHeight));
     const int margin = px(kSheetMargin);
     m_sheetLayout->setContentsMargins(margin, margin, margin, margin);
