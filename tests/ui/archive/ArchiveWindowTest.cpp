@@ -189,9 +189,10 @@ TEST_F(ArchiveWindow, AnArchiveThatCannotBeWrittenIsReportedAndTheDownloadStands
     ASSERT_TRUE(readData());
     EXPECT_EQ(user().SampleCount, 32);
     // The link's entry already failed; what follows waits for the next try.
-    ASSERT_TRUE(failed.count() > 0 || failed.wait(5000));
-    for (int tries = 0; tries < 100 && m_main->statusPanel(1).isEmpty(); ++tries)
-        QTest::qWait(20);
+    m_main->archive().waitUntilTried();
+    ASSERT_TRUE(failed.count() > 0 || failed.wait(kWaitMs));
+    // The read command clears panel 1 as it ends; the archive's problem is shown again after.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_main->statusPanel(1).isEmpty(); }, kWaitMs));
     EXPECT_THAT(m_main->statusPanel(1).toStdString(), HasSubstr("Archive not written"));
     EXPECT_THAT(m_main->statusPanel(1).toStdString(), HasSubstr("tried again every minute"));
     EXPECT_TRUE(m_main->commandEnabled(Command::Save));
