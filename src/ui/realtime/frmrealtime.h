@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/ArchiveEvents.h"
 #include "core/layout/LayoutScale.h"
 #include "core/realtime/RecorderInfo.h"
 #include "ui/layout/LayoutSpacing.h"
@@ -116,7 +117,10 @@ private:
     QWidget* buildChannelTabs();
     void applyRecorderInfo(const RecorderInfoReplies& replies);
     void rememberRecorderLimits(const RecorderInfoReplies& replies);
-    void finishPropertiesSet(const PropertyWriteResult& result);
+    void finishPropertiesSet(const PropertyWriteResult& result,
+                             const RecorderSettingsText& written);
+    // The settings the window shows, as the audit log records them.
+    RecorderSettingsText shownSettings() const;
     void setJobRunning(bool running);
     void relayout(const layout::TwipMapper& mapper);
 
@@ -124,6 +128,7 @@ private:
     int m_channels = 0;
     QString m_channelCountText;
     QString m_typeName;
+    RecorderSettingsText m_readSettings; // as last read from the recorder
     QStringList m_labels;
     QStringList m_names;
 
