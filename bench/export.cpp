@@ -1,5 +1,5 @@
 // Time to export a full dataset (30001 samples x 4 channels) in each form, file written, and
-// the resident memory one export needs on top of the dataset.
+// the resident memory one export needs on top of the dataset; in °C and in °F.
 #include "core/files/export/ExportFormat.h"
 #include "core/state/Statistics.h"
 #include "core/state/User.h"
@@ -63,5 +63,17 @@ void BM_ExportFullDataset(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ExportFullDataset)->ArgName("form")->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+
+// The same with View > Temperature in °F on: the export also makes the °F copy of the record.
+void BM_ExportFullDatasetInFahrenheit(benchmark::State& state) {
+    user().Fahrenheit = kTrue;
+    BM_ExportFullDataset(state);
+    user().Fahrenheit = kFalse;
+}
+
+BENCHMARK(BM_ExportFullDatasetInFahrenheit)
+    ->ArgName("form")
+    ->DenseRange(1, 4)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

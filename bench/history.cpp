@@ -1,13 +1,17 @@
 // The historical window with a full dataset (30001 samples x 4 channels): its load step, and
-// one chart redraw, decimated against the segment-by-segment drawing on the same canvas.
+// one chart redraw, decimated against the segment-by-segment drawing on the same canvas; the
+// load step and the switch with temperatures in °F, and the °F display copy itself.
+#include "core/analysis/Fahrenheit.h"
 #include "core/history/ChartGeometry.h"
 #include "core/history/ChartScale.h"
 #include "core/state/User.h"
 #include "render/chart/ChartPainter.h"
 #include "ui/chart/ChartCanvas.h"
+#include "ui/history/AnalysisPanel.h"
 #include "ui/history/frmdisplay.h"
 #include "ui/shell/AppServices.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -136,6 +140,58 @@ void BM_WindowRedrawAndPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WindowRedrawAndPaint)->Unit(benchmark::kMillisecond);
+
+// The dataset in °C, shown in °F.
+void fillFullCelsiusDataset() {
+    fillFullDataset();
+    for (int k = 0; k < 4; ++k)
+        user().ChannelInfo[k].Unit = QStringLiteral("\u00B0C");
+    user().Fahrenheit = kTrue;
+}
+
+void BM_FahrenheitDisplayCopy(benchmark::State& state) {
+    fillFullCelsiusDataset();
+    for (auto _ : state) {
+        const analysis::DisplayRecord shown(user());
+        benchmark::DoNotOptimize(shown.get().SampleValue.data());
+    }
+    user().Fahrenheit = kFalse;
+}
+BENCHMARK(BM_FahrenheitDisplayCopy)->Unit(benchmark::kMillisecond);
+
+void BM_WindowLoadStepFahrenheit(benchmark::State& state) {
+    fillFullCelsiusDataset();
+    const AppServices services;
+    frmdisplay window(services);
+    window.resize(window.minimumSize());
+    for (auto _ : state) {
+        window.loadFromDataset();
+        benchmark::DoNotOptimize(window.start);
+    }
+    user().Fahrenheit = kFalse;
+}
+BENCHMARK(BM_WindowLoadStepFahrenheit)->Unit(benchmark::kMillisecond);
+
+// View > Temperature in °F switched with the window open: every view of the window refreshed.
+void BM_TemperatureUnitSwitch(benchmark::State& state) {
+    fillFullCelsiusDataset();
+    const AppServices services;
+    frmdisplay window(services);
+    window.resize(window.minimumSize());
+    for (auto _ : state) {
+        user().Fahrenheit = user().Fahrenheit != kFalse ? kFalse : kTrue;
+        window.refreshTemperatureUnit();
+        benchmark::DoNotOptimize(window.start);
+        // The analysis it starts runs on a worker thread: let it finish outside the timing, so
+        // the workers do not pile up.
+        state.PauseTiming();
+        while (window.analysis()->computing())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        state.ResumeTiming();
+    }
+    user().Fahrenheit = kFalse;
+}
+BENCHMARK(BM_TemperatureUnitSwitch)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

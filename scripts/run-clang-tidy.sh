@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# clang-tidy-14 with the checks of .clang-tidy over src, app and sim, from a build folder's
+# run-clang-tidy-14 with the checks of .clang-tidy over src, app and sim, from a build folder's
 # compile_commands.json (every CMake build writes one). Fails on any finding.
 # Usage: run-clang-tidy.sh [BUILD_DIR]   (default: build)
 # KORVALO_JOBS caps the files checked side by side (default: the processors this may use).
@@ -11,12 +11,14 @@ build=${1:-$root/build}
     echo "error: $build/compile_commands.json is missing: configure that build first" >&2
     exit 2
 }
+# The sources go to run-clang-tidy-14 several to a translation unit (clang-tidy-batched.py says
+# why); the findings name each source's own lines.
 status=0
-output=$(run-clang-tidy-14 -j "${KORVALO_JOBS:-$(nproc 2>/dev/null || echo 2)}" -p "$build" -quiet \
-    -extra-arg=-w "^$root/(src|app|sim)/" 2>&1) || status=$?
-# Keep the findings and the summary, not the command line of every file.
-grep -v -e '^clang-tidy-14 ' -e 'warnings generated\.$' -e '^Suppressed [0-9]* warnings' \
-    -e '^Use -header-filter=' -e '^Running clang-tidy' <<<"$output" || true
+output=$(python3 "$root/scripts/clang-tidy-batched.py" "$build" "^$root/(src|app|sim)/" \
+    "${KORVALO_JOBS:-$(nproc 2>/dev/null || echo 2)}" 2>&1) || status=$?
+# Keep the findings and the summary, not the noise of every file.
+grep -v -e 'warnings generated\.$' -e '^Suppressed [0-9]* warnings' -e '^Use -header-filter=' \
+    -e '^Running clang-tidy' -e '^[0-9]* warnings* treated as errors' <<<"$output" || true
 if [ "$status" -ne 0 ]; then
     echo "clang-tidy found faults (above); fix them or, where a finding is wrong, suppress it"
     echo "with // NOLINT(check-name) and the reason on that line."

@@ -33,6 +33,9 @@ void declareConvert(QCommandLineParser& parser) {
         QStringLiteral("OUT"),
         QStringLiteral("The file to write; its extension (.vrd, .txt, .doc, .xls or .csv) "
                        "chooses the format."));
+    parser.addOption({QStringLiteral("fahrenheit"),
+                      QStringLiteral("Temperature values, statistics and units of the export in "
+                                     "\u00B0F (not for a .vrd, which keeps \u00B0C).")});
     declareNoArchiveOption(parser);
 }
 
@@ -51,6 +54,14 @@ int runConvert(const QCommandLineParser& parser) {
                      qPrintable(output));
         return kExitUsage;
     }
+    const bool fahrenheit = parser.isSet(QStringLiteral("fahrenheit"));
+    if (fahrenheit && toDataFile) {
+        std::fprintf(stderr,
+                     "korvalo-cli convert: %s: --fahrenheit is for the exports (.txt, .doc, "
+                     ".xls, .csv); a .vrd data file always keeps \u00B0C\n",
+                     qPrintable(output));
+        return kExitUsage;
+    }
 
     if (!QFileInfo(input).isFile())
         return fail("File Lose", input);
@@ -62,6 +73,8 @@ int runConvert(const QCommandLineParser& parser) {
     UserRecord& data = user();
     copyIntoRecord(read.content, data);
     ComputeStatistics();
+    // The export converts a copy; the record read stays in °C.
+    data.Fahrenheit = fahrenheit ? kTrue : kFalse;
 
     const FileWriteResult saved =
         toDataFile ? writeDataFile(output, viewOf(data)) : exportDataset(*format, data, output);
@@ -76,7 +89,8 @@ int runConvert(const QCommandLineParser& parser) {
 }
 
 const CliRegistration registration({"convert",
-                                    "IN.vrd OUT   (OUT ending in .vrd, .txt, .doc, .xls or .csv)",
+                                    "IN.vrd OUT [--fahrenheit]   (OUT ending in .vrd, .txt, "
+                                    ".doc, .xls or .csv; --fahrenheit not with .vrd)",
                                     "Convert a data file to a data file or an export, as Save "
                                     "and Save As write them.",
                                     declareConvert, runConvert});

@@ -44,15 +44,14 @@ int runPrint(const QCommandLineParser& parser) {
     return exitCode;
 }
 
-const CliRegistration
-    registration({"print",
-                  "IN.vrd (--sheet | --graph [--channels 1,2,..] | "
-                  "--analysis [--channels 1,2,..] [--mkt-dh KJ_PER_MOL] [--fahrenheit]) "
-                  "[--high CH=VALUE]... [--low CH=VALUE]... "
-                  "[--landscape] -o OUT.pdf",
-                  "Print the sheet report, the graph page or the analysis "
-                  "report of a data file to a PDF.",
-                  declarePrint, runPrint});
+const CliRegistration registration({"print",
+                                    "IN.vrd (--sheet | --graph [--channels 1,2,..] | "
+                                    "--analysis [--channels 1,2,..] [--mkt-dh KJ_PER_MOL]) "
+                                    "[--high CH=VALUE]... [--low CH=VALUE]... "
+                                    "[--fahrenheit] [--landscape] -o OUT.pdf",
+                                    "Print the sheet report, the graph page or the analysis "
+                                    "report of a data file to a PDF.",
+                                    declarePrint, runPrint});
 
 } // namespace
 

@@ -74,7 +74,7 @@ int runPrintJob(const PrintOptions& options) {
         limitError =
             analysis::checkLimitChannels(data.AnalysisLimits, data.ChannelCount, options.input);
     if (limitError.isEmpty() && options.fahrenheit) {
-        // Limits typed in °F; the analysis runs in °C and is shown in °F.
+        // Limits typed in °F are kept in °C; the pages show the temperatures in °F.
         data.AnalysisLimits = analysis::limitsToCelsius(data.AnalysisLimits, viewOf(data));
         data.Fahrenheit = kTrue;
     }
@@ -90,8 +90,12 @@ int runPrintJob(const PrintOptions& options) {
         return kExitUsage;
     }
 
-    const print::ChartWindow chart = print::wholeDatasetChart(data);
-    data.ViewCount = chart.viewCount;
+    // The sheet and the graph show every sample, in °F with --fahrenheit (a display copy: the
+    // analysis reads the dataset itself and converts its own figures).
+    data.ViewCount = data.SampleCount;
+    const analysis::DisplayRecord display(data);
+    const UserRecord& shown = display.get();
+    const print::ChartWindow chart = print::wholeDatasetChart(shown);
     data.ChartMax = chart.chartMax;
     data.ChartMin = chart.chartMin;
 
@@ -100,7 +104,7 @@ int runPrintJob(const PrintOptions& options) {
         if (options.landscape)
             std::fprintf(stderr, "korvalo-cli print: the sheet report is always portrait\n");
         print::ReportInput input;
-        input.data = &data;
+        input.data = &shown;
         input.start = chart.start;
         input.pagination = print::paginateReport(data.ViewCount, data.ChannelCount);
         written = print::writePdf(options.output, print::fullPageA4(QPageLayout::Portrait),
@@ -124,7 +128,7 @@ int runPrintJob(const PrintOptions& options) {
                                   });
     } else {
         print::GraphPageInput input;
-        input.data = &data;
+        input.data = &shown;
         input.chart = chart;
         if (!parseChannels(options.channels, data.ChannelCount, input.printChannel)) {
             std::fprintf(stderr, "korvalo-cli print: --channels must list channels 1 to %d\n",

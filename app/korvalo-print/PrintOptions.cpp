@@ -19,8 +19,7 @@ void declarePrintOptions(QCommandLineParser& parser) {
                       QStringLiteral("Low limit of channel CH, for --graph and --analysis."),
                       QStringLiteral("CH=VALUE")});
     parser.addOption({QStringLiteral("fahrenheit"),
-                      QStringLiteral("The analysis report in \u00B0F; --high and --low in \u00B0F "
-                                     "(--analysis only).")});
+                      QStringLiteral("Temperatures in \u00B0F; --high and --low in \u00B0F.")});
     parser.addOption({QStringLiteral("mkt-dh"),
                       QStringLiteral("Activation energy of the MKT in kJ/mol, for --analysis."),
                       QStringLiteral("KJ_PER_MOL")});
@@ -54,8 +53,6 @@ QString readPrintOptions(const QCommandLineParser& parser, PrintOptions& options
     if ((parser.isSet(QStringLiteral("high")) || parser.isSet(QStringLiteral("low"))) &&
         options.sheet)
         return QStringLiteral("--high and --low apply to --graph and --analysis only");
-    if (options.fahrenheit && !options.analysis)
-        return QStringLiteral("--fahrenheit applies to --analysis only");
     if (parser.isSet(QStringLiteral("mkt-dh")) && !options.analysis)
         return QStringLiteral("--mkt-dh applies to --analysis only");
     return {};

@@ -20,11 +20,11 @@ struct PrintOptions {
     QStringList highLimits;   // "CH=VALUE" of each --high
     QStringList lowLimits;    // "CH=VALUE" of each --low
     QString activationEnergy; // --mkt-dh when given
-    bool fahrenheit = false;  // --fahrenheit (the analysis report only)
+    bool fahrenheit = false;  // --fahrenheit: temperatures in °F, --high / --low read in °F
 };
 
 // IN.vrd, --sheet, --graph, --analysis, --channels LIST, --high/--low CH=VALUE, --mkt-dh,
-// --landscape, -o OUT.pdf.
+// --fahrenheit, --landscape, -o OUT.pdf.
 void declarePrintOptions(QCommandLineParser& parser);
 // The options read back from a parsed parser; an error text when they do not fit the usage
 // (the channel list is checked against the file later).

@@ -1,5 +1,6 @@
 #include "core/realtime/LiveLimits.h"
 
+#include "core/analysis/Fahrenheit.h"
 #include "core/link/DownloadBlocks.h"
 #include "core/link/Replies.h"
 
@@ -18,13 +19,13 @@ std::vector<float> liveReplyValues(const QByteArray& reply, int channels) {
 }
 
 namespace {
-// A limit box's number as a 32-bit float; nothing when the text is not a number.
-std::optional<float> limitNumber(const QString& text) {
+// A limit box's number in °C as a 32-bit float; nothing when the text is not a number.
+std::optional<float> limitNumber(const QString& text, bool fahrenheit) {
     bool ok = false;
     const double value = QLocale::c().toDouble(text.trimmed(), &ok);
     if (!ok)
         return std::nullopt;
-    return static_cast<float>(value);
+    return static_cast<float>(fahrenheit ? analysis::fahrenheitToCelsius(value) : value);
 }
 } // namespace
 
@@ -39,12 +40,14 @@ QString shortestFloatText(float value) {
 }
 
 LimitCheck checkLiveLimits(const std::vector<float>& values, const QStringList& upTexts,
-                           const QStringList& downTexts, const QStringList& channelNames) {
+                           const QStringList& downTexts, const QStringList& channelNames,
+                           const LiveUnits& boxUnits) {
     LimitCheck check;
     for (size_t i = 0; i < values.size(); ++i) {
         const int at = static_cast<int>(i);
-        const auto up = limitNumber(upTexts.value(at));
-        const auto down = limitNumber(downTexts.value(at));
+        const bool fahrenheit = boxUnits.inFahrenheit(at);
+        const auto up = limitNumber(upTexts.value(at), fahrenheit);
+        const auto down = limitNumber(downTexts.value(at), fahrenheit);
         const bool outside = !up || !down || values[i] > *up || values[i] < *down;
         if (outside) {
             check.out = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/realtime/LiveBuffer.h"
+#include "core/realtime/LiveUnits.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,8 +26,11 @@ struct LimitCheck {
 };
 
 // Compares each value with its limit boxes; a value equal to a limit is inside, a limit text
-// that is not a number puts the channel out of range.
+// that is not a number puts the channel out of range. The boxes of a channel boxUnits shows in
+// °F hold °F: their limits are taken to °C as doubles, then to the float the value is compared
+// with.
 LimitCheck checkLiveLimits(const std::vector<float>& values, const QStringList& upTexts,
-                           const QStringList& downTexts, const QStringList& channelNames);
+                           const QStringList& downTexts, const QStringList& channelNames,
+                           const LiveUnits& boxUnits = {});
 
 } // namespace korvalo

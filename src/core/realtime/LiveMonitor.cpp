@@ -12,6 +12,12 @@ void LiveMonitor::setUpSheets(const QStringList& channelLabels, const QStringLis
     m_warn.setUp(channelLabels);
 }
 
+void LiveMonitor::showIn(const QStringList& channelLabels, const LiveUnits& units) {
+    m_labels = channelLabels;
+    m_sheet.showIn(channelLabels, units);
+    m_warn.showIn(channelLabels, units);
+}
+
 QString LiveMonitor::linkStateText() const {
     return m_linkFailures < 2 ? QStringLiteral("Link Ok") : QStringLiteral("Link Error");
 }
@@ -19,11 +25,12 @@ QString LiveMonitor::linkStateText() const {
 LiveMonitor::TickReport
 LiveMonitor::pollSucceeded(const std::vector<float>& values, const QStringList& upTexts,
                            const QStringList& downTexts, const QString& timeText,
-                           const OnlineRecordHeader& header, const QDateTime& localNow) {
+                           const OnlineRecordHeader& header, const QDateTime& localNow,
+                           const LiveUnits& boxUnits) {
     TickReport report;
     std::vector<float> channelValues = values;
     channelValues.resize(m_names.size(), 0.0f);
-    const LimitCheck check = checkLiveLimits(channelValues, upTexts, downTexts, m_names);
+    const LimitCheck check = checkLiveLimits(channelValues, upTexts, downTexts, m_names, boxUnits);
     report.out = check.out;
     report.warn = check.message;
 

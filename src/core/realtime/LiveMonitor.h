@@ -23,6 +23,9 @@ public:
 
     // Columns of both sheets for the recorder type; empties them (the buffer keeps its samples).
     void setUpSheets(const QStringList& channelLabels, const QStringList& channelNames);
+    // Both sheets' channel columns under these labels and their values in these units; the rows
+    // stay (the buffer holds °C whatever they show).
+    void showIn(const QStringList& channelLabels, const LiveUnits& units);
 
     LiveBuffer& buffer() { return m_buffer; }
     const LiveBuffer& buffer() const { return m_buffer; }
@@ -40,10 +43,12 @@ public:
         OnlineRecorder::WriteReport files; // the online-record files this tick wrote
         OnlineRecorder::JournalState journal = OnlineRecorder::JournalState::Holds;
     };
-    // A tick whose poll answered: values are the channel values of the reply (unrounded).
+    // A tick whose poll answered: values are the channel values of the reply (unrounded);
+    // boxUnits are the units the limit texts were typed in.
     TickReport pollSucceeded(const std::vector<float>& values, const QStringList& upTexts,
                              const QStringList& downTexts, const QString& timeText,
-                             const OnlineRecordHeader& header, const QDateTime& localNow);
+                             const OnlineRecordHeader& header, const QDateTime& localNow,
+                             const LiveUnits& boxUnits = {});
     // A tick whose poll failed three times.
     void pollFailed() { ++m_linkFailures; }
 

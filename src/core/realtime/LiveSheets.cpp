@@ -14,6 +14,12 @@ QStringList sheetHeaders(const QStringList& labels, bool warn) {
         headers << QStringLiteral("Warn");
     return headers;
 }
+
+// Replaces the channel columns' headers of a model whose column count stays.
+void replaceChannelHeaders(QStringList& headers, const QStringList& labels) {
+    for (int k = 0; k < labels.size() && k + 2 < headers.size(); ++k)
+        headers[k + 2] = labels[k];
+}
 } // namespace
 
 LiveSheetModel::LiveSheetModel(LiveBuffer& buffer, QObject* parent)
@@ -42,6 +48,15 @@ void LiveSheetModel::append(const QString& time, const LiveValues& values) {
     endInsertRows();
 }
 
+void LiveSheetModel::showIn(const QStringList& channelLabels, const LiveUnits& units) {
+    replaceChannelHeaders(m_headers, channelLabels);
+    m_units = units;
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 int LiveSheetModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : std::min(m_rows, m_buffer.count());
 }
@@ -59,7 +74,7 @@ QString LiveSheetModel::cell(int row, int column) const {
     if (column == 1)
         return m_buffer.timeAt(j);
     if (column - 2 < m_channels && column >= 2)
-        return shortestFloatText(m_buffer.valuesAt(j)[column - 2]);
+        return m_units.shownText(column - 2, m_buffer.valuesAt(j)[column - 2]);
     return {};
 }
 
@@ -102,6 +117,15 @@ void LiveWarnModel::append(int number, const QString& time, const LiveValues& va
     endInsertRows();
 }
 
+void LiveWarnModel::showIn(const QStringList& channelLabels, const LiveUnits& units) {
+    replaceChannelHeaders(m_headers, channelLabels);
+    m_units = units;
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 int LiveWarnModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
@@ -120,7 +144,7 @@ QString LiveWarnModel::cell(int row, int column) const {
     if (column == 1)
         return r.time;
     if (column >= 2 && column - 2 < m_channels)
-        return shortestFloatText(r.values[column - 2]);
+        return m_units.shownText(column - 2, r.values[column - 2]);
     if (column == m_channels + 2)
         return r.warn;
     return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/realtime/LiveBuffer.h"
+#include "core/realtime/LiveUnits.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -24,6 +25,8 @@ public:
     void setUp(const QStringList& channelLabels);
     // Adds a sample to the buffer and its row to the sheet.
     void append(const QString& time, const LiveValues& values);
+    // Shows the columns under these labels and the values in these units, keeping the rows.
+    void showIn(const QStringList& channelLabels, const LiveUnits& units);
 
     QString cell(int row, int column) const; // data row 0 .. rowCount() - 1
     QStringList headers() const { return m_headers; }
@@ -38,6 +41,7 @@ private:
 
     LiveBuffer& m_buffer;
     QStringList m_headers;
+    LiveUnits m_units;
     int m_channels = 0;
     int m_rows = 0; // the newest m_rows samples of the buffer are shown
 };
@@ -52,6 +56,8 @@ public:
 
     void setUp(const QStringList& channelLabels);
     void append(int number, const QString& time, const LiveValues& values, const QString& warn);
+    // Shows the columns under these labels and the values in these units, keeping the rows.
+    void showIn(const QStringList& channelLabels, const LiveUnits& units);
 
     QString cell(int row, int column) const;
     QStringList headers() const { return m_headers; }
@@ -70,6 +76,7 @@ private:
     };
     std::deque<Row> m_rows;
     QStringList m_headers;
+    LiveUnits m_units;
     int m_channels = 0;
     bool m_renumbered = false;
 };

@@ -1,28 +1,24 @@
 #include "render/chart/ChartPainter.h"
 
+#include "render/chart/CurveRuns.h"
+#include "render/chart/DevicePoints.h"
+#include "render/chart/LinePixels.h"
+
+#include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace korvalo::chart {
 
 namespace {
-
-// Device coordinates are kept well inside the rasteriser's fixed-point range.
-constexpr double kDeviceLimit = 4.0e6;
-
-int devicePixel(double value) {
-    if (!(value > -kDeviceLimit)) // also NaN
-        return static_cast<int>(-kDeviceLimit);
-    if (value > kDeviceLimit)
-        return static_cast<int>(kDeviceLimit);
-    return static_cast<int>(std::floor(value));
-}
 
 QPen curvePen(const QColor& colour) {
     QPen pen(colour);
@@ -33,37 +29,6 @@ QPen curvePen(const QColor& colour) {
 
 QPointF pixelCentre(int column, int row) {
     return QPointF(column + 0.5, row + 0.5);
-}
-
-// Device pixel of every point: column per sample, row per sample and slot.
-struct DevicePoints {
-    std::vector<int> column;
-    std::vector<int> row;    // [sample * channels + slot]
-    std::vector<char> drawn; // false for a slot with no scale (NaN)
-    int channels = 0;
-    int rowOf(int32_t j, int c) const { return row[static_cast<std::size_t>(j) * channels + c]; }
-};
-
-DevicePoints toDevice(const PointTable& points, const QTransform& transform) {
-    DevicePoints device;
-    device.channels = points.channels;
-    device.column.resize(points.count);
-    device.row.resize(static_cast<std::size_t>(points.count) * points.channels);
-    device.drawn.assign(points.channels, 1);
-    // The transform is a scale and a shift (no rotation), so x and y map independently.
-    const double sx = transform.m11(), dx = transform.dx();
-    const double sy = transform.m22(), dy = transform.dy();
-    for (int32_t j = 0; j < points.count; ++j) {
-        device.column[j] = devicePixel(points.x(j) * sx + dx);
-        for (int c = 0; c < points.channels; ++c) {
-            const float y = points.y(j, c);
-            if (std::isnan(y))
-                device.drawn[c] = 0;
-            device.row[static_cast<std::size_t>(j) * points.channels + c] =
-                devicePixel(y * sy + dy);
-        }
-    }
-    return device;
 }
 
 void drawSegmentBySegment(QPainter& painter, const DevicePoints& device, int32_t count,
@@ -191,6 +156,88 @@ void drawDecimated(QPainter& painter, const DevicePoints& device, int32_t count,
     }
 }
 
+// The decimated curves as runs of pixels, each pixel set once, where that leaves the same pixels
+// as the engine's lines would: a raster device with every point on it, drawing in its own
+// pixels (a whole-pixel shift at most), opaque colours painted over what is there. False where
+// it does not, or a segment's pixels are not known; nothing is drawn then.
+bool fillCurveRuns(QPainter& painter, const DevicePoints& device, int32_t count,
+                   const std::array<QColor, 4>& colours, int firstRow, int lastRow) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice())
+        return false;
+    if (painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter.opacity() != 1.0)
+        return false;
+    for (int c = 0; c < device.channels; ++c)
+        if (device.drawn[c] && colours[c].alpha() != 255)
+            return false;
+    const QTransform toEngine = painter.deviceTransform();
+    if (toEngine.type() > QTransform::TxTranslate || toEngine.dx() != std::round(toEngine.dx()) ||
+        toEngine.dy() != std::round(toEngine.dy()))
+        return false;
+    // The engine cuts a line at a pixel beyond its device's edges before it draws it, which
+    // moves the pixels of what is left; lines that end within that are drawn whole.
+    const QPaintDevice* target = engine->paintDevice();
+    const QRect onTarget =
+        device.bounds.translated(static_cast<int>(toEngine.dx()), static_cast<int>(toEngine.dy()));
+    if (!QRect(0, 0, target->width(), target->height()).adjusted(-1, -1, 1, 1).contains(onTarget))
+        return false;
+
+    // The learnt line shapes serve every later picture drawn on this thread.
+    thread_local LinePixels lines;
+    const QImage::Format format = target->devType() == QInternal::Image
+                                      ? static_cast<const QImage*>(target)->format()
+                                      : QImage::Format_Invalid;
+    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied) {
+        // On an image of 32-bit pixels the runs go onto a transparent layer that is drawn over
+        // it once: a filled rect costs a call per pixel row, and runs are one pixel wide.
+        // Opaque over transparent leaves exactly the runs' pixels, and the engine clips the
+        // layer as it would clip them. Lines stay within their points' box, give or take the
+        // rows of rounding, so the layer does.
+        const QRect box =
+            device.bounds.adjusted(0, -LinePixels::kRowSlack, 0, LinePixels::kRowSlack);
+        const QRect area = box & QRect(QPoint(box.left(), firstRow), QPoint(box.right(), lastRow));
+        if (area.isEmpty())
+            return true; // every pixel would be clipped away
+        // The layer's memory is kept for the next picture of this thread.
+        thread_local std::vector<QRgb> pixels;
+        const std::size_t stride = static_cast<std::size_t>(area.width());
+        pixels.assign(stride * static_cast<std::size_t>(area.height()), 0);
+        std::array<QRgb, 4> opaque{};
+        for (int c = 0; c < 4; ++c)
+            opaque[c] = colours[c].rgba(); // opaque, so premultiplied as it is
+        const bool known = curveRuns(device, count, firstRow, lastRow, lines,
+                                     [&](int column, int top, int height, int slot) {
+                                         QRgb* pixel = pixels.data() + (top - area.top()) * stride +
+                                                       (column - area.left());
+                                         for (int r = 0; r < height; ++r, pixel += stride)
+                                             *pixel = opaque[slot];
+                                     });
+        if (!known)
+            return false;
+        const QImage layer(reinterpret_cast<const uchar*>(pixels.data()), area.width(),
+                           area.height(), static_cast<qsizetype>(stride * sizeof(QRgb)),
+                           QImage::Format_ARGB32_Premultiplied);
+        painter.drawImage(area.topLeft(), layer);
+        return true;
+    }
+    std::array<std::vector<QRect>, 4> runs;
+    const bool known = curveRuns(device, count, firstRow, lastRow, lines,
+                                 [&](int column, int top, int height, int slot) {
+                                     runs[slot].emplace_back(column, top, 1, height);
+                                 });
+    if (!known)
+        return false;
+    painter.setPen(Qt::NoPen);
+    for (int c = 0; c < 4; ++c) {
+        if (runs[c].empty())
+            continue;
+        painter.setBrush(colours[c]);
+        painter.drawRects(runs[c].data(), static_cast<int>(runs[c].size()));
+    }
+    return true;
+}
+
 } // namespace
 
 void drawChartGrid(QPainter& painter, QSizeF plot) {
@@ -232,12 +279,12 @@ void drawChartCurves(QPainter& painter, QSizeF plot, const PointTable& points,
     for (int c = 0; c < 4; ++c)
         pens[c] = curvePen(colours[c]);
 
+    const int firstRow = static_cast<int>(std::floor(deviceRect.top()));
+    const int lastRow = static_cast<int>(std::ceil(deviceRect.bottom())) - 1;
     if (drawing == CurveDrawing::SegmentBySegment)
         drawSegmentBySegment(painter, device, points.count, pens);
-    else
-        drawDecimated(painter, device, points.count, pens,
-                      static_cast<int>(std::floor(deviceRect.top())),
-                      static_cast<int>(std::ceil(deviceRect.bottom())) - 1);
+    else if (!fillCurveRuns(painter, device, points.count, colours, firstRow, lastRow))
+        drawDecimated(painter, device, points.count, pens, firstRow, lastRow);
     painter.restore();
 }
 

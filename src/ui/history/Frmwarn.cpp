@@ -1,5 +1,6 @@
 #include "ui/history/Frmwarn.h"
 
+#include "core/analysis/Fahrenheit.h"
 #include "core/history/ValueText.h"
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
@@ -20,6 +21,16 @@
 #include <cmath>
 
 namespace korvalo {
+
+namespace {
+
+// A fixed scale limit as the dialog shows it: in °F for a slot shown in °F.
+float shownLimit(const UserRecord& record, int slot, float celsius) {
+    return analysis::showsFahrenheit(record, slot) ? analysis::sampleToFahrenheit(celsius)
+                                                   : celsius;
+}
+
+} // namespace
 
 bool parseLimitText(const QString& text, float& value) {
     bool ok = false;
@@ -67,13 +78,17 @@ Frmwarn::Frmwarn(const AppServices& services, QWidget* parent)
         m_tabs->addTab(page, QString());
     }
 
-    for (int i = 0; i < 8; ++i)
-        m_limits[i]->setText(history::fixed2Text(u.DisplayLimit[i]));
+    for (int i = 0; i < 8; ++i) {
+        m_shownLimits[i] = history::fixed2Text(shownLimit(u, i / 2, u.DisplayLimit[i]));
+        m_limits[i]->setText(m_shownLimits[i]);
+    }
     const int channels = qBound<int>(0, u.ChannelCount, 4);
     for (int k = 0; k < 4; ++k) {
         m_auto[k]->setChecked(u.LimitAuto[k] == 1);
         if (k < channels) {
-            m_tabs->setTabText(k, u.ChannelInfo[k].Name + QLatin1Char(' ') + u.ChannelInfo[k].Unit);
+            const QString unit = analysis::showsFahrenheit(u, k) ? analysis::fahrenheitUnit()
+                                                                 : u.ChannelInfo[k].Unit;
+            m_tabs->setTabText(k, u.ChannelInfo[k].Name + QLatin1Char(' ') + unit);
         } else {
             m_tabs->setTabText(k, QString());
             m_tabs->setTabEnabled(k, false);
@@ -115,8 +130,13 @@ void Frmwarn::Command1_Click() {
         }
     }
     UserRecord& u = user();
-    for (int i = 0; i < 8; ++i)
-        u.DisplayLimit[i] = limits[i];
+    for (int i = 0; i < 8; ++i) {
+        // A limit shown in °F and typed anew is kept in °C; one left as shown keeps its value.
+        if (!analysis::showsFahrenheit(u, i / 2))
+            u.DisplayLimit[i] = limits[i];
+        else if (m_limits[i]->text() != m_shownLimits[i])
+            u.DisplayLimit[i] = static_cast<float>(analysis::fahrenheitToCelsius(limits[i]));
+    }
     for (int k = 0; k < 4; ++k)
         u.LimitAuto[k] = m_auto[k]->isChecked() ? 1 : 0;
     accept();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <array>
 
@@ -16,6 +17,8 @@ struct AppServices;
 
 // "Display Limit Set": per channel slot an automatic scale or fixed up and down limits.
 // Ok stores all eight limits and the four switches, or nothing when a text is not a number.
+// While temperatures are shown in °F, a temperature channel's limits are shown and typed in °F
+// and kept in °C.
 class Frmwarn : public QDialog {
     Q_OBJECT
 public:
@@ -36,6 +39,7 @@ private:
     QTabWidget* m_tabs = nullptr;         // SSTab1
     std::array<QCheckBox*, 4> m_auto{};   // Check1(k)
     std::array<QLineEdit*, 8> m_limits{}; // Text1(2k) up, Text1(2k + 1) down
+    std::array<QString, 8> m_shownLimits; // the texts the limits were shown with
     QPushButton* m_ok = nullptr;          // Command1
     QPushButton* m_cancel = nullptr;      // Command2
 };

@@ -10,16 +10,33 @@ void HistorySheetModel::load(const UserRecord& record) {
     beginResetModel();
     const int count = qBound<int>(0, record.SampleCount, kMaxSamples);
     m_channels = count > 0 ? qBound<int>(0, record.ChannelCount, kUsedChannels) : 0;
-    m_header.clear();
-    if (count > 0) {
-        m_header << QStringLiteral("Number") << QStringLiteral("Time");
-        for (int k = 0; k < m_channels; ++k)
-            m_header << record.ChannelInfo[k].Name + QLatin1Char('(') + record.ChannelInfo[k].Unit +
-                            QLatin1Char(')');
-    }
+    takeHeader(record, count);
     m_times.assign(record.SampleTime.begin(), record.SampleTime.begin() + count);
     m_values.assign(record.SampleValue.begin(), record.SampleValue.begin() + count);
     endResetModel();
+}
+
+void HistorySheetModel::takeHeader(const UserRecord& record, int count) {
+    m_header.clear();
+    if (count <= 0)
+        return;
+    m_header << QStringLiteral("Number") << QStringLiteral("Time");
+    for (int k = 0; k < m_channels; ++k)
+        m_header << record.ChannelInfo[k].Name + QLatin1Char('(') + record.ChannelInfo[k].Unit +
+                        QLatin1Char(')');
+}
+
+void HistorySheetModel::reload(const UserRecord& record) {
+    const int count = qBound<int>(0, record.SampleCount, kMaxSamples);
+    const int channels = count > 0 ? qBound<int>(0, record.ChannelCount, kUsedChannels) : 0;
+    if (count == 0 || count != rowCount() || channels != m_channels) {
+        load(record);
+        return;
+    }
+    takeHeader(record, count);
+    m_values.assign(record.SampleValue.begin(), record.SampleValue.begin() + count);
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    emit dataChanged(index(0, 2), index(count - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
 void HistorySheetModel::clear() {

@@ -22,6 +22,9 @@ public:
 
     // Takes the dataset of the record (empty when it has no samples).
     void load(const UserRecord& record);
+    // Takes the record's values and headers again (the same dataset in another unit): with the
+    // same rows and columns the views keep their scroll position and selection.
+    void reload(const UserRecord& record);
     void clear();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -36,6 +39,7 @@ public:
     QString textMatrix(int row, int column) const;
 
 private:
+    void takeHeader(const UserRecord& record, int count);
     QString cellText(int sample, int column) const;
 
     int m_channels = 0;

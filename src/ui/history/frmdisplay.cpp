@@ -1,5 +1,7 @@
 #include "ui/history/frmdisplay.h"
 
+#include "core/analysis/Fahrenheit.h"
+#include "core/files/DataFile.h"
 #include "core/history/ChartGeometry.h"
 #include "core/history/FactList.h"
 #include "core/history/ValueText.h"
@@ -31,6 +33,20 @@
 namespace korvalo {
 
 using namespace history;
+
+namespace {
+
+// The slot's scale with the record's display settings; a fixed scale, kept in °C, is shown in
+// °F with the slot's values.
+ChannelScale shownScaleFor(const UserRecord& record, int slot, const ChannelWindow& window) {
+    if (!analysis::showsFahrenheit(record, slot))
+        return channelScaleFor(record, slot, window);
+    return channelScale(windowRange(window), record.LimitAuto[slot] == 1,
+                        analysis::sampleToFahrenheit(record.DisplayLimit[2 * slot]),
+                        analysis::sampleToFahrenheit(record.DisplayLimit[2 * slot + 1]));
+}
+
+} // namespace
 
 frmdisplay::frmdisplay(const AppServices& services, QWidget* parent)
     : QWidget(parent), m_services(services) {
@@ -96,6 +112,9 @@ void frmdisplay::buildWindow() {
     m_sheetView->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_sheetView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sheetView->setWordWrap(false);
+    // The sheet holds its own copy of the window's font, so that a new scale reaches its rows
+    // (a relayout of all of them) only when it is shown.
+    m_sheetView->setFont(font());
     m_sheetLayout = new QVBoxLayout(sheetPage);
     m_sheetLayout->addWidget(m_sheetView);
     // The sheet as designed, then at the window's scale whenever its tab is chosen.
@@ -127,13 +146,14 @@ void frmdisplay::placeWindowControls() {
 }
 
 void frmdisplay::placeSheet() {
-    // Row heights of a full sheet cost a signal per row: while the sheet is out of sight, its
-    // scale waits until its tab is chosen.
+    // Row heights of a full sheet cost a signal per row, and a font lays out its rows again:
+    // while the sheet is out of sight, its scale waits until its tab is chosen.
     if (m_tabs->currentWidget() != m_sheetView->parentWidget()) {
         m_sheetScalePending = true;
         return;
     }
     m_sheetScalePending = false;
+    m_sheetView->setFont(font());
     m_sheetView->verticalHeader()->setDefaultSectionSize(px(kSheetRowHeight));
     const int margin = px(kSheetMargin);
     m_sheetLayout->setContentsMargins(margin, margin, margin, margin);
@@ -226,22 +246,22 @@ void frmdisplay::showDesignState() {
     placeCursorLine(0);
 }
 
+const UserRecord& frmdisplay::shown() const {
+    return m_display ? m_display->get() : user();
+}
+
 void frmdisplay::loadFromDataset() {
     showDesignState();
+    m_display.reset();
     UserRecord& u = user();
     if (u.SampleCount <= 0)
         return;
 
     ComputeStatistics();
+    m_display = std::make_unique<analysis::DisplayRecord>(u);
 
-    const std::vector<FactRow> rows = buildFactRows(u);
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<int>(rows.size()));
-    for (const FactRow& row : rows)
-        items << new QTreeWidgetItem(QStringList{QString(), row.label, row.value});
-    m_list->addTopLevelItems(items);
-
-    m_sheetModel->load(u);
+    fillFactList();
+    m_sheetModel->load(shown());
     m_sheetView->setColumnWidth(1, px(kSheetTimeColumnWidth));
 
     prepareChart();
@@ -257,13 +277,48 @@ void frmdisplay::loadFromDataset() {
     }
 }
 
-void frmdisplay::prepareChart() {
+void frmdisplay::refreshTemperatureUnit() {
     const UserRecord& u = user();
-    const int channels = qBound<int>(0, u.ChannelCount, kUsedChannels);
-    m_frame->showChannels(channels);
+    if (u.SampleCount > 0) {
+        m_display = std::make_unique<analysis::DisplayRecord>(u);
+        fillFactList();
+        m_sheetModel->reload(shown());
+        showChannelLabels();
+        if (m_drawn)
+            RedrawHistoryChart();
+    }
+    m_analysis->loadFromDataset();
+}
+
+void frmdisplay::fillFactList() {
+    const std::vector<FactRow> rows = buildFactRows(shown());
+    // Same rows as shown: the texts change in place, so the list keeps its scroll position.
+    if (m_list->topLevelItemCount() == static_cast<int>(rows.size())) {
+        for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+            m_list->topLevelItem(i)->setText(1, rows[size_t(i)].label);
+            m_list->topLevelItem(i)->setText(2, rows[size_t(i)].value);
+        }
+        return;
+    }
+    m_list->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<int>(rows.size()));
+    for (const FactRow& row : rows)
+        items << new QTreeWidgetItem(QStringList{QString(), row.label, row.value});
+    m_list->addTopLevelItems(items);
+}
+
+void frmdisplay::showChannelLabels() {
+    const UserRecord& s = shown();
+    const int channels = qBound<int>(0, s.ChannelCount, kUsedChannels);
     for (int k = 0; k < channels; ++k)
         m_frame->setChannelLabel(k,
-                                 u.ChannelInfo[k].Name + QLatin1Char(' ') + u.ChannelInfo[k].Unit);
+                                 s.ChannelInfo[k].Name + QLatin1Char(' ') + s.ChannelInfo[k].Unit);
+}
+
+void frmdisplay::prepareChart() {
+    m_frame->showChannels(qBound<int>(0, shown().ChannelCount, kUsedChannels));
+    showChannelLabels();
     placeCursorLine(0);
     m_cursorTime->clear();
 }
@@ -304,8 +359,8 @@ void frmdisplay::RedrawHistoryChart() {
     m_windows.clear();
     m_scales.clear();
     for (int c = 0; c < channels; ++c) {
-        m_windows.push_back(datasetWindow(u, c, start, view));
-        m_scales.push_back(channelScaleFor(u, c, m_windows.back()));
+        m_windows.push_back(datasetWindow(shown(), c, start, view));
+        m_scales.push_back(shownScaleFor(u, c, m_windows.back()));
         const ChannelScale& scale = m_scales.back();
         for (int label = 0; label < kScaleLabelsPerChannel; ++label)
             m_frame->setScaleText(scaleLabelIndex(c, label), scale.labels[label]);
@@ -315,7 +370,10 @@ void frmdisplay::RedrawHistoryChart() {
     }
     buildPointTable(m_points, m_windows, m_scales, plot.width(), plot.height());
     m_drawn = true;
-    m_plot->setLimitLines(limitLines(u.AnalysisLimits, m_scales, plot.height()));
+    const analysis::LimitSet limits =
+        u.Fahrenheit != kFalse ? analysis::limitsToFahrenheit(u.AnalysisLimits, viewOf(u))
+                               : u.AnalysisLimits;
+    m_plot->setLimitLines(limitLines(limits, m_scales, plot.height()));
     m_plot->setPicture(&m_points);
     m_cursorLine->show();
     updateCursorReadout(m_cursorX);
@@ -333,7 +391,7 @@ void frmdisplay::showCursorSample(int32_t k, double x0) {
     const int channels = qBound<int>(0, u.ChannelCount, kUsedChannels);
     const int32_t sample = qBound<int32_t>(0, start + k, u.SampleCount - 1);
     for (int c = 0; c < channels; ++c)
-        m_channelLabels[8 + c]->setText(plainNumberText(u.SampleValue[sample][c]));
+        m_channelLabels[8 + c]->setText(plainNumberText(shown().SampleValue[sample][c]));
     const double width = plotSizeTwips().width();
     const double left = cursorTimeLeft(x0, width);
     m_cursorTime->setText(u.SampleTime[sample]);

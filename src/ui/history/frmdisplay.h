@@ -21,6 +21,11 @@ class QVBoxLayout;
 
 namespace korvalo {
 
+namespace analysis {
+class DisplayRecord;
+}
+struct UserRecord;
+
 class AnalysisPanel;
 struct AppServices;
 class ChartCanvas;
@@ -46,6 +51,12 @@ public:
     // The window's load step: statistics, list, sheet, chart labels and legend, and the chart.
     // Run when the window is created; run it again after the dataset was replaced.
     void loadFromDataset();
+    // View > Temperature in °F was switched: the list, the sheet, the chart's scales, labels,
+    // limit lines and cursor readout, and the analysis show the temperatures in the unit now
+    // chosen. The chart window, the zoom and the cursor stay where they are.
+    void refreshTemperatureUnit();
+    // The dataset as the window shows it: the state record, or its °F copy while °F is on.
+    const UserRecord& shown() const;
 
     // Redraws the chart from the slider, ViewCount and the display settings; leaves start,
     // ChartMax / ChartMin and the scale labels for the printouts.
@@ -96,6 +107,8 @@ private:
     void relayout(const layout::TwipMapper& mapper);
     void showDesignState();
     void prepareChart();
+    void fillFactList();
+    void showChannelLabels();
     void updateCursorReadout(double x0);
     void showCursorSample(int32_t k, double x0);
     void placeCursorLine(double xTwips);
@@ -126,6 +139,7 @@ private:
     QPushButton* m_limitButton = nullptr;                           // Cmd2 "S"
     QPushButton* m_timeButton = nullptr;                            // Cmd6 "D"
 
+    std::unique_ptr<analysis::DisplayRecord> m_display; // what the list, sheet and chart show
     int32_t m_lastIndex = 0;
     double m_cursorX = 0;
     bool m_drawn = false;

@@ -1,5 +1,6 @@
 #include "ui/print/Frmprint.h"
 
+#include "core/analysis/Fahrenheit.h"
 #include "core/print/CopyCount.h"
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
@@ -95,8 +96,10 @@ Frmprint::Frmprint(const AppServices& services, QWidget* parent)
         const bool present = i < u.ChannelCount;
         box->setEnabled(present);
         box->setChecked(present);
-        box->setText(present ? u.ChannelInfo[size_t(i)].Name + QLatin1Char('(') +
-                                   u.ChannelInfo[size_t(i)].Unit + QLatin1Char(')')
+        const QString unit = analysis::showsFahrenheit(u, i) ? analysis::fahrenheitUnit()
+                                                             : u.ChannelInfo[size_t(i)].Unit;
+        box->setText(present ? u.ChannelInfo[size_t(i)].Name + QLatin1Char('(') + unit +
+                                   QLatin1Char(')')
                              : QString());
     }
     m_options[0]->setChecked(true);

@@ -1,5 +1,6 @@
 #include "ui/print/PrintCommands.h"
 
+#include "core/analysis/Fahrenheit.h"
 #include "core/archive/AuditChain.h"
 #include "core/files/DataFile.h"
 #include "core/state/User.h"
@@ -55,17 +56,20 @@ void printDataCommand(frmmdi& main) {
     const ChartSource chart = chartSourceOf(main.loadHistoryWindow());
     const BusyCursor busy;
     const UserRecord& data = user();
+    // The sheet and the graph show the dataset as the window does; the analysis converts its
+    // own figures.
+    const analysis::DisplayRecord shown(data);
     int printed = 0;
     for (int copy = 0; copy < data.PrintCopies; ++copy) {
         bool done = false;
         if (data.PrintAnalysis != kFalse) {
             done = PrintAnalysisReport(main.services(), &main, print::analysisReportInputOf(data));
         } else if (data.PrintGraph != kFalse) {
-            print::GraphPageInput input = graphInputOf(chart());
+            print::GraphPageInput input = graphInputOf(shown.get(), chart());
             done = PrintGraphPage(main.services(), &main, input);
         } else {
             print::ReportInput input;
-            input.data = &data;
+            input.data = &shown.get();
             input.start = chart().start;
             input.pagination = print::paginateReport(data.ViewCount, data.ChannelCount);
             done = PrintReport(main.services(), &main, input);

@@ -1,5 +1,6 @@
 #include "ui/print/PrintOperations.h"
 
+#include "core/analysis/Fahrenheit.h"
 #include "core/archive/ArchiveEvents.h"
 #include "core/archive/AuditChain.h"
 #include "core/history/ChartScale.h"
@@ -24,8 +25,8 @@ void reportPrinterError(const AppServices& services, QWidget* parent) {
 
 print::ChartWindow currentChartWindow(const frmdisplay* window) {
     const UserRecord& data = user();
-    if (!window)
-        return print::wholeDatasetChart(data);
+    if (!window) // the scales of the values as shown
+        return print::wholeDatasetChart(analysis::DisplayRecord(data).get());
     print::ChartWindow chart = print::chartWindowOf(data, window->start);
     const int channels = std::clamp<int>(data.ChannelCount, 0, kUsedChannels);
     for (int slot = 0; slot < channels; ++slot) {
@@ -58,11 +59,11 @@ void auditPrint(const AppServices& services, const QString& form) {
         services.audit(audit::kPrint, printAuditDetails(services, form));
 }
 
-print::GraphPageInput graphInputOf(const print::ChartWindow& chart) {
+print::GraphPageInput graphInputOf(const UserRecord& shown, const print::ChartWindow& chart) {
     print::GraphPageInput input;
-    input.data = &user();
+    input.data = &shown;
     input.chart = chart;
-    input.printChannel = user().PrintChannel;
+    input.printChannel = shown.PrintChannel;
     return input;
 }
 

@@ -46,7 +46,8 @@ QJsonObject printAuditDetails(const AppServices& services, const QString& form);
 // Hands a printout's entry to the archive, if the services have one.
 void auditPrint(const AppServices& services, const QString& form);
 
-// The graph page's input from the record and the chart.
-print::GraphPageInput graphInputOf(const print::ChartWindow& chart);
+// The graph page's input from the dataset as shown (the state record, or its °F display copy)
+// and the chart.
+print::GraphPageInput graphInputOf(const UserRecord& shown, const print::ChartWindow& chart);
 
 } // namespace korvalo

@@ -1,5 +1,6 @@
 #include "ui/print/frmDataView.h"
 
+#include "core/analysis/Fahrenheit.h"
 #include "core/print/PrintUnits.h"
 #include "ui/print/PageCanvas.h"
 #include "ui/print/PreviewLayout.h"
@@ -39,7 +40,8 @@ QPushButton* boldButton(const QString& caption, QWidget* parent) {
 
 frmDataView::frmDataView(const AppServices& services, ChartSource chart, QWidget* parent,
                          Report report)
-    : QDialog(parent), m_services(services), m_chart(std::move(chart)), m_report(report) {
+    : QDialog(parent), m_services(services), m_chart(std::move(chart)), m_report(report),
+      m_shown(std::make_unique<analysis::DisplayRecord>(user())) {
     setObjectName(QStringLiteral("frmDataView"));
     setWindowTitle(QStringLiteral("Report Preview"));
     setModal(true);
@@ -78,6 +80,8 @@ frmDataView::frmDataView(const AppServices& services, ChartSource chart, QWidget
     connect(m_vscroll, &QScrollBar::valueChanged, this, &frmDataView::VScroll1_Change);
     connect(m_command2, &QPushButton::clicked, this, &QDialog::close);
 }
+
+frmDataView::~frmDataView() = default;
 
 void frmDataView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -139,7 +143,7 @@ void frmDataView::drawPage(QPainter& painter, const print::CanvasMetrics& canvas
 
 print::ReportInput frmDataView::reportInput() const {
     print::ReportInput input;
-    input.data = &user();
+    input.data = &m_shown->get();
     input.start = m_chart ? m_chart().start : 0;
     input.pagination = {Print_Len, onepagerow, Print_Pages};
     input.text = m_pic->palette().color(QPalette::Text);

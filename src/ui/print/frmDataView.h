@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -15,6 +16,9 @@ class QScrollBar;
 
 namespace korvalo {
 
+namespace analysis {
+class DisplayRecord;
+}
 struct AppServices;
 
 class PageCanvas;
@@ -29,6 +33,7 @@ public:
     enum class Report { Sheet, Analysis };
     frmDataView(const AppServices& services, ChartSource chart, QWidget* parent = nullptr,
                 Report report = Report::Sheet);
+    ~frmDataView() override;
 
     // Pagination of the report, set on activation.
     int16_t Print_Len = 0;
@@ -60,6 +65,7 @@ private:
     const AppServices& m_services;
     ChartSource m_chart;
     Report m_report = Report::Sheet;
+    std::unique_ptr<analysis::DisplayRecord> m_shown; // the dataset as the sheet shows it
     print::AnalysisReportInput m_analysis; // the analysis report's pages, laid out on activation
     QPushButton* m_cmdPrint = nullptr;
     QPushButton* m_cmdPrevPage = nullptr;

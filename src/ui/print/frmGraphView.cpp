@@ -1,5 +1,6 @@
 #include "ui/print/frmGraphView.h"
 
+#include "core/analysis/Fahrenheit.h"
 #include "core/print/PrintUnits.h"
 #include "ui/print/PageCanvas.h"
 #include "ui/print/PreviewLayout.h"
@@ -28,7 +29,8 @@ constexpr int kPortraitStartColumn = 5;
 } // namespace
 
 frmGraphView::frmGraphView(const AppServices& services, ChartSource chart, QWidget* parent)
-    : QDialog(parent), m_services(services), m_chart(std::move(chart)) {
+    : QDialog(parent), m_services(services), m_chart(std::move(chart)),
+      m_shown(std::make_unique<analysis::DisplayRecord>(user())) {
     setObjectName(QStringLiteral("frmGraphView"));
     setWindowTitle(QStringLiteral("Graph Preview"));
     setModal(true);
@@ -55,6 +57,8 @@ frmGraphView::frmGraphView(const AppServices& services, ChartSource chart, QWidg
     connect(m_hscroll, &QScrollBar::valueChanged, this, &frmGraphView::HScroll1_Change);
     connect(m_vscroll, &QScrollBar::valueChanged, this, &frmGraphView::VScroll1_Change);
 }
+
+frmGraphView::~frmGraphView() = default;
 
 void frmGraphView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -90,7 +94,8 @@ void frmGraphView::activate() {
 }
 
 print::GraphPageInput frmGraphView::graphInput() const {
-    print::GraphPageInput input = graphInputOf(m_chart ? m_chart() : print::ChartWindow{});
+    print::GraphPageInput input =
+        graphInputOf(m_shown->get(), m_chart ? m_chart() : print::ChartWindow{});
     input.text = m_pic->palette().color(QPalette::Text);
     return input;
 }

@@ -4,11 +4,16 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QPushButton;
 class QScrollBar;
 
 namespace korvalo {
 
+namespace analysis {
+class DisplayRecord;
+}
 struct AppServices;
 
 class PageCanvas;
@@ -19,6 +24,7 @@ class frmGraphView : public QDialog {
     Q_OBJECT
 public:
     frmGraphView(const AppServices& services, ChartSource chart, QWidget* parent = nullptr);
+    ~frmGraphView() override;
 
     PageCanvas* canvas() const { return m_pic; }
     QWidget* viewport() const { return m_picture2; }
@@ -38,6 +44,7 @@ private:
 
     const AppServices& m_services;
     ChartSource m_chart;
+    std::unique_ptr<analysis::DisplayRecord> m_shown; // the dataset as the graph shows it
     QPushButton* m_cmdPrint = nullptr;
     QPushButton* m_command2 = nullptr;
     QWidget* m_picture2 = nullptr;

@@ -240,7 +240,7 @@ void LiveViews::PrepareLiveViews(int channels) {
     QStringList labels;
     QStringList names;
     for (int i = 0; i < channels; ++i) {
-        labels << m_window.channelLabel(i);
+        labels << m_window.shownChannelLabel(i);
         names << m_window.channelName(i);
     }
     m_frame->showChannels(channels);
@@ -248,6 +248,7 @@ void LiveViews::PrepareLiveViews(int channels) {
         m_frame->setChannelLabel(i, labels[i]);
     placeCursorLine(0);
     m_monitor->setUpSheets(labels, names);
+    applyUnits();
     placeSheetColumns();
     if (m_archiveFailureWaiting) {
         const auto [time, text] = *m_archiveFailureWaiting;
@@ -260,6 +261,28 @@ void LiveViews::PrepareLiveViews(int channels) {
     m_lastHeader = recordHeader();
 }
 
+void LiveViews::showUnits() {
+    applyUnits();
+    if (m_monitor->buffer().count() > 0) {
+        UpdateLiveCursor(); // the legend's newest values and the readout at the cursor
+    } else {
+        describeChart();
+    }
+}
+
+void LiveViews::applyUnits() {
+    m_units = m_window.units();
+    QStringList labels;
+    for (int i = 0; i < m_channels; ++i) {
+        labels << m_window.shownChannelLabel(i);
+        m_frame->setChannelLabel(i, labels[i]);
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int m = 0; m < 9; ++m)
+            m_frame->setScaleText(9 * i + m, liveScaleText(m, m_units.inFahrenheit(i)));
+    m_monitor->showIn(labels, m_units);
+}
+
 void LiveViews::PollTick() {
     const int n = m_window.channelCount();
     const QString countText = m_window.channelCountText();
@@ -270,18 +293,20 @@ void LiveViews::PollTick() {
         up << m_window.Text1(2 * i)->text();
         down << m_window.Text1(2 * i + 1)->text();
     }
+    // The unit the boxes were typed in goes with their texts.
+    const LiveUnits boxUnits = m_window.units();
     m_window.link().postIfIdle<std::optional<std::vector<float>>>(
         this,
         [countText, n](LinkSession& session, LinkJobContext&) {
             return pollLiveValues(session, countText, n);
         },
-        [this, up, down](const std::optional<std::vector<float>>& polled) {
-            pollAnswered(polled, up, down);
+        [this, up, down, boxUnits](const std::optional<std::vector<float>>& polled) {
+            pollAnswered(polled, up, down, boxUnits);
         });
 }
 
 void LiveViews::pollAnswered(const std::optional<std::vector<float>>& polled, const QStringList& up,
-                             const QStringList& down) {
+                             const QStringList& down, const LiveUnits& boxUnits) {
     frmmdi& main = m_window.mainWindow();
     if (!polled) {
         m_monitor->pollFailed();
@@ -297,7 +322,7 @@ void LiveViews::pollAnswered(const std::optional<std::vector<float>>& polled, co
     const std::vector<float>& values = *polled;
     m_lastHeader = recordHeader();
     const auto report = m_monitor->pollSucceeded(values, up, down, time, m_lastHeader,
-                                                 QDateTime::currentDateTime());
+                                                 QDateTime::currentDateTime(), boxUnits);
     const LiveValues stored = m_monitor->buffer().valuesAt(m_monitor->buffer().count() - 1);
     reportFiles(report.files, time, stored);
     main.archive().archiveOnlineSample(m_lastHeader, m_recordingStart, time, stored);
@@ -395,7 +420,7 @@ void LiveViews::UpdateLiveCursor() {
     const int k = liveCursorIndex(m_cursorX, canvasWidthTwips(), LiveViewCount);
     const LiveValues& newest = buffer.valuesAt(buffer.count() - 1);
     for (int i = 0; i < m_channels; ++i)
-        m_label3[i + 8]->setText(shortestFloatText(newest[i]));
+        m_label3[i + 8]->setText(m_units.shownText(i, newest[i]));
     showReadout(k);
 }
 
@@ -465,8 +490,8 @@ void LiveViews::showReadout(int k) {
         if (i >= m_channels || sample >= buffer.count()) {
             label->clear();
         } else {
-            label->setText(m_window.channelLabel(i) + QLatin1Char(' ') +
-                           shortestFloatText(buffer.valuesAt(sample)[i]));
+            label->setText(m_window.shownChannelLabel(i) + QLatin1Char(' ') +
+                           m_units.shownText(i, buffer.valuesAt(sample)[i]));
         }
     }
     moveReadout();

@@ -43,6 +43,9 @@ public:
     void PrepareLiveViews(int channels);
     // The poll timer's tick: posts the poll unless a job holds the link.
     void PollTick();
+    // Shows the channels in the window's units (°C, or temperature channels in °F): sheets,
+    // warn list, legend, scales and cursor readout. The buffer and the files keep °C.
+    void showUnits();
 
     // --- What other windows read and set ------------------------------------------------------
     int LenValues2() const { return m_monitor->buffer().count(); }
@@ -90,8 +93,9 @@ signals:
 
 private:
     void buildViews(QWidget* host);
+    void applyUnits();
     void pollAnswered(const std::optional<std::vector<float>>& polled, const QStringList& up,
-                      const QStringList& down);
+                      const QStringList& down, const LiveUnits& boxUnits);
     void reportFiles(const OnlineRecorder::WriteReport& report, const QString& time,
                      const LiveValues& values);
     void reportJournal(OnlineRecorder::JournalState state, const QString& time,
@@ -115,6 +119,7 @@ private:
     QString m_recordingStart;
     chart::PointTable m_points;
     int m_channels = 0;
+    LiveUnits m_units;            // what the views show; set with the channels
     bool m_journalWarned = false; // the warn list shows the journal's current failure
     // An archive failure that came before the warn list had its columns: (time, text).
     std::optional<std::pair<QString, QString>> m_archiveFailureWaiting;

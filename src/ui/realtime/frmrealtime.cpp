@@ -1,7 +1,9 @@
 #include "ui/realtime/frmrealtime.h"
 
+#include "core/analysis/Fahrenheit.h"
 #include "core/archive/AuditChain.h"
 #include "core/link/DeviceTable.h"
+#include "core/link/LimitWord.h"
 #include "core/realtime/RecorderProperties.h"
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
@@ -84,7 +86,9 @@ frmrealtime::frmrealtime(frmmdi& main, QWidget* parent) : QWidget(parent), m_mai
     for (int i = 0; i < 4; ++i) {
         m_labels << type.channelLabel(i);
         m_names << type.channelNames[i];
+        m_unitTexts << type.channelUnits[i];
     }
+    m_fahrenheit = u.Fahrenheit != kFalse;
 
     buildUpperHalf();
 
@@ -131,6 +135,48 @@ QString frmrealtime::channelLabel(int channel) const {
 
 QString frmrealtime::channelName(int channel) const {
     return m_names.value(channel);
+}
+
+LiveUnits frmrealtime::units() const {
+    return liveUnits(m_unitTexts, m_fahrenheit);
+}
+
+QString frmrealtime::shownChannelLabel(int channel) const {
+    const LiveUnits shown = units();
+    if (!shown.inFahrenheit(channel))
+        return channelLabel(channel);
+    return m_names.value(channel) + QLatin1Char(' ') + shown.shownUnit(channel, QString());
+}
+
+void frmrealtime::showTemperatureUnit() {
+    const bool fahrenheit = user().Fahrenheit != kFalse;
+    if (fahrenheit == m_fahrenheit)
+        return;
+    const LiveUnits before = units();
+    const LiveUnits after = liveUnits(m_unitTexts, fahrenheit);
+    for (int box = 0; box < static_cast<int>(m_limits.size()); ++box) {
+        const int channel = box / 2;
+        if (before.inFahrenheit(channel) == after.inFahrenheit(channel))
+            continue;
+        std::optional<ShownLimit>& shown = m_shownLimits[box];
+        const QString text = m_limits[box]->text();
+        double celsius = 0.0;
+        if (showsGivenLimit(box)) {
+            celsius = shown->celsius;
+        } else if (const auto typed = parseDecimalNumber(text)) {
+            celsius = before.inFahrenheit(channel) ? analysis::fahrenheitToCelsius(*typed) : *typed;
+        } else {
+            shown.reset(); // not a number: it stays as typed, and is refused as typed
+            continue;
+        }
+        const QString converted = shownLimitText(celsius, after.inFahrenheit(channel));
+        m_limits[box]->setText(converted);
+        shown = ShownLimit{converted, celsius};
+    }
+    m_fahrenheit = fahrenheit;
+    if (m_tabsLabelled)
+        labelChannelTabs();
+    m_live->showUnits();
 }
 
 void frmrealtime::startPollTimer() {
@@ -358,12 +404,7 @@ void frmrealtime::applyRecorderInfo(const RecorderInfoReplies& replies) {
         m_stopType->setCurrentIndex(m_stopType->findText(s.stopType));
         for (int k = 0; k < 4; ++k)
             m_startup[k]->setChecked(s.channelStart[k]);
-        for (int i = 0; i < 4; ++i) {
-            const bool used = i < m_channels;
-            m_tabs->setTabText(i, used ? m_labels[i] : QString());
-            m_tabs->setTabToolTip(i, used ? m_labels[i] : QString());
-            m_tabs->setTabEnabled(i, used);
-        }
+        labelChannelTabs();
         m_allData->setText(s.allData);
         m_sampling->setText(s.historicalSampling);
         m_delay->setDateTime(durationBase().addSecs(s.startupDelaySeconds));
@@ -379,8 +420,9 @@ void frmrealtime::applyRecorderInfo(const RecorderInfoReplies& replies) {
     if (view.voltage)
         m_voltage->setText(*view.voltage);
     for (int i = 0; i < view.limits.size(); ++i) {
-        m_limits[2 * i]->setText(view.limits[i].up);
-        m_limits[2 * i + 1]->setText(view.limits[i].down);
+        const LimitValues values = limitReplyValues(replies.limits[i]);
+        showLimit(2 * i, values.up, view.limits[i].up);
+        showLimit(2 * i + 1, values.down, view.limits[i].down);
     }
     rememberRecorderLimits(replies);
     const bool complete = replies.complete();
@@ -389,6 +431,42 @@ void frmrealtime::applyRecorderInfo(const RecorderInfoReplies& replies) {
         m_live->PrepareLiveViews(m_channels);
     }
     emit recorderInfoRead(complete);
+}
+
+void frmrealtime::labelChannelTabs() {
+    m_tabsLabelled = true;
+    for (int i = 0; i < 4; ++i) {
+        const bool used = i < m_channels;
+        const QString label = used ? shownChannelLabel(i) : QString();
+        m_tabs->setTabText(i, label);
+        m_tabs->setTabToolTip(i, label);
+        m_tabs->setTabEnabled(i, used);
+    }
+}
+
+// A limit read from the recorder: its "0.00" text in °C, or the same value in °F.
+void frmrealtime::showLimit(int box, double celsius, const QString& celsiusText) {
+    const QString text =
+        units().inFahrenheit(box / 2) ? shownLimitText(celsius, true) : celsiusText;
+    m_limits[box]->setText(text);
+    m_shownLimits[box] = ShownLimit{text, celsius};
+}
+
+// The text the limit word is built from: a °C box as typed; a °F box as its exact °C value,
+// converted before the word's rounding (the value it was given while the box still shows it).
+QString frmrealtime::limitTextForRecorder(int box) const {
+    if (!units().inFahrenheit(box / 2))
+        return m_limits[box]->text();
+    if (showsGivenLimit(box))
+        return exactCelsiusText(m_shownLimits[box]->celsius);
+    return celsiusLimitText(m_limits[box]->text());
+}
+
+// Whether the box still shows the text it was given, untouched by the operator (who may have
+// typed the same text again: that is taken as typed).
+bool frmrealtime::showsGivenLimit(int box) const {
+    const std::optional<ShownLimit>& shown = m_shownLimits[box];
+    return shown && !m_limits[box]->isModified() && shown->text == m_limits[box]->text();
 }
 
 // --- Properties Set --------------------------------------------------------------------------
@@ -408,8 +486,9 @@ RecorderSettingsText frmrealtime::shownSettings() const {
     };
     for (int i = 0; i < m_channels; ++i) {
         const QString channel = QStringLiteral("Channel %1 ").arg(i + 1);
-        fields.append({channel + QStringLiteral("Up Limit"), m_limits[2 * i]->text()});
-        fields.append({channel + QStringLiteral("Down Limit"), m_limits[2 * i + 1]->text()});
+        // Limits as the recorder takes them, in °C, whatever unit the boxes show.
+        fields.append({channel + QStringLiteral("Up Limit"), limitTextForRecorder(2 * i)});
+        fields.append({channel + QStringLiteral("Down Limit"), limitTextForRecorder(2 * i + 1)});
         fields.append({channel + QStringLiteral("Startup"),
                        m_startup[i]->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No")});
     }
@@ -451,7 +530,7 @@ void frmrealtime::Command4_Click() {
     write.sendStart = built->sendStart;
     write.channelCountText = m_channelCountText;
     for (int i = 0; i < m_channels; ++i)
-        write.limitTexts.append({m_limits[2 * i]->text(), m_limits[2 * i + 1]->text()});
+        write.limitTexts.append({limitTextForRecorder(2 * i), limitTextForRecorder(2 * i + 1)});
 
     const RecorderSettingsText written = shownSettings();
     setJobRunning(true);

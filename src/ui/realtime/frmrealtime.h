@@ -2,6 +2,7 @@
 
 #include "core/archive/ArchiveEvents.h"
 #include "core/layout/LayoutScale.h"
+#include "core/realtime/LiveUnits.h"
 #include "core/realtime/RecorderInfo.h"
 #include "ui/layout/LayoutSpacing.h"
 
@@ -50,6 +51,14 @@ public:
     QString channelLabel(int channel) const;
     // The channel's name alone.
     QString channelName(int channel) const;
+    // How the channels are shown: temperature channels in °F while View > Temperature in °F is
+    // on (the window follows the setting through showTemperatureUnit).
+    LiveUnits units() const;
+    // Name, one space, the unit the channel is shown in ("°F" for a converted channel).
+    QString shownChannelLabel(int channel) const;
+    // View > Temperature in °F has changed: the limit boxes, the channel tabs and the live views
+    // show the channels in the new unit. What the boxes hold keeps its value.
+    void showTemperatureUnit();
 
     // --- Lower half --------------------------------------------------------------------------
     // The empty widget the live views fill (it has no layout until they set one).
@@ -116,6 +125,10 @@ private:
     QGroupBox* buildDescriptionFrame();
     QWidget* buildChannelTabs();
     void applyRecorderInfo(const RecorderInfoReplies& replies);
+    void showLimit(int box, double celsius, const QString& celsiusText);
+    QString limitTextForRecorder(int box) const;
+    bool showsGivenLimit(int box) const;
+    void labelChannelTabs();
     void rememberRecorderLimits(const RecorderInfoReplies& replies);
     void finishPropertiesSet(const PropertyWriteResult& result,
                              const RecorderSettingsText& written);
@@ -131,6 +144,16 @@ private:
     RecorderSettingsText m_readSettings; // as last read from the recorder
     QStringList m_labels;
     QStringList m_names;
+    QStringList m_unitTexts;
+    bool m_fahrenheit = false; // the unit the views and limit boxes show now
+    bool m_tabsLabelled = false;
+    // What a limit box was last given and the °C value behind it: while the box shows that text
+    // untouched, a change of unit or a write uses the value, not the rounded text.
+    struct ShownLimit {
+        QString text;
+        double celsius = 0.0;
+    };
+    std::array<std::optional<ShownLimit>, 8> m_shownLimits{};
 
     std::array<QLineEdit*, 8> m_limits{};
     std::array<QCheckBox*, 4> m_startup{};

@@ -188,8 +188,9 @@ void frmmdi::createMenus() {
 }
 
 // View > "Temperature in °F(&F)", right after "history": a session setting beside the command
-// table, always available. The Analysis tab and the analysis printout show temperatures in °F
-// while it is on; the data files and the recorder keep °C.
+// table, always available. The historical window, its Analysis tab, the printouts, the exports
+// and the real-time window show temperatures in °F while it is on; the data files, the journal
+// and the recorder keep °C.
 void frmmdi::createFahrenheitMenuItem() {
     QMenu* view = menuBar()->findChild<QMenu*>(QStringLiteral("view"));
     if (!view)
@@ -202,7 +203,9 @@ void frmmdi::createFahrenheitMenuItem() {
     connect(fahrenheit, &QAction::toggled, this, [this](bool on) {
         user().Fahrenheit = on ? kTrue : kFalse;
         if (frmdisplay* window = historyWindow())
-            window->analysis()->loadFromDataset();
+            window->refreshTemperatureUnit();
+        if (auto* live = qobject_cast<frmrealtime*>(realtimeWindow()))
+            live->showTemperatureUnit();
     });
 }
 

@@ -55,7 +55,21 @@ QRect FitLabel::textArea() const {
 }
 
 text::FittedText FitLabel::fitted() const {
-    return text::fitText(text(), font(), textArea().width(), this);
+    const QString shown = text();
+    const QFont base = font();
+    const int width = textArea().width();
+    FitCache& cache = m_fitCache;
+    // The font measures on this label's device, so its resolution is part of the question.
+    if (cache.width != width || cache.dpiX != logicalDpiX() || cache.dpiY != logicalDpiY() ||
+        cache.text != shown || cache.font != base) {
+        cache.fit = text::fitText(shown, base, width, this);
+        cache.text = shown;
+        cache.font = base;
+        cache.width = width;
+        cache.dpiX = logicalDpiX();
+        cache.dpiY = logicalDpiY();
+    }
+    return cache.fit;
 }
 
 QRectF FitLabel::drawnTextRect() const {

@@ -32,6 +32,17 @@ private:
     QRect textArea() const;
 
     QString m_role;
+    // The last fit and what it was made for: a label is painted and placed against far more
+    // often than its text, font or width change, and each fit measures the text.
+    struct FitCache {
+        QString text;
+        QFont font;
+        int width = -1;
+        int dpiX = 0;
+        int dpiY = 0;
+        text::FittedText fit;
+    };
+    mutable FitCache m_fitCache;
 };
 
 } // namespace korvalo

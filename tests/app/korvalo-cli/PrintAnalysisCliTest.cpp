@@ -51,7 +51,6 @@ TEST_F(PrintAnalysisCliTest, FahrenheitReadsTheLimitsAndPrintsInFahrenheit) {
     const korvalo::test::PdfText pdf = korvalo::test::readPdfText(output());
     EXPECT_FALSE(pdf.find(1, QStringLiteral("48.20")).empty());
     EXPECT_FALSE(pdf.find(1, QStringLiteral("46.40")).empty());
-    EXPECT_EQ(print({"--sheet", "--fahrenheit", "-o", output()}).exitCode, 2);
 }
 
 TEST_F(PrintAnalysisCliTest, UsageErrors) {

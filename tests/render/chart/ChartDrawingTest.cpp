@@ -81,6 +81,8 @@ TEST_F(ChartDrawingTest, DecimatedEqualsSegmentBySegment) {
         {"full dataset, four slots", 30001, 4, {513, 510}},
         {"fewer samples than columns", 300, 4, {513, 510}},
         {"about one sample per column", 600, 3, {513, 510}},
+        {"a sample every three or four columns", 150, 4, {513, 510}},
+        {"a sample every five columns or more", 90, 4, {513, 510}},
         {"tiny canvas", 2000, 2, {37, 23}},
         {"two samples", 2, 1, {513, 510}},
     };
@@ -177,6 +179,94 @@ TEST_F(ChartDrawingTest, HighDensityScreensGetDevicePixelCurves) {
     const QImage segments = drawAtRatio(30001, 4, pixels, 2.0, CurveDrawing::SegmentBySegment);
     EXPECT_EQ(differingPixels(sharp, reference), 0);
     EXPECT_EQ(differingPixels(segments, reference), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The chart of samples 0 .. count - 1 on an image of a format, the plot `offset` pixels into it,
+// under a clip (none when empty), in one mode.
+QImage drawOnDevice(int count, QImage::Format format, QSize size, QPoint offset, QSize pixels,
+                    const QRegion& clip, CurveDrawing drawing,
+                    const std::vector<ChannelScale>* fixedScales = nullptr) {
+    const UserRecord& u = user();
+    std::vector<ChannelWindow> windows;
+    std::vector<ChannelScale> scales;
+    for (int c = 0; c < u.ChannelCount; ++c) {
+        windows.push_back(datasetWindow(u, c, 0, count));
+        scales.push_back(fixedScales ? (*fixedScales)[c] : channelScaleFor(u, c, windows.back()));
+    }
+    const QSizeF plot(pixels.width() * kTwipsPerPixel, pixels.height() * kTwipsPerPixel);
+    PointTable table;
+    buildPointTable(table, windows, scales, plot.width(), plot.height());
+    QImage image(size, format);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    if (!clip.isEmpty())
+        painter.setClipRegion(clip);
+    painter.translate(offset);
+    painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
+    ChartPicture picture;
+    picture.plot = plot;
+    picture.points = &table;
+    picture.drawing = drawing;
+    draw(painter, picture);
+    painter.end();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(ChartDrawingTest, DecimatedEqualsSegmentBySegmentOnEveryDevice) {
+    test::fillDataset(30001, 4, 60, noisy);
+    // A clip with a hole and a notch, as a window's exposed region can be.
+    const QRegion holed = QRegion(0, 0, 600, 560) - QRegion(200, 100, 90, 300) -
+                          QRegion(400, 0, 30, 40) - QRegion(5, 300, 1, 1);
+    struct Case {
+        const char* name;
+        QImage::Format format;
+        QSize size;
+        QPoint offset;
+        QRegion clip;
+    };
+    const Case cases[] = {
+        {"32-bit pixels, plot inside the image", QImage::Format_RGB32, {600, 560}, {31, 17}, {}},
+        {"premultiplied pixels", QImage::Format_ARGB32_Premultiplied, {600, 560}, {31, 17}, {}},
+        {"24-bit pixels", QImage::Format_RGB888, {600, 560}, {31, 17}, {}},
+        {"16-bit pixels", QImage::Format_RGB16, {600, 560}, {31, 17}, {}},
+        {"under a clip with holes", QImage::Format_RGB32, {600, 560}, {31, 17}, holed},
+        {"24-bit pixels under a clip", QImage::Format_RGB888, {600, 560}, {31, 17}, holed},
+        {"plot over the image's edges", QImage::Format_RGB32, {300, 260}, {-40, -30}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage full = drawOnDevice(30001, c.format, c.size, c.offset, {513, 510}, c.clip,
+                                         CurveDrawing::SegmentBySegment);
+        const QImage decimated = drawOnDevice(30001, c.format, c.size, c.offset, {513, 510}, c.clip,
+                                              CurveDrawing::Decimated);
+        EXPECT_EQ(differingPixels(full, decimated), 0);
+    }
+}
+
+TEST_F(ChartDrawingTest, CurvesBeyondThePlotButOnTheImageAreClippedAlike) {
+    // The curves leave a fixed scale by up to a third of the plot's height, and stay on the
+    // image around it.
+    test::fillDataset(8000, 2, 60, [](int j, int k) {
+        return static_cast<float>(20 + 6 * std::sin(j / 300.0 + k) + (j * 7919 % 997) / 997.0);
+    });
+    const std::vector<ChannelScale> scales{channelScale({}, false, 24, 16),
+                                           channelScale({}, false, 16, 24)}; // inverted
+    const QImage full = drawOnDevice(8000, QImage::Format_RGB32, {320, 300}, {60, 75}, {200, 150},
+                                     {}, CurveDrawing::SegmentBySegment, &scales);
+    const QImage decimated = drawOnDevice(8000, QImage::Format_RGB32, {320, 300}, {60, 75},
+                                          {200, 150}, {}, CurveDrawing::Decimated, &scales);
+    EXPECT_EQ(differingPixels(full, decimated), 0);
+    int outside = 0;
+    for (int y = 0; y < decimated.height(); ++y)
+        for (int x = 0; x < decimated.width(); ++x) {
+            const bool inPlot = x >= 60 && x < 260 && y >= 75 && y < 225;
+            outside += !inPlot && decimated.pixel(x, y) != qRgb(0, 0, 0);
+        }
+    EXPECT_EQ(outside, 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/realtime/LiveJournal.h"
 #include "core/realtime/OnlineRecorder.h"
 #include "support/core/FileSizeLimit.h"
+#include "ui/archive/ArchiveService.h"
 #include "ui/realtime/LiveViews.h"
 #include "ui/realtime/OnlineRecordRecovery.h"
 #include "ui/realtime/frmrealtime.h"
@@ -27,6 +28,9 @@ protected:
     void SetUp() override {
         m_journalSyncToDisk = false;
         LinkFixture::SetUp();
+        // The archive meets the same full disk on its own thread, at a moment of its own; these
+        // cases are about the journal alone.
+        m_main->archive().setEnabled(false);
         m_ports.add(simPath(1));
         m_window = linkedWindow(0, 0);
         ASSERT_NE(m_window, nullptr);

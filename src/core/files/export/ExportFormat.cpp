@@ -1,5 +1,7 @@
 #include "core/files/export/ExportFormat.h"
 
+#include "core/analysis/Fahrenheit.h"
+
 #include "core/files/export/CsvTable.h"
 #include "core/files/export/RtfDocument.h"
 #include "core/files/export/TextReport.h"
@@ -52,15 +54,19 @@ std::optional<ExportFormat> exportFormatForPath(const QString& path) {
 
 FileWriteResult exportDataset(ExportFormat format, const UserRecord& data, const QString& path,
                               const ExportProgress& progress) {
+    // An export shows the dataset as the views do: with °F on, the temperature channels'
+    // values, statistics and units in °F, from a copy (the record itself keeps °C).
+    const analysis::DisplayRecord shown(data);
+    const UserRecord& out = shown.get();
     switch (format) {
     case ExportFormat::TextReport:
-        return writeTextReport(data, path);
+        return writeTextReport(out, path);
     case ExportFormat::Document:
-        return writeRtfDocument(data, path, progress);
+        return writeRtfDocument(out, path, progress);
     case ExportFormat::Workbook:
-        return writeXlsWorkbook(data, path, progress);
+        return writeXlsWorkbook(out, path, progress);
     case ExportFormat::Csv:
-        return writeCsvTable(data, path, progress);
+        return writeCsvTable(out, path, progress);
     }
     return {QStringLiteral("unknown export form")};
 }

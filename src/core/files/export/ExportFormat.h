@@ -22,7 +22,8 @@ std::optional<ExportFormat> exportFormatForFilterIndex(int filterIndex);
 // The form a path's extension names (case-insensitive), if any.
 std::optional<ExportFormat> exportFormatForPath(const QString& path);
 
-// Writes the dataset in a form, all or nothing.
+// Writes the dataset in a form, all or nothing; with data.Fahrenheit on, the temperature
+// channels in °F.
 FileWriteResult exportDataset(ExportFormat format, const UserRecord& data, const QString& path,
                               const ExportProgress& progress = {});
 
