@@ -131,4 +131,11 @@ void ArchiveWriter::submitAudit(const QString& kind, const QJsonObject& details)
     });
 }
 
+void ArchiveWriter::waitUntilTried() {
+    // The writer's thread handles what it is handed in order, and each item is tried as it is
+    // handed, so an empty call returns once every earlier one has been.
+    QMetaObject::invokeMethod(
+        m_worker, [] {}, Qt::BlockingQueuedConnection);
+}
+
 } // namespace korvalo

@@ -39,6 +39,9 @@ public:
     // Queue a series or an audit entry; returns at once.
     void submit(ArchiveSeries series);
     void submitAudit(const QString& kind, const QJsonObject& details);
+    // Blocks until the writer has tried everything submitted before the call: written, or
+    // failed and waiting for the retry. Tests read the archive after it; windows never wait.
+    void waitUntilTried();
 
 signals:
     void written(const QString& source, qint64 seriesId, int stored, int duplicates, int conflicts);

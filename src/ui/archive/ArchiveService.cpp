@@ -50,6 +50,11 @@ ArchiveWriter* ArchiveService::writer() {
     return m_writer.get();
 }
 
+void ArchiveService::waitUntilTried() {
+    if (m_writer)
+        m_writer->waitUntilTried();
+}
+
 void ArchiveService::report(const QString& text) {
     m_problem = text;
     m_main.setStatusPanel(1, text);

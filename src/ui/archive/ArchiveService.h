@@ -42,6 +42,10 @@ public:
                              const QString& time, const LiveValues& values);
     void audit(const QString& kind, const QJsonObject& details);
 
+    // Blocks until the writer has tried everything handed to it so far (at once when there is
+    // no writer); tests read the archive after it.
+    void waitUntilTried();
+
     // The last failure's text, empty once everything waiting was written.
     QString problem() const { return m_problem; }
 

@@ -5,7 +5,10 @@
 #include "core/archive/Archive.h"
 #include "core/archive/ArchiveLocations.h"
 #include "core/files/DataFile.h"
+#include "core/realtime/LiveBuffer.h"
+#include "core/realtime/LiveMonitor.h"
 #include "core/realtime/LiveSheets.h"
+#include "core/state/DateTimeText.h"
 #include "core/state/User.h"
 #include "ui/archive/ArchiveService.h"
 #include "ui/archive/frmarchive.h"
@@ -54,23 +57,27 @@ ArchiveTarget defaultTarget() {
     return target;
 }
 
-// What the archive holds once the writer thread has caught up (it never blocks the window).
-qint64 waitForSamples(qint64 atLeast) {
-    qint64 count = 0;
-    for (int tries = 0; tries < 200; ++tries) {
-        {
-            Archive archive(defaultTarget());
-            if (archive.open()) {
-                QSqlQuery query(archive.database());
-                if (query.exec(QStringLiteral("SELECT COUNT(*) FROM samples")) && query.next())
-                    count = query.value(0).toLongLong();
-            }
-        }
-        if (count >= atLeast)
-            return count;
-        QTest::qWait(50);
-    }
-    return count;
+// What the archive holds once its writer has tried everything the application handed it (the
+// windows never wait for the writer; the test does).
+qint64 archivedSamples(ArchiveService& service) {
+    service.waitUntilTried();
+    Archive archive(defaultTarget());
+    if (!archive.open())
+        return -1;
+    QSqlQuery query(archive.database());
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM samples")) || !query.next())
+        return -1;
+    return query.value(0).toLongLong();
+}
+
+// A poll stamps its sample to the second, and the archive keeps one value per channel and
+// time: before the next poll the clock has to show a later second than the newest sample.
+void waitForALaterSecond(LiveViews& live) {
+    const LiveBuffer& buffer = live.monitor().buffer();
+    ASSERT_GT(buffer.count(), 0);
+    const QString newest = buffer.timeAt(buffer.count() - 1);
+    while (dateTimeText(QDateTime::currentDateTime()) <= newest)
+        QTest::qWait(10);
 }
 
 void screenshot(QWidget& widget, const QString& name) {
@@ -126,7 +133,7 @@ TEST_F(ArchiveWindow, ADownloadIsArchivedAndTheBrowserOpensItAsTheDataset) {
     const int downloaded = user().SampleCount;
     ASSERT_GT(downloaded, 0);
     const QString firstTime = user().SampleTime[0];
-    EXPECT_EQ(waitForSamples(2 * downloaded), 2 * downloaded);
+    EXPECT_EQ(archivedSamples(m_main->archive()), 2 * downloaded);
 
     m_main->closeCommand();
     EXPECT_FALSE(m_main->commandEnabled(Command::Save));
@@ -147,12 +154,7 @@ TEST_F(ArchiveWindow, ADownloadIsArchivedAndTheBrowserOpensItAsTheDataset) {
     EXPECT_NE(m_main->historyWindow(), nullptr);
 
     // The audit log: the link, the import, the download, the opening.
-    for (int tries = 0; tries < 100; ++tries) {
-        Archive archive(defaultTarget());
-        if (archive.open() && archive.auditEntries()->size() >= 4)
-            break;
-        QTest::qWait(50);
-    }
+    m_main->archive().waitUntilTried();
     Archive archive(defaultTarget());
     ASSERT_TRUE(archive.open());
     frmaudit view(archive, nullptr);
@@ -172,7 +174,7 @@ TEST_F(ArchiveWindow, ArchiveDownloadsOffKeepsTheSessionOutOfTheArchive) {
     EXPECT_FALSE(m_main->archive().enabled());
     ASSERT_NE(linkToRecorder(64), nullptr);
     ASSERT_TRUE(readData());
-    QTest::qWait(200);
+    m_main->archive().waitUntilTried();
     EXPECT_FALSE(QFile::exists(defaultArchivePath()));
 }
 
@@ -234,14 +236,20 @@ TEST_F(ArchiveWindow, ARangeOfMoreThanADatasetAsksToNarrowIt) {
 TEST_F(ArchiveWindow, EveryPolledSampleGoesInAsItIsPolled) {
     frmrealtime* window = linkToRecorder(64);
     ASSERT_NE(window, nullptr);
+    window->stopPollTimer(); // the test polls by hand
     LiveViews* live = window->liveViews();
     ASSERT_NE(live, nullptr);
     QSignalSpy ticks(live, &LiveViews::pollTickDone);
     for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            ASSERT_NO_FATAL_FAILURE(waitForALaterSecond(*live));
+        }
         live->PollTick();
         ASSERT_TRUE(ticks.wait(kWaitMs));
+        ASSERT_TRUE(ticks.last().first().toBool()) << "poll " << i << " was not answered";
+        // Each poll is in the archive before the next one is made.
+        EXPECT_EQ(archivedSamples(m_main->archive()), 2 * (i + 1));
     }
-    EXPECT_EQ(waitForSamples(2 * 3), 2 * 3);
     Archive archive(defaultTarget());
     ASSERT_TRUE(archive.open());
     const auto recorders = archive.recorders();
@@ -336,17 +344,13 @@ TEST_F(ArchiveWindow, PropertiesSetWritesEveryFieldOldAndNewIntoTheAuditLog) {
     ASSERT_TRUE(clickPropertiesSet(*window, &written));
     ASSERT_TRUE(written);
 
+    m_main->archive().waitUntilTried();
+    Archive archive(defaultTarget());
+    ASSERT_TRUE(archive.open());
     std::optional<AuditEntry> entry;
-    for (int tries = 0; tries < 200 && !entry; ++tries) {
-        Archive archive(defaultTarget());
-        if (archive.open()) {
-            for (const AuditEntry& e : archive.auditEntries().value_or(std::vector<AuditEntry>{}))
-                if (e.kind == QStringLiteral("properties"))
-                    entry = e;
-        }
-        if (!entry)
-            QTest::qWait(50);
-    }
+    for (const AuditEntry& e : archive.auditEntries().value_or(std::vector<AuditEntry>{}))
+        if (e.kind == QStringLiteral("properties"))
+            entry = e;
     ASSERT_TRUE(entry);
     EXPECT_FALSE(entry->host.isEmpty());
     EXPECT_FALSE(entry->user.isEmpty());
@@ -376,8 +380,6 @@ TEST_F(ArchiveWindow, PropertiesSetWritesEveryFieldOldAndNewIntoTheAuditLog) {
         EXPECT_TRUE(value.contains("old"));
         EXPECT_TRUE(value.contains("new"));
     }
-    Archive archive(defaultTarget());
-    ASSERT_TRUE(archive.open());
     const VerifyReport report = archive.verify();
     EXPECT_TRUE(report.ok) << report.firstProblem.toStdString();
 }
