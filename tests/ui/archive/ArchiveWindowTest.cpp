@@ -29,6 +29,8 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -306,6 +308,9 @@ TEST_F(ArchiveWindow, AnArchiveThatFailsAfterAPollIsAWarnListRowWithThatPoll) {
         EXPECT_FALSE(warn.cell(0, column).isEmpty());
         EXPECT_EQ(warn.cell(0, column), sheet.cell(polled, column));
     }
+    if (auto* tabs = qobject_cast<QTabWidget*>(live->MSFlG2()->parentWidget()->parentWidget()))
+        tabs->setCurrentWidget(live->MSFlG2());
+    screenshot(*m_main, QStringLiteral("archive-warn-list.png"));
 }
 
 // A failure that comes while the window still reads the recorder (the link's own entry) waits
