@@ -136,7 +136,15 @@ bool Archive::insertSamples(const std::vector<const ArchiveSample*>& rows, qint6
     if (m_target.driver == ArchiveDriver::Sqlite) {
         // SQLite compiles a statement in this process, and compiling a thousand rows of
         // literals costs more than binding their values: one statement, prepared once, serves
-        // every full chunk.
+        // every full chunk. Its placeholders are named, and bound by names made once: binding
+        // by position makes Qt format each position's name anew.
+        const size_t longest = std::min<size_t>(kRowsPerInsert, rows.size());
+        QStringList names;
+        names.reserve(static_cast<qsizetype>(3 * longest));
+        for (size_t r = 0; r < longest; ++r) {
+            names << QStringLiteral(":c%1").arg(r) << QStringLiteral(":t%1").arg(r)
+                  << QStringLiteral(":v%1").arg(r);
+        }
         QSqlQuery full(database());
         bool fullPrepared = false;
         for (size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
@@ -145,19 +153,24 @@ bool Archive::insertSamples(const std::vector<const ArchiveSample*>& rows, qint6
             QSqlQuery partial(database());
             QSqlQuery& query = isFull ? full : partial;
             if (!isFull || !fullPrepared) {
-                QByteArray statement = head + " VALUES ";
-                for (size_t r = 0; r < count; ++r)
-                    statement += (r > 0 ? "," : "") + rowStart + "?,?,?)";
-                if (!query.prepare(QString::fromLatin1(statement + tail)))
+                QString statement = QString::fromLatin1(head + " VALUES ");
+                for (size_t r = 0; r < count; ++r) {
+                    const size_t base = 3 * r;
+                    statement += (r > 0 ? QStringLiteral(",") : QString()) +
+                                 QString::fromLatin1(rowStart) + names[base] + QLatin1Char(',') +
+                                 names[base + 1] + QLatin1Char(',') + names[base + 2] +
+                                 QLatin1Char(')');
+                }
+                if (!query.prepare(statement + QLatin1String(tail)))
                     return fail(QStringLiteral("the samples cannot be written"), query);
                 fullPrepared = fullPrepared || isFull;
             }
             for (size_t r = 0; r < count; ++r) {
                 const ArchiveSample& sample = *rows[start + r];
-                const int base = static_cast<int>(r) * 3;
-                query.bindValue(base, sample.channel);
-                query.bindValue(base + 1, text(sample.time));
-                query.bindValue(base + 2, static_cast<double>(sample.value));
+                const size_t base = 3 * r;
+                query.bindValue(names[base], sample.channel);
+                query.bindValue(names[base + 1], text(sample.time));
+                query.bindValue(names[base + 2], static_cast<double>(sample.value));
             }
             if (!query.exec())
                 return fail(QStringLiteral("the samples cannot be written"), query);
