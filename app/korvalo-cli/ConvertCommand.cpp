@@ -1,6 +1,10 @@
 // korvalo-cli convert: a data file to another data file or to an export, chosen by the output's
 // extension, through the same readers and writers as the application's commands.
 #include "CliCommand.h"
+#include "OutputAudit.h"
+
+#include "core/archive/ArchiveEvents.h"
+#include "core/archive/AuditChain.h"
 
 #include "core/files/DataFile.h"
 #include "core/files/export/ExportFormat.h"
@@ -32,6 +36,7 @@ void declareConvert(QCommandLineParser& parser) {
     parser.addOption({QStringLiteral("fahrenheit"),
                       QStringLiteral("Temperature values, statistics and units of the export in "
                                      "\u00B0F (not for a .vrd, which keeps \u00B0C).")});
+    declareNoArchiveOption(parser);
 }
 
 int runConvert(const QCommandLineParser& parser) {
@@ -75,6 +80,11 @@ int runConvert(const QCommandLineParser& parser) {
         toDataFile ? writeDataFile(output, viewOf(data)) : exportDataset(*format, data, output);
     if (!saved)
         return fail("Save File Error", output + QStringLiteral(": ") + saved.error);
+    // An export is an audit entry, as the window's; a data file written is a plain save.
+    if (!toDataFile)
+        auditOutput(parser, audit::kExport,
+                    outputAuditDetails(viewOf(data), QFileInfo(output).absoluteFilePath(),
+                                       QFileInfo(output).suffix().toLower()));
     return kExitOk;
 }
 

@@ -3,17 +3,45 @@
 // the GUI library that drawing needs.
 #include "CliCommand.h"
 #include "HelperProgram.h"
+#include "OutputAudit.h"
 #include "PrintOptions.h"
+
+#include "core/archive/ArchiveEvents.h"
+#include "core/archive/AuditChain.h"
+#include "core/files/DataFile.h"
+
+#include <QFileInfo>
 
 namespace korvalo::cli {
 
 namespace {
 
+void declarePrint(QCommandLineParser& parser) {
+    print_cli::declarePrintOptions(parser);
+    declareNoArchiveOption(parser);
+}
+
+QString printForm(const print_cli::PrintOptions& options) {
+    if (options.analysis)
+        return QStringLiteral("analysis");
+    return options.graph ? QStringLiteral("graph") : QStringLiteral("sheet");
+}
+
 int runPrint(const QCommandLineParser& parser) {
     print_cli::PrintOptions options;
     if (const QString error = print_cli::readPrintOptions(parser, options); !error.isEmpty())
         return usageError("print", error);
-    return runHelper(QStringLiteral("korvalo-print"), print_cli::printArguments(options));
+    const int exitCode =
+        runHelper(QStringLiteral("korvalo-print"), print_cli::printArguments(options));
+    if (exitCode != kExitOk)
+        return exitCode;
+    // The printout is an audit entry, as the window's: which file, which form, which data.
+    const DataFileReadResult read = readDataFile(options.input);
+    auditOutput(parser, audit::kPrint,
+                outputAuditDetails(read.ok() ? viewOf(read.content) : DatasetView{},
+                                   QFileInfo(options.output).absoluteFilePath(),
+                                   printForm(options)));
+    return exitCode;
 }
 
 const CliRegistration registration({"print",
@@ -23,7 +51,7 @@ const CliRegistration registration({"print",
                                     "[--fahrenheit] [--landscape] -o OUT.pdf",
                                     "Print the sheet report, the graph page or the analysis "
                                     "report of a data file to a PDF.",
-                                    print_cli::declarePrintOptions, runPrint});
+                                    declarePrint, runPrint});
 
 } // namespace
 

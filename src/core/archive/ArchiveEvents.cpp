@@ -25,4 +25,29 @@ QJsonObject outputAuditDetails(const DatasetView& dataset, const QString& file,
             {QStringLiteral("samples"), dataset.SampleCount}};
 }
 
+QJsonObject propertiesAuditDetails(const RecorderSettingsText& before,
+                                   const RecorderSettingsText& written, const QString& port,
+                                   const QString& title, const QString& typeName) {
+    QJsonObject fields;
+    for (const auto& [caption, value] : written) {
+        QString old;
+        for (const auto& [readCaption, readValue] : before) {
+            if (readCaption == caption)
+                old = readValue;
+        }
+        fields.insert(caption,
+                      QJsonObject{{QStringLiteral("old"), old}, {QStringLiteral("new"), value}});
+    }
+    // A field the recorder showed but the write left out (fewer channels) still says so.
+    for (const auto& [caption, value] : before) {
+        if (!fields.contains(caption))
+            fields.insert(caption, QJsonObject{{QStringLiteral("old"), value},
+                                               {QStringLiteral("new"), QString()}});
+    }
+    return {{QStringLiteral("port"), port},
+            {QStringLiteral("recorder"), title},
+            {QStringLiteral("type"), typeName},
+            {QStringLiteral("fields"), fields}};
+}
+
 } // namespace korvalo

@@ -6,6 +6,9 @@
 #include "core/archive/ArchiveSeries.h"
 
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
 
 namespace korvalo {
 
@@ -19,5 +22,16 @@ QJsonObject downloadAuditDetails(const DatasetView& dataset, const QString& port
 // The audit details of an export or a printout of the dataset.
 QJsonObject outputAuditDetails(const DatasetView& dataset, const QString& file,
                                const QString& form);
+
+// A recorder's settings as the real-time window shows them: (caption, value) in the window's
+// order.
+using RecorderSettingsText = QList<QPair<QString, QString>>;
+
+// The audit details of settings written to a recorder: each field with the value read from the
+// recorder before and the value written, {"fields": {caption: {"old", "new"}}}, and which
+// recorder on which port.
+QJsonObject propertiesAuditDetails(const RecorderSettingsText& before,
+                                   const RecorderSettingsText& written, const QString& port,
+                                   const QString& title, const QString& typeName);
 
 } // namespace korvalo

@@ -1,6 +1,8 @@
 // Writing: one series with its new samples, its conflicts and its audit entry per transaction.
 #include "core/archive/Archive.h"
 
+#include "core/archive/ArchiveLiterals.h"
+
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,8 +13,8 @@ namespace korvalo {
 
 namespace {
 
-// Rows per INSERT: large enough that a full download takes about a hundred statements, small
-// enough for either database's limit on bound values.
+// Rows per INSERT: a full download takes about a hundred statements, each small enough for
+// either database's limits on a statement's length and its bound values.
 constexpr int kRowsPerInsert = 1000;
 
 struct SampleKey {
@@ -25,24 +27,46 @@ size_t qHash(const SampleKey& key, size_t seed = 0) {
     return qHashMulti(seed, key.channel, key.time);
 }
 
-// A row of placeholders, "(?,?,?)".
-QString placeholderRow(int columns) {
-    QString one = QStringLiteral("(");
-    for (int c = 0; c < columns; ++c)
-        one += c == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-    return one + QLatin1Char(')');
+bool strictlyOrdered(const std::vector<ArchiveSample>& samples) {
+    for (size_t i = 1; i < samples.size(); ++i) {
+        const ArchiveSample& a = samples[i - 1];
+        const ArchiveSample& b = samples[i];
+        const int order = a.time.compare(b.time);
+        if (order > 0 || (order == 0 && a.channel >= b.channel))
+            return false;
+    }
+    return true;
 }
 
-// "INSERT INTO table (columns) VALUES row, row, ... <tail>" for rows rows.
-QString multiRowInsert(const QString& head, const QString& one, int rows, const QString& tail) {
-    QString statement = head + QStringLiteral(" VALUES ");
-    statement.reserve(statement.size() + rows * (one.size() + 1) + tail.size() + 1);
-    for (int r = 0; r < rows; ++r) {
-        if (r > 0)
-            statement += QLatin1Char(',');
-        statement += one;
+// One multi-row INSERT as it is written: literals, and a placeholder for each time that is not
+// in the dataset's form, with that time to bind.
+struct RowsStatement {
+    QByteArray text;
+    QStringList bound;
+
+    void time(const QString& value) {
+        if (!appendTimeLiteral(text, value)) {
+            text += '?';
+            bound << (value.isNull() ? QStringLiteral("") : value);
+        }
     }
-    return statement + QLatin1Char(' ') + tail;
+};
+
+// Runs "head VALUES rows tail", binding the times that are not literals.
+bool execRows(QSqlQuery& query, const QByteArray& head, const RowsStatement& rows,
+              const char* tail) {
+    QByteArray statement = head;
+    statement += " VALUES ";
+    statement += rows.text;
+    statement += tail;
+    const QString text = QString::fromLatin1(statement);
+    if (rows.bound.isEmpty())
+        return query.exec(text);
+    if (!query.prepare(text))
+        return false;
+    for (const QString& time : rows.bound)
+        query.addBindValue(time);
+    return query.exec();
 }
 
 // A null QString binds as SQL NULL; every text column of the archive holds a text.
@@ -103,57 +127,106 @@ std::optional<qint64> Archive::upsertRecorder(const ArchiveSeries& series, const
 
 bool Archive::insertSamples(const std::vector<const ArchiveSample*>& rows, qint64 recorderId,
                             qint64 seriesId) {
+    const QByteArray head = "INSERT INTO samples (recorder_id, series_id, channel, time, value)";
+    const char* tail = " ON CONFLICT DO NOTHING";
     // The recorder and the series are the same in every row: written into the statement, they
-    // spare two of every five bound values (Qt's binding costs more than SQLite's insert).
-    const QString head =
-        QStringLiteral("INSERT INTO samples (recorder_id, series_id, channel, time, value)");
-    const QString tail = QStringLiteral("ON CONFLICT DO NOTHING");
-    const QString row = QStringLiteral("(%1,%2,?,?,?)").arg(recorderId).arg(seriesId);
-    // One statement serves every full chunk; only the last, shorter one is prepared apart.
-    QSqlQuery full(database());
-    bool fullPrepared = false;
-    for (size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
-        const int count = static_cast<int>(std::min<size_t>(kRowsPerInsert, rows.size() - start));
-        const bool isFull = count == kRowsPerInsert;
-        QSqlQuery partial(database());
-        QSqlQuery& query = isFull ? full : partial;
-        if (!isFull || !fullPrepared) {
-            if (!query.prepare(multiRowInsert(head, row, count, tail)))
+    // spare two of every five bound values.
+    const QByteArray rowStart =
+        "(" + QByteArray::number(recorderId) + ',' + QByteArray::number(seriesId) + ',';
+    if (m_target.driver == ArchiveDriver::Sqlite) {
+        // SQLite compiles a statement in this process, and compiling a thousand rows of
+        // literals costs more than binding their values: one statement, prepared once, serves
+        // every full chunk. Its placeholders are named, and bound by names made once: binding
+        // by position makes Qt format each position's name anew.
+        const size_t longest = std::min<size_t>(kRowsPerInsert, rows.size());
+        QStringList names;
+        names.reserve(static_cast<qsizetype>(3 * longest));
+        for (size_t r = 0; r < longest; ++r) {
+            names << QStringLiteral(":c%1").arg(r) << QStringLiteral(":t%1").arg(r)
+                  << QStringLiteral(":v%1").arg(r);
+        }
+        QSqlQuery full(database());
+        bool fullPrepared = false;
+        for (size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
+            const size_t count = std::min<size_t>(kRowsPerInsert, rows.size() - start);
+            const bool isFull = count == static_cast<size_t>(kRowsPerInsert);
+            QSqlQuery partial(database());
+            QSqlQuery& query = isFull ? full : partial;
+            if (!isFull || !fullPrepared) {
+                QString statement = QString::fromLatin1(head + " VALUES ");
+                for (size_t r = 0; r < count; ++r) {
+                    const size_t base = 3 * r;
+                    statement += (r > 0 ? QStringLiteral(",") : QString()) +
+                                 QString::fromLatin1(rowStart) + names[base] + QLatin1Char(',') +
+                                 names[base + 1] + QLatin1Char(',') + names[base + 2] +
+                                 QLatin1Char(')');
+                }
+                if (!query.prepare(statement + QLatin1String(tail)))
+                    return fail(QStringLiteral("the samples cannot be written"), query);
+                fullPrepared = fullPrepared || isFull;
+            }
+            for (size_t r = 0; r < count; ++r) {
+                const ArchiveSample& sample = *rows[start + r];
+                const size_t base = 3 * r;
+                query.bindValue(names[base], sample.channel);
+                query.bindValue(names[base + 1], text(sample.time));
+                query.bindValue(names[base + 2], static_cast<double>(sample.value));
+            }
+            if (!query.exec())
                 return fail(QStringLiteral("the samples cannot be written"), query);
-            fullPrepared = fullPrepared || isFull;
         }
-        for (int r = 0; r < count; ++r) {
-            const ArchiveSample& sample = *rows[start + static_cast<size_t>(r)];
-            const int base = r * 3;
-            query.bindValue(base, sample.channel);
-            query.bindValue(base + 1, text(sample.time));
-            query.bindValue(base + 2, static_cast<double>(sample.value));
+        return true;
+    }
+    // Qt sends PostgreSQL each bound value formatted into the text of an EXECUTE anyway: the
+    // rows go as literals instead, and only a time that is not in the dataset's form is bound.
+    RowsStatement statement;
+    for (size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
+        const size_t count = std::min<size_t>(kRowsPerInsert, rows.size() - start);
+        statement.text.clear();
+        statement.bound.clear();
+        for (size_t r = 0; r < count; ++r) {
+            const ArchiveSample& sample = *rows[start + r];
+            if (r > 0)
+                statement.text += ',';
+            statement.text += rowStart;
+            statement.text += QByteArray::number(sample.channel);
+            statement.text += ',';
+            statement.time(sample.time);
+            statement.text += ',';
+            appendRealLiteral(statement.text, sample.value, m_target.driver);
+            statement.text += ')';
         }
-        if (!query.exec())
+        QSqlQuery query(database());
+        if (!execRows(query, head, statement, tail))
             return fail(QStringLiteral("the samples cannot be written"), query);
     }
     return true;
 }
 
 bool Archive::insertConflicts(const std::vector<ConflictRow>& rows, qint64 recorderId) {
-    const QString head = QStringLiteral("INSERT INTO sample_conflicts (series_id, recorder_id, "
-                                        "channel, time, value, stored_value)");
+    const QByteArray head = "INSERT INTO sample_conflicts (series_id, recorder_id, channel, time, "
+                            "value, stored_value)";
+    RowsStatement statement;
     for (size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
-        const int count = static_cast<int>(std::min<size_t>(kRowsPerInsert, rows.size() - start));
-        QSqlQuery query(database());
-        if (!query.prepare(multiRowInsert(head, placeholderRow(6), count, QString())))
-            return fail(QStringLiteral("the conflicts cannot be written"), query);
-        for (int r = 0; r < count; ++r) {
-            const ConflictRow& row = rows[start + static_cast<size_t>(r)];
-            const int base = r * 6;
-            query.bindValue(base, row.seriesId);
-            query.bindValue(base + 1, recorderId);
-            query.bindValue(base + 2, row.channel);
-            query.bindValue(base + 3, text(row.time));
-            query.bindValue(base + 4, static_cast<double>(row.value));
-            query.bindValue(base + 5, static_cast<double>(row.storedValue));
+        const size_t count = std::min<size_t>(kRowsPerInsert, rows.size() - start);
+        statement.text.clear();
+        statement.bound.clear();
+        for (size_t r = 0; r < count; ++r) {
+            const ConflictRow& row = rows[start + r];
+            if (r > 0)
+                statement.text += ',';
+            statement.text += '(' + QByteArray::number(row.seriesId) + ',' +
+                              QByteArray::number(recorderId) + ',' +
+                              QByteArray::number(row.channel) + ',';
+            statement.time(row.time);
+            statement.text += ',';
+            appendRealLiteral(statement.text, row.value, m_target.driver);
+            statement.text += ',';
+            appendRealLiteral(statement.text, row.storedValue, m_target.driver);
+            statement.text += ')';
         }
-        if (!query.exec())
+        QSqlQuery query(database());
+        if (!execRows(query, head, statement, ""))
             return fail(QStringLiteral("the conflicts cannot be written"), query);
     }
     return true;
@@ -172,6 +245,7 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
     const QString firstTime = text(firstIt->time);
     const QString lastTime = text(lastIt->time);
     const QByteArray records = encodeRecords(series.samples);
+    const QString digest = recordsDigest(records);
 
     if (!beginWrite())
         return std::nullopt;
@@ -206,7 +280,7 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
         insert.addBindValue(lastTime);
         insert.addBindValue(channelsText(series.channels));
         insert.addBindValue(compressRecords(records));
-        insert.addBindValue(recordsDigest(records));
+        insert.addBindValue(digest);
         insert.addBindValue(text(series.recording));
         if (!insert.exec() || !insert.next()) {
             fail(QStringLiteral("the series cannot be written"), insert);
@@ -239,11 +313,17 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
     std::vector<const ArchiveSample*> fresh;
     std::vector<ConflictRow> conflicts;
     fresh.reserve(series.samples.size());
+    // A series in strict time and channel order names each sample once, so only the stored
+    // samples need a look-up; any other series is checked against its own samples too.
+    const bool eachOnce = strictlyOrdered(series.samples);
+    if (!eachOnce)
+        stored.reserve(stored.size() + static_cast<qsizetype>(series.samples.size()));
     for (const ArchiveSample& sample : series.samples) {
         const SampleKey key{sample.channel, sample.time};
-        const auto known = stored.constFind(key);
+        const auto known = stored.isEmpty() ? stored.constEnd() : stored.constFind(key);
         if (known == stored.constEnd()) {
-            stored.insert(key, sample.value);
+            if (!eachOnce)
+                stored.insert(key, sample.value);
             fresh.push_back(&sample);
         } else if (*known == sample.value) {
             ++report.duplicates;
@@ -270,7 +350,7 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
             {QStringLiteral("stored"), report.stored},
             {QStringLiteral("duplicates"), report.duplicates},
             {QStringLiteral("conflicts"), report.conflicts},
-            {QStringLiteral("sha256"), recordsDigest(records)},
+            {QStringLiteral("sha256"), digest},
         };
         if (!appendAuditInTransaction(QStringLiteral("import"), details))
             return abandon();

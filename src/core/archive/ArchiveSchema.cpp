@@ -89,14 +89,31 @@ const QStringList kVersion2 = {
     QStringLiteral("UPDATE schema_version SET version = 2"),
 };
 
+// Version 3: PostgreSQL checks a sample's recorder and series row by row, which costs more
+// than the insert itself; a sample is only ever written in the transaction that writes its
+// series, so the checks are dropped. (SQLite never enforced them.)
+const QStringList kVersion3 = {
+    QStringLiteral("{POSTGRESQL}ALTER TABLE samples DROP CONSTRAINT IF EXISTS "
+                   "samples_recorder_id_fkey"),
+    QStringLiteral("{POSTGRESQL}ALTER TABLE samples DROP CONSTRAINT IF EXISTS "
+                   "samples_series_id_fkey"),
+    QStringLiteral("UPDATE schema_version SET version = 3"),
+};
+
+const QString kPostgresqlOnly = QStringLiteral("{POSTGRESQL}");
+
 } // namespace
 
 std::vector<QStringList> archiveMigrationSteps(ArchiveDriver driver) {
     std::vector<QStringList> steps;
-    for (const QStringList* step : {&kVersion1, &kVersion2}) {
+    for (const QStringList* step : {&kVersion1, &kVersion2, &kVersion3}) {
         QStringList statements;
-        for (const QString& statement : *step)
-            statements << forDriver(statement, driver);
+        for (const QString& statement : *step) {
+            if (!statement.startsWith(kPostgresqlOnly))
+                statements << forDriver(statement, driver);
+            else if (driver == ArchiveDriver::Postgresql)
+                statements << statement.mid(kPostgresqlOnly.size());
+        }
         steps.push_back(statements);
     }
     return steps;

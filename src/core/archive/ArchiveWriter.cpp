@@ -69,6 +69,9 @@ public:
         m_retry.stop();
         m_failing = false;
         drain();
+        // A last attempt that failed started the retry again: stopped here, in the timer's
+        // own thread, since the worker is deleted from another.
+        m_retry.stop();
         m_archive.reset();
     }
 

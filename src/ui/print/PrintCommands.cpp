@@ -1,7 +1,6 @@
 #include "ui/print/PrintCommands.h"
 
 #include "core/analysis/Fahrenheit.h"
-#include "core/archive/ArchiveEvents.h"
 #include "core/archive/AuditChain.h"
 #include "core/files/DataFile.h"
 #include "core/state/User.h"
@@ -60,24 +59,31 @@ void printDataCommand(frmmdi& main) {
     // The sheet and the graph show the dataset as the window does; the analysis converts its
     // own figures.
     const analysis::DisplayRecord shown(data);
+    int printed = 0;
     for (int copy = 0; copy < data.PrintCopies; ++copy) {
+        bool done = false;
         if (data.PrintAnalysis != kFalse) {
-            PrintAnalysisReport(main.services(), &main, print::analysisReportInputOf(data));
+            done = PrintAnalysisReport(main.services(), &main, print::analysisReportInputOf(data));
         } else if (data.PrintGraph != kFalse) {
             print::GraphPageInput input = graphInputOf(shown.get(), chart());
-            PrintGraphPage(main.services(), &main, input);
+            done = PrintGraphPage(main.services(), &main, input);
         } else {
             print::ReportInput input;
             input.data = &shown.get();
             input.start = chart().start;
             input.pagination = print::paginateReport(data.ViewCount, data.ChannelCount);
-            PrintReport(main.services(), &main, input);
+            done = PrintReport(main.services(), &main, input);
         }
+        printed += done ? 1 : 0;
     }
-    QJsonObject details = outputAuditDetails(
-        viewOf(data), main.services().printer->printer().printerName(),
-        data.PrintGraph != kFalse ? QStringLiteral("graph") : QStringLiteral("sheet"));
-    details.insert(QStringLiteral("copies"), data.PrintCopies);
+    // One entry for the command, with the copies that came out.
+    if (printed == 0)
+        return;
+    const QString form = data.PrintAnalysis != kFalse ? QStringLiteral("analysis")
+                         : data.PrintGraph != kFalse  ? QStringLiteral("graph")
+                                                      : QStringLiteral("sheet");
+    QJsonObject details = printAuditDetails(main.services(), form);
+    details.insert(QStringLiteral("copies"), printed);
     main.archive().audit(audit::kPrint, details);
 }
 

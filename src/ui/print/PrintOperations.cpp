@@ -1,6 +1,8 @@
 #include "ui/print/PrintOperations.h"
 
 #include "core/analysis/Fahrenheit.h"
+#include "core/archive/ArchiveEvents.h"
+#include "core/archive/AuditChain.h"
 #include "core/history/ChartScale.h"
 #include "platform/Dialogs.h"
 #include "ui/history/frmdisplay.h"
@@ -9,6 +11,7 @@
 
 #include <QPagedPaintDevice>
 #include <QPointer>
+#include <QPrinter>
 
 namespace korvalo {
 
@@ -43,6 +46,17 @@ ChartSource chartSourceOf(const frmdisplay* window) {
             return print::chartWindowOf(user(), 0);
         return currentChartWindow(guarded.data());
     };
+}
+
+QJsonObject printAuditDetails(const AppServices& services, const QString& form) {
+    QPrinter& printer = services.printer->printer();
+    const QString file = printer.outputFileName();
+    return outputAuditDetails(viewOf(user()), file.isEmpty() ? printer.printerName() : file, form);
+}
+
+void auditPrint(const AppServices& services, const QString& form) {
+    if (services.audit)
+        services.audit(audit::kPrint, printAuditDetails(services, form));
 }
 
 print::GraphPageInput graphInputOf(const UserRecord& shown, const print::ChartWindow& chart) {

@@ -5,6 +5,9 @@
 #include "render/print/GraphPage.h"
 #include "render/print/ReportPage.h"
 
+#include <QJsonObject>
+#include <QString>
+
 #include <functional>
 
 class QWidget;
@@ -36,6 +39,12 @@ bool PrintGraphPage(const AppServices& services, QWidget* parent,
 // the job fails; false then.
 bool PrintAnalysisReport(const AppServices& services, QWidget* parent,
                          const print::AnalysisReportInput& input);
+
+// The audit details of a printout of the dataset in this form ("sheet", "graph",
+// "analysis"): the file printed to, or the printer's name when it is not a file.
+QJsonObject printAuditDetails(const AppServices& services, const QString& form);
+// Hands a printout's entry to the archive, if the services have one.
+void auditPrint(const AppServices& services, const QString& form);
 
 // The graph page's input from the dataset as shown (the state record, or its °F display copy)
 // and the chart.

@@ -195,12 +195,14 @@ void frmDataView::cmdPrint_Click() {
     if (m_report == Report::Analysis) {
         print::AnalysisReportInput input = m_analysis;
         input.text = Qt::black;
-        PrintAnalysisReport(m_services, this, input);
+        if (PrintAnalysisReport(m_services, this, input))
+            auditPrint(m_services, QStringLiteral("analysis"));
         return;
     }
     print::ReportInput input = reportInput();
     input.text = Qt::black; // paper, whatever the screen's colours are
-    PrintReport(m_services, this, input);
+    if (PrintReport(m_services, this, input))
+        auditPrint(m_services, QStringLiteral("sheet"));
 }
 
 } // namespace korvalo

@@ -114,7 +114,8 @@ void frmGraphView::VScroll1_Change(int value) {
 void frmGraphView::cmdPrint_Click() {
     print::GraphPageInput input = graphInput();
     input.text = Qt::black;
-    PrintGraphPage(m_services, this, input);
+    if (PrintGraphPage(m_services, this, input))
+        auditPrint(m_services, QStringLiteral("graph"));
 }
 
 } // namespace korvalo

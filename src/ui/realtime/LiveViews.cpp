@@ -214,9 +214,25 @@ void LiveViews::load() {
     // While this window is open, what the archive cannot write shows in its warn list too.
     connect(&m_window.mainWindow().archive(), &ArchiveService::failed, this,
             [this](const QString& text) {
-                m_monitor->warnList().append(
-                    LenValues2(), dateTimeText(QDateTime::currentDateTime()), LiveValues{}, text);
+                reportArchiveFailure(text, dateTimeText(QDateTime::currentDateTime()));
             });
+}
+
+void LiveViews::reportArchiveFailure(const QString& text, const QString& time) {
+    LiveWarnModel& warn = m_monitor->warnList();
+    // Before the recorder's channels are known the list has no columns: the row would be
+    // empty, and setting the list up would drop it. It waits for the set-up instead.
+    if (warn.columnCount() == 0) {
+        m_archiveFailureWaiting = {time, text};
+        return;
+    }
+    // Like the window's other warnings, the row carries the newest poll it came after.
+    const LiveBuffer& buffer = m_monitor->buffer();
+    const int newest = buffer.count() - 1;
+    if (newest < 0)
+        warn.append(LenValues2(), time, LiveValues{}, text);
+    else
+        warn.append(LenValues2(), buffer.timeAt(newest), buffer.valuesAt(newest), text);
 }
 
 void LiveViews::PrepareLiveViews(int channels) {
@@ -234,6 +250,11 @@ void LiveViews::PrepareLiveViews(int channels) {
     m_monitor->setUpSheets(labels, names);
     applyUnits();
     placeSheetColumns();
+    if (m_archiveFailureWaiting) {
+        const auto [time, text] = *m_archiveFailureWaiting;
+        m_archiveFailureWaiting.reset();
+        reportArchiveFailure(text, time);
+    }
     m_cursorTime->clear();
     for (QLabel* label : m_cursorValues)
         label->clear();

@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QFrame;
 class QLabel;
@@ -100,6 +101,7 @@ private:
     void reportJournal(OnlineRecorder::JournalState state, const QString& time,
                        const LiveValues& values);
     void reportUnloadFiles(const OnlineRecorder::WriteReport& report);
+    void reportArchiveFailure(const QString& text, const QString& time);
     QString journalPath() const;
     OnlineRecordHeader recordHeader() const;
     void placeCursorLine(double xTwips);
@@ -119,6 +121,8 @@ private:
     int m_channels = 0;
     LiveUnits m_units;            // what the views show; set with the channels
     bool m_journalWarned = false; // the warn list shows the journal's current failure
+    // An archive failure that came before the warn list had its columns: (time, text).
+    std::optional<std::pair<QString, QString>> m_archiveFailureWaiting;
     double m_cursorX = 0;
 
     QTabWidget* m_tabs = nullptr;

@@ -1,11 +1,13 @@
 #include "ui/realtime/frmrealtime.h"
 
 #include "core/analysis/Fahrenheit.h"
+#include "core/archive/AuditChain.h"
 #include "core/link/DeviceTable.h"
 #include "core/link/LimitWord.h"
 #include "core/realtime/RecorderProperties.h"
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
+#include "ui/archive/ArchiveService.h"
 #include "ui/layout/LayoutScaler.h"
 #include "ui/layout/LayoutSpacing.h"
 #include "ui/link/LinkService.h"
@@ -424,8 +426,10 @@ void frmrealtime::applyRecorderInfo(const RecorderInfoReplies& replies) {
     }
     rememberRecorderLimits(replies);
     const bool complete = replies.complete();
-    if (complete)
+    if (complete) {
+        m_readSettings = shownSettings();
         m_live->PrepareLiveViews(m_channels);
+    }
     emit recorderInfoRead(complete);
 }
 
@@ -467,6 +471,30 @@ bool frmrealtime::showsGivenLimit(int box) const {
 
 // --- Properties Set --------------------------------------------------------------------------
 
+RecorderSettingsText frmrealtime::shownSettings() const {
+    const auto seconds = [](const QDateTimeEdit* picker) {
+        return durationText(static_cast<int>(durationBase().secsTo(picker->dateTime())));
+    };
+    RecorderSettingsText fields = {
+        {QStringLiteral("Title"), m_title->text()},
+        {QStringLiteral("Startup Type"), m_startupType->currentText()},
+        {QStringLiteral("Stop Type"), m_stopType->currentText()},
+        {QStringLiteral("Startup  Delay(s)"), seconds(m_delay)},
+        {QStringLiteral("Record Interval(s)"), seconds(m_interval)},
+        {QStringLiteral("All Data"), m_allData->text()},
+        {QStringLiteral("Recorder Description"), m_description->toPlainText()},
+    };
+    for (int i = 0; i < m_channels; ++i) {
+        const QString channel = QStringLiteral("Channel %1 ").arg(i + 1);
+        // Limits as the recorder takes them, in °C, whatever unit the boxes show.
+        fields.append({channel + QStringLiteral("Up Limit"), limitTextForRecorder(2 * i)});
+        fields.append({channel + QStringLiteral("Down Limit"), limitTextForRecorder(2 * i + 1)});
+        fields.append({channel + QStringLiteral("Startup"),
+                       m_startup[i]->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No")});
+    }
+    return fields;
+}
+
 void frmrealtime::Command4_Click() {
     if (m_jobRunning)
         return;
@@ -504,17 +532,19 @@ void frmrealtime::Command4_Click() {
     for (int i = 0; i < m_channels; ++i)
         write.limitTexts.append({limitTextForRecorder(2 * i), limitTextForRecorder(2 * i + 1)});
 
+    const RecorderSettingsText written = shownSettings();
     setJobRunning(true);
     link().post<PropertyWriteResult>(
         this,
         [write](LinkSession& session, LinkJobContext&) { return writeProperties(session, write); },
-        [this](const PropertyWriteResult& result) {
+        [this, written](const PropertyWriteResult& result) {
             setJobRunning(false);
-            finishPropertiesSet(result);
+            finishPropertiesSet(result, written);
         });
 }
 
-void frmrealtime::finishPropertiesSet(const PropertyWriteResult& result) {
+void frmrealtime::finishPropertiesSet(const PropertyWriteResult& result,
+                                      const RecorderSettingsText& written) {
     if (!result.written) {
         for (int i = 0; !result.limitError.isEmpty() && i < kLimitMessageRepeats; ++i)
             m_main.services().dialogs->message(this, result.limitError, applicationTitle());
@@ -524,6 +554,10 @@ void frmrealtime::finishPropertiesSet(const PropertyWriteResult& result) {
         emit propertiesSetFinished(false);
         return;
     }
+    m_main.archive().audit(audit::kProperties, propertiesAuditDetails(m_readSettings, written,
+                                                                      QStringLiteral("COM%1").arg(
+                                                                          user().PortChoice + 1),
+                                                                      m_title->text(), m_typeName));
     if (result.reread)
         applyRecorderInfo(*result.reread);
     startPollTimer();

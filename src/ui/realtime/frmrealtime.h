@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/ArchiveEvents.h"
 #include "core/layout/LayoutScale.h"
 #include "core/realtime/LiveUnits.h"
 #include "core/realtime/RecorderInfo.h"
@@ -129,7 +130,10 @@ private:
     bool showsGivenLimit(int box) const;
     void labelChannelTabs();
     void rememberRecorderLimits(const RecorderInfoReplies& replies);
-    void finishPropertiesSet(const PropertyWriteResult& result);
+    void finishPropertiesSet(const PropertyWriteResult& result,
+                             const RecorderSettingsText& written);
+    // The settings the window shows, as the audit log records them.
+    RecorderSettingsText shownSettings() const;
     void setJobRunning(bool running);
     void relayout(const layout::TwipMapper& mapper);
 
@@ -137,6 +141,7 @@ private:
     int m_channels = 0;
     QString m_channelCountText;
     QString m_typeName;
+    RecorderSettingsText m_readSettings; // as last read from the recorder
     QStringList m_labels;
     QStringList m_names;
     QStringList m_unitTexts;

@@ -3,6 +3,9 @@
 #include "core/archive/ArchiveTarget.h"
 #include "core/link/LinkSession.h"
 
+#include <QJsonObject>
+#include <QString>
+
 #include <functional>
 
 namespace korvalo {
@@ -44,6 +47,9 @@ struct AppServices {
     // Which archive downloads, files and online samples go to (by default the one that
     // KORVALO_ARCHIVE or archive.conf names, else the file in the data folder).
     std::function<ArchiveTargetChoice()> archiveTarget;
+    // Hands an audit entry to the archive; the main window sets it to its archive (empty:
+    // no archive, the entry is dropped).
+    std::function<void(const QString& kind, const QJsonObject& details)> audit;
 };
 
 } // namespace korvalo

@@ -118,6 +118,10 @@ frmmdi::frmmdi(const QString& appFolder, AppServices services, QWidget* parent)
     setCentralWidget(m_mdi);
 
     m_archive = new ArchiveService(*this, m_services.archiveTarget);
+    // The windows that only hold the services (the print previews) write their entries here.
+    m_services.audit = [archive = m_archive](const QString& kind, const QJsonObject& details) {
+        archive->audit(kind, details);
+    };
     createMenus();
     createFahrenheitMenuItem();
     createArchiveMenuItems();

@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace korvalo::testing {
 namespace {
@@ -225,6 +227,54 @@ TEST(ArchiveCliDownload, ADownloadIsArchivedUnlessTold) {
     ASSERT_EQ(entries->size(), 2U);
     EXPECT_EQ((*entries)[1].kind, QStringLiteral("download"));
     EXPECT_EQ((*entries)[1].details.value("segments").toString(), QStringLiteral("2 .. 3"));
+    EXPECT_TRUE(archive.verify().ok);
+}
+
+// convert to an export and print write the audit entries the window writes for them.
+TEST(ArchiveCliOutputs, AnExportAndAPrintoutAreAuditEntriesUnlessTold) {
+    if (!cliBuilt())
+        GTEST_SKIP() << "korvalo-cli is not built";
+    QTemporaryDir folder;
+    const QString archivePath = folder.filePath("outputs.sqlite");
+    const QString input = writeDownloadFile(folder.path(), "in.vrd", 0, 9);
+    const QString csv = folder.filePath("out.csv");
+    const QString pdf = folder.filePath("out.pdf");
+    qputenv("KORVALO_ARCHIVE", archivePath.toUtf8());
+    const CliRun runs[] = {
+        runCli({"convert", input, csv}),
+        runCli({"convert", input, folder.filePath("copy.vrd")}), // a save, not an export
+        runCli({"convert", input, folder.filePath("quiet.txt"), "--no-archive"}),
+        runCli({"print", input, "--graph", "-o", pdf}),
+        runCli({"print", input, "--sheet", "-o", folder.filePath("quiet.pdf"), "--no-archive"}),
+    };
+    qunsetenv("KORVALO_ARCHIVE");
+    for (const CliRun& run : runs) {
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_THAT(run.err.toStdString(), ::testing::Not(HasSubstr("archive")));
+    }
+
+    ArchiveTarget target;
+    target.path = archivePath;
+    Archive archive(target);
+    ASSERT_TRUE(archive.open());
+    const auto entries = archive.auditEntries();
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 2U);
+    const struct {
+        const char* kind;
+        QString file;
+        const char* form;
+    } expected[] = {{"export", csv, "csv"}, {"print", pdf, "graph"}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].kind);
+        const AuditEntry& entry = (*entries)[i];
+        EXPECT_EQ(entry.kind, QLatin1String(expected[i].kind));
+        EXPECT_EQ(entry.details.value("file").toString(),
+                  QFileInfo(expected[i].file).absoluteFilePath());
+        EXPECT_EQ(entry.details.value("form").toString(), QLatin1String(expected[i].form));
+        EXPECT_EQ(entry.details.value("recorder").toString(), QStringLiteral("Cold room 3"));
+        EXPECT_EQ(entry.details.value("samples").toInt(), 10);
+    }
     EXPECT_TRUE(archive.verify().ok);
 }
 

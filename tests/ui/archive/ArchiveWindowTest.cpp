@@ -7,6 +7,7 @@
 #include "core/files/DataFile.h"
 #include "core/realtime/LiveBuffer.h"
 #include "core/realtime/LiveMonitor.h"
+#include "core/realtime/LiveSheets.h"
 #include "core/state/DateTimeText.h"
 #include "core/state/User.h"
 #include "ui/archive/ArchiveService.h"
@@ -19,16 +20,23 @@
 #include "ui/realtime/frmrealtime.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QJsonObject>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
 #include <gmock/gmock.h>
+
+#include <optional>
 
 namespace korvalo::test {
 namespace {
@@ -252,6 +260,134 @@ TEST_F(ArchiveWindow, EveryPolledSampleGoesInAsItIsPolled) {
     const auto series = archive.series(recorders[0].id);
     ASSERT_EQ(series.size(), 1U); // one online recording, however many polls
     EXPECT_EQ(series[0].source, QStringLiteral("online"));
+}
+
+// An archive that can never be written: a database path below a plain file.
+ArchiveTargetChoice unwritableTarget(const QString& folder) {
+    QFile blocker(QDir(folder).filePath(QStringLiteral("not-a-folder")));
+    if (blocker.open(QIODevice::WriteOnly))
+        blocker.close();
+    ArchiveTarget target;
+    target.path = blocker.fileName() + QStringLiteral("/archive.sqlite");
+    return ArchiveTargetChoice{target, {}};
+}
+
+bool caught(QSignalSpy& spy) {
+    return !spy.isEmpty() || spy.wait(kWaitMs);
+}
+
+// While the real-time window is open, an archive that cannot be written gets a warn-list row
+// like the window's other warnings: the number, time and values of the poll it came after.
+TEST_F(ArchiveWindow, AnArchiveThatFailsAfterAPollIsAWarnListRowWithThatPoll) {
+    m_main->services().archiveTarget = [folder = m_appDir.path()] {
+        return unwritableTarget(folder);
+    };
+    m_main = std::make_unique<frmmdi>(m_appDir.path(), m_main->services());
+    // Off while linking, so that the first write, and its failure, is the poll's sample.
+    menuAction("view", "archivedownloads")->setChecked(false);
+    frmrealtime* window = linkToRecorder(64);
+    ASSERT_NE(window, nullptr);
+    window->stopPollTimer(); // this test polls by hand
+    LiveViews* live = window->liveViews();
+    ASSERT_NE(live, nullptr);
+    menuAction("view", "archivedownloads")->setChecked(true);
+    QSignalSpy failed(&m_main->archive(), &ArchiveService::failed);
+    QSignalSpy ticks(live, &LiveViews::pollTickDone);
+    live->PollTick();
+    ASSERT_TRUE(caught(ticks));
+    ASSERT_TRUE(caught(failed));
+
+    const LiveWarnModel& warn = live->monitor().warnList();
+    const LiveSheetModel& sheet = live->monitor().sheet();
+    ASSERT_EQ(warn.rowCount(), 1);
+    ASSERT_GE(sheet.rowCount(), 1);
+    const int polled = sheet.rowCount() - 1;
+    const int warnColumn = warn.columnCount() - 1;
+    EXPECT_THAT(warn.cell(0, warnColumn).toStdString(), HasSubstr("Archive not written"));
+    for (int column = 0; column < warnColumn; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_FALSE(warn.cell(0, column).isEmpty());
+        EXPECT_EQ(warn.cell(0, column), sheet.cell(polled, column));
+    }
+    if (auto* tabs = qobject_cast<QTabWidget*>(live->MSFlG2()->parentWidget()->parentWidget()))
+        tabs->setCurrentWidget(live->MSFlG2());
+    screenshot(*m_main, QStringLiteral("archive-warn-list.png"));
+}
+
+// A failure that comes while the window still reads the recorder (the link's own entry) waits
+// for the warn list's columns instead of making an empty row.
+TEST_F(ArchiveWindow, AnArchiveThatFailsBeforeTheFirstReadIsAWarnListRowOnceItIsSetUp) {
+    m_main->services().archiveTarget = [folder = m_appDir.path()] {
+        return unwritableTarget(folder);
+    };
+    m_main = std::make_unique<frmmdi>(m_appDir.path(), m_main->services());
+    QSignalSpy failed(&m_main->archive(), &ArchiveService::failed);
+    frmrealtime* window = linkToRecorder(64);
+    ASSERT_NE(window, nullptr);
+    LiveViews* live = window->liveViews();
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(caught(failed));
+
+    const LiveWarnModel& warn = live->monitor().warnList();
+    ASSERT_EQ(warn.rowCount(), 1);
+    ASSERT_GT(warn.columnCount(), 2);
+    EXPECT_THAT(warn.cell(0, warn.columnCount() - 1).toStdString(),
+                HasSubstr("Archive not written"));
+    EXPECT_EQ(QDateTime::fromString(warn.cell(0, 1), "yyyy-MM-dd HH:mm:ss").isValid(), true);
+}
+
+// Settings written to a recorder are an audit entry: every field with the value read before
+// and the value written, in the one chain.
+TEST_F(ArchiveWindow, PropertiesSetWritesEveryFieldOldAndNewIntoTheAuditLog) {
+    frmrealtime* window = linkToRecorder(64);
+    ASSERT_NE(window, nullptr);
+    const QString titleBefore = window->Text6()->text();
+    const QString intervalBefore = window->DTP1()->time().toString("HH:mm:ss");
+    window->Text6()->setText(QStringLiteral("Room 12"));
+    window->DTP1()->setTime(QTime(0, 0, 10));
+    m_dialogs.answers.push_back(true);
+    bool written = false;
+    ASSERT_TRUE(clickPropertiesSet(*window, &written));
+    ASSERT_TRUE(written);
+
+    m_main->archive().waitUntilTried();
+    Archive archive(defaultTarget());
+    ASSERT_TRUE(archive.open());
+    std::optional<AuditEntry> entry;
+    for (const AuditEntry& e : archive.auditEntries().value_or(std::vector<AuditEntry>{}))
+        if (e.kind == QStringLiteral("properties"))
+            entry = e;
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(entry->host.isEmpty());
+    EXPECT_FALSE(entry->user.isEmpty());
+    EXPECT_TRUE(entry->time.endsWith(QLatin1Char('Z')));
+    EXPECT_EQ(entry->details.value("recorder").toString(), QStringLiteral("Room 12"));
+    const QJsonObject fields = entry->details.value("fields").toObject();
+    const struct {
+        const char* field;
+        QString before;
+        QString after;
+    } expected[] = {
+        {"Title", titleBefore, QStringLiteral("Room 12")},
+        {"Record Interval(s)", intervalBefore, QStringLiteral("00:00:10")},
+        {"Stop Type", window->Combo3()->currentText(), window->Combo3()->currentText()},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.field);
+        const QJsonObject field = fields.value(QLatin1String(e.field)).toObject();
+        EXPECT_EQ(field.value("old").toString(), e.before);
+        EXPECT_EQ(field.value("new").toString(), e.after);
+    }
+    for (const char* field :
+         {"Startup Type", "Startup  Delay(s)", "All Data", "Recorder Description",
+          "Channel 1 Up Limit", "Channel 1 Down Limit", "Channel 1 Startup"}) {
+        SCOPED_TRACE(field);
+        const QJsonObject value = fields.value(QLatin1String(field)).toObject();
+        EXPECT_TRUE(value.contains("old"));
+        EXPECT_TRUE(value.contains("new"));
+    }
+    const VerifyReport report = archive.verify();
+    EXPECT_TRUE(report.ok) << report.firstProblem.toStdString();
 }
 
 } // namespace
