@@ -177,27 +177,45 @@ bool Archive::insertSamples(const std::vector<const ArchiveSample*>& rows, qint6
         }
         return true;
     }
-    // Qt sends PostgreSQL each bound value formatted into the text of an EXECUTE anyway: the
-    // rows go as literals instead, and only a time that is not in the dataset's form is bound.
-    RowsStatement statement;
+    // PostgreSQL plans a thousand rows of VALUES for longer than it takes to insert them, and
+    // Qt formats every bound value into the text of an EXECUTE: each chunk goes as three bound
+    // arrays (channels, times, values) that the server unpacks, one short plan for all.
+    QSqlQuery query(database());
+    const QString statement =
+        QStringLiteral("INSERT INTO samples (recorder_id, series_id, channel, time, value) "
+                       "SELECT %1, %2, c, t, v FROM unnest(CAST(? AS integer[]), "
+                       "CAST(? AS text[]), CAST(? AS real[])) AS u(c, t, v)")
+            .arg(recorderId)
+            .arg(seriesId) +
+        QLatin1String(tail);
+    if (!query.prepare(statement))
+        return fail(QStringLiteral("the samples cannot be written"), query);
+    QByteArray channels;
+    QByteArray times;
+    QByteArray values;
     for (size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
         const size_t count = std::min<size_t>(kRowsPerInsert, rows.size() - start);
-        statement.text.clear();
-        statement.bound.clear();
+        channels = "{";
+        times = "{";
+        values = "{";
         for (size_t r = 0; r < count; ++r) {
             const ArchiveSample& sample = *rows[start + r];
-            if (r > 0)
-                statement.text += ',';
-            statement.text += rowStart;
-            statement.text += QByteArray::number(sample.channel);
-            statement.text += ',';
-            statement.time(sample.time);
-            statement.text += ',';
-            appendRealLiteral(statement.text, sample.value, m_target.driver);
-            statement.text += ')';
+            if (r > 0) {
+                channels += ',';
+                times += ',';
+                values += ',';
+            }
+            channels += QByteArray::number(sample.channel);
+            appendArrayTextElement(times, sample.time);
+            appendArrayRealElement(values, sample.value);
         }
-        QSqlQuery query(database());
-        if (!execRows(query, head, statement, tail))
+        channels += '}';
+        times += '}';
+        values += '}';
+        query.bindValue(0, QString::fromLatin1(channels));
+        query.bindValue(1, QString::fromUtf8(times));
+        query.bindValue(2, QString::fromLatin1(values));
+        if (!query.exec())
             return fail(QStringLiteral("the samples cannot be written"), query);
     }
     return true;

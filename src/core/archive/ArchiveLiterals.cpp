@@ -28,6 +28,31 @@ void appendRealLiteral(QByteArray& out, float value, ArchiveDriver driver) {
     out.append(digits.data(), written.ptr - digits.data());
 }
 
+void appendArrayTextElement(QByteArray& out, const QString& text) {
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    out += '"';
+}
+
+void appendArrayRealElement(QByteArray& out, float value) {
+    if (std::isnan(value)) {
+        out += "NaN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value > 0 ? "Infinity" : "-Infinity";
+        return;
+    }
+    std::array<char, 32> digits{};
+    const std::to_chars_result written =
+        std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    out.append(digits.data(), written.ptr - digits.data());
+}
+
 bool appendTimeLiteral(QByteArray& out, const QString& time) {
     // "yyyy-MM-dd HH:mm:ss": the separators at their places, a digit everywhere else.
     static constexpr char kForm[] = "0000-00-00 00:00:00";

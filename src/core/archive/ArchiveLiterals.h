@@ -21,4 +21,10 @@ void appendRealLiteral(QByteArray& out, float value, ArchiveDriver driver);
 // form: the caller binds that one.
 bool appendTimeLiteral(QByteArray& out, const QString& time);
 
+// Elements of a PostgreSQL array's text form ({a,b,...}), for a bound array parameter: a text
+// in double quotes with its quotes and backslashes escaped (UTF-8), and a float as the
+// shortest text that real reads back exactly ("NaN", "Infinity" for those).
+void appendArrayTextElement(QByteArray& out, const QString& text);
+void appendArrayRealElement(QByteArray& out, float value);
+
 } // namespace korvalo

@@ -141,10 +141,12 @@ std::optional<ArchiveRange> Archive::loadRange(qint64 recorderId, const QString&
             slotOfChannel[channels[slot].number] = static_cast<int>(slot);
     }
 
+    const bool sqlite = m_target.driver == ArchiveDriver::Sqlite;
     QSqlQuery samples(database());
     samples.setForwardOnly(true);
     samples.prepare(
-        QStringLiteral("SELECT time, channel, value FROM samples WHERE recorder_id = ?") +
+        QStringLiteral("SELECT %1, channel, value FROM samples WHERE recorder_id = ?")
+            .arg(sqlite ? QStringLiteral("CAST(time AS BLOB)") : QStringLiteral("time")) +
         timeBounds(QStringLiteral("time"), from, to) + QStringLiteral(" ORDER BY time, channel"));
     samples.addBindValue(recorderId);
     bindBounds(samples, from, to);
@@ -153,6 +155,7 @@ std::optional<ArchiveRange> Archive::loadRange(qint64 recorderId, const QString&
         return std::nullopt;
     }
     QString time;
+    QByteArray timeBytes;
     std::array<float, kChannelSlots> values{};
     int filled = 0;
     bool any = false;
@@ -167,10 +170,25 @@ std::optional<ArchiveRange> Archive::loadRange(qint64 recorderId, const QString&
         }
     };
     while (samples.next()) {
-        const QString rowTime = samples.value(0).toString();
-        if (!any || rowTime != time) {
+        // SQLite hands the time's UTF-8 bytes as they are stored; only a new time is made a
+        // text (a time is shared by its channels' rows).
+        QByteArray bytes;
+        QString text;
+        bool newTime = !any;
+        if (sqlite) {
+            bytes = samples.value(0).toByteArray();
+            newTime = newTime || bytes != timeBytes;
+        } else {
+            text = samples.value(0).toString();
+            newTime = newTime || text != time;
+        }
+        if (newTime) {
             finishTime();
-            time = rowTime;
+            if (sqlite) {
+                timeBytes = bytes;
+                text = QString::fromUtf8(bytes);
+            }
+            time = text;
             values = {};
             filled = 0;
             any = true;

@@ -34,6 +34,7 @@ const Sample kSamples[] = {
     {"2026-13-99 99:99:99", 3.25F},
     {"2026-03-01T00:09:00", 4.75F},
     {"", 5.5F},
+    {"2026-03-01 \"00:10\" \\ {x,y} NULL", 6.25F},
 };
 
 ArchiveSeries seriesOf(float shift) {
