@@ -73,12 +73,13 @@ qint64 archivedSamples(ArchiveService& service) {
 }
 
 // A poll stamps its sample to the second, and the archive keeps one value per channel and
-// time: before the next poll the clock has to show a later second than the newest sample.
-void waitForALaterSecond(LiveViews& live) {
+// time: before the next poll the clock has to show another second than the newest sample (not
+// a later one: a clock set back an hour must not stop the test for that hour).
+void waitForAnotherSecond(LiveViews& live) {
     const LiveBuffer& buffer = live.monitor().buffer();
     ASSERT_GT(buffer.count(), 0);
     const QString newest = buffer.timeAt(buffer.count() - 1);
-    while (dateTimeText(QDateTime::currentDateTime()) <= newest)
+    while (dateTimeText(QDateTime::currentDateTime()) == newest)
         QTest::qWait(10);
 }
 
@@ -245,7 +246,7 @@ TEST_F(ArchiveWindow, EveryPolledSampleGoesInAsItIsPolled) {
     QSignalSpy ticks(live, &LiveViews::pollTickDone);
     for (int i = 0; i < 3; ++i) {
         if (i > 0) {
-            ASSERT_NO_FATAL_FAILURE(waitForALaterSecond(*live));
+            ASSERT_NO_FATAL_FAILURE(waitForAnotherSecond(*live));
         }
         live->PollTick();
         ASSERT_TRUE(ticks.wait(kWaitMs));
