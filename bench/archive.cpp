@@ -48,6 +48,16 @@ const ArchiveSeries& download() {
     return series;
 }
 
+// Imports the download into archive with the timing running (it was paused for the set-up);
+// false, with the benchmark skipped, when the import fails.
+bool importTimed(benchmark::State& state, Archive& archive) {
+    state.ResumeTiming();
+    if (archive.importSeries(download()))
+        return true;
+    state.SkipWithError(archive.errorText().toUtf8().constData());
+    return false;
+}
+
 void BM_ImportFullDownloadSqlite(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -59,11 +69,8 @@ void BM_ImportFullDownloadSqlite(benchmark::State& state) {
             state.SkipWithError(archive.errorText().toUtf8().constData());
             return;
         }
-        state.ResumeTiming();
-        if (!archive.importSeries(download())) {
-            state.SkipWithError(archive.errorText().toUtf8().constData());
+        if (!importTimed(state, archive))
             return;
-        }
     }
     state.counters["samples"] = static_cast<double>(download().samples.size());
 }
@@ -123,11 +130,8 @@ void BM_ImportFullDownloadPostgresql(benchmark::State& state) {
             state.SkipWithError(archive.errorText().toUtf8().constData());
             return;
         }
-        state.ResumeTiming();
-        if (!archive.importSeries(download())) {
-            state.SkipWithError(archive.errorText().toUtf8().constData());
+        if (!importTimed(state, archive))
             return;
-        }
     }
     state.counters["samples"] = static_cast<double>(download().samples.size());
 }

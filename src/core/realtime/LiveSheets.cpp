@@ -20,6 +20,17 @@ void replaceChannelHeaders(QStringList& headers, const QStringList& labels) {
     for (int k = 0; k < labels.size() && k + 2 < headers.size(); ++k)
         headers[k + 2] = labels[k];
 }
+
+// Every header and cell of model reads anew (the same rows in other units): views repaint
+// what they show and keep their scroll and selection, as a reset would not.
+void announceEveryCellChanged(QAbstractTableModel& model) {
+    const int rows = model.rowCount();
+    const int columns = model.columnCount();
+    if (columns > 0)
+        emit model.headerDataChanged(Qt::Horizontal, 0, columns - 1);
+    if (rows > 0 && columns > 0)
+        emit model.dataChanged(model.index(0, 0), model.index(rows - 1, columns - 1));
+}
 } // namespace
 
 LiveSheetModel::LiveSheetModel(LiveBuffer& buffer, QObject* parent)
@@ -51,10 +62,7 @@ void LiveSheetModel::append(const QString& time, const LiveValues& values) {
 void LiveSheetModel::showIn(const QStringList& channelLabels, const LiveUnits& units) {
     replaceChannelHeaders(m_headers, channelLabels);
     m_units = units;
-    if (columnCount() > 0)
-        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    announceEveryCellChanged(*this);
 }
 
 int LiveSheetModel::rowCount(const QModelIndex& parent) const {
@@ -120,10 +128,7 @@ void LiveWarnModel::append(int number, const QString& time, const LiveValues& va
 void LiveWarnModel::showIn(const QStringList& channelLabels, const LiveUnits& units) {
     replaceChannelHeaders(m_headers, channelLabels);
     m_units = units;
-    if (columnCount() > 0)
-        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    announceEveryCellChanged(*this);
 }
 
 int LiveWarnModel::rowCount(const QModelIndex& parent) const {
