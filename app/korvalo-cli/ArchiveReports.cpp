@@ -57,8 +57,18 @@ int runVerify(Archive& archive) {
                               .arg(static_cast<double>(conflict.storedValue)));
     }
     if (!report.ok) {
-        printLine(stdout, QStringLiteral("changed: ") + report.firstProblem);
-        return kExitFailure;
+        bool damaged = false;
+        for (const VerifyProblem& problem : report.problems) {
+            damaged = damaged || problem.kind == VerifyProblemKind::Damaged;
+            printLine(stdout,
+                      (problem.kind == VerifyProblemKind::Damaged ? QStringLiteral("damaged: ")
+                                                                  : QStringLiteral("changed: ")) +
+                          problem.text);
+        }
+        printLine(stdout, report.problems.size() == 1
+                              ? QStringLiteral("1 problem")
+                              : QStringLiteral("%1 problems").arg(report.problems.size()));
+        return damaged ? kExitDamaged : kExitFailure;
     }
     printLine(stdout, QStringLiteral("ok: %1 series, %2 samples, %3 audit entries, %4 conflicts")
                           .arg(report.seriesChecked)

@@ -31,6 +31,10 @@ namespace korvalo::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1; // the recorder or a file failed
 inline constexpr int kExitUsage = 2;   // the command line does not fit the usage
+// archive verify: the database itself is damaged; download: the file was written but the
+// archive was not.
+inline constexpr int kExitPartial = 3;
+inline constexpr int kExitDamaged = kExitPartial;
 
 struct CliCommand {
     const char* name;

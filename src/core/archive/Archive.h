@@ -69,9 +69,20 @@ struct ConflictRow {
     float storedValue = 0.0F;
 };
 
+// A damaged database (a file the engine's own check rejects, a table that cannot be read)
+// is told apart from one whose content was changed.
+enum class VerifyProblemKind { Changed, Damaged };
+
+struct VerifyProblem {
+    VerifyProblemKind kind = VerifyProblemKind::Changed;
+    QString text; // what and where, for the operator
+};
+
 struct VerifyReport {
     bool ok = true;
-    QString firstProblem; // the first item found changed, empty when ok
+    QString firstProblem;                // the text of the first problem, empty when ok
+    std::vector<VerifyProblem> problems; // every problem, in the order found
+    int olderFormEntries = 0; // import entries of an older form, checked as far as they go
     int seriesChecked = 0;
     qint64 samplesChecked = 0;
     int auditEntriesChecked = 0;
@@ -136,7 +147,8 @@ private:
     bool insertConflicts(const std::vector<ConflictRow>& rows, qint64 recorderId);
     void verifySeries(VerifyReport& report);
     void verifyAuditChain(VerifyReport& report);
-    void problem(VerifyReport& report, const QString& text);
+    void problem(VerifyReport& report, const QString& text,
+                 VerifyProblemKind kind = VerifyProblemKind::Changed);
 
     ArchiveTarget m_target;
     QString m_connectionName;

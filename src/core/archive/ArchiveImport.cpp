@@ -76,38 +76,6 @@ QString text(const QString& value) {
 
 } // namespace
 
-bool Archive::appendAudit(const QString& kind, const QJsonObject& details) {
-    if (!ensureWritable() || !beginWrite())
-        return false;
-    if (!appendAuditInTransaction(kind, details)) {
-        rollback();
-        return false;
-    }
-    return commit();
-}
-
-bool Archive::appendAuditInTransaction(const QString& kind, const QJsonObject& details) {
-    QSqlQuery last(database());
-    if (!last.exec(QStringLiteral("SELECT hash FROM audit_log ORDER BY id DESC LIMIT 1")))
-        return fail(QStringLiteral("the audit log cannot be read"), last);
-    const QString previous = last.next() ? last.value(0).toString() : QString();
-    last.finish();
-
-    const QString time = archiveUtcNow();
-    const QString host = archiveHostName();
-    const QString user = archiveUserName();
-    const QString detailsText = auditDetailsText(details);
-    QSqlQuery insert(database());
-    insert.prepare(QStringLiteral("INSERT INTO audit_log (at_utc, host, os_user, kind, details, "
-                                  "previous_hash, hash) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    for (const QString& value : {time, host, user, kind, detailsText, previous,
-                                 auditEntryHash(previous, time, host, user, kind, detailsText)})
-        insert.addBindValue(text(value));
-    if (!insert.exec())
-        return fail(QStringLiteral("the audit entry cannot be written"), insert);
-    return true;
-}
-
 std::optional<qint64> Archive::upsertRecorder(const ArchiveSeries& series, const QString& now) {
     // Only last_seen changes on a known recorder: it is the one column the application's
     // role may update.

@@ -100,13 +100,27 @@ const QStringList kVersion3 = {
     QStringLiteral("UPDATE schema_version SET version = 3"),
 };
 
+// Version 4: each series says which form its records are in (1: plain text, 2: times and
+// texts with control characters escaped); each channel's newest live value is kept for
+// display, outside the chain, one row per recorder and channel.
+const QStringList kVersion4 = {
+    QStringLiteral("ALTER TABLE series ADD COLUMN records_format INTEGER NOT NULL DEFAULT 1"),
+    QStringLiteral("CREATE TABLE latest_values ("
+                   " recorder_id BIGINT NOT NULL,"
+                   " channel INTEGER NOT NULL,"
+                   " time {TIME} NOT NULL,"
+                   " value REAL NOT NULL,"
+                   " PRIMARY KEY (recorder_id, channel))"),
+    QStringLiteral("UPDATE schema_version SET version = 4"),
+};
+
 const QString kPostgresqlOnly = QStringLiteral("{POSTGRESQL}");
 
 } // namespace
 
 std::vector<QStringList> archiveMigrationSteps(ArchiveDriver driver) {
     std::vector<QStringList> steps;
-    for (const QStringList* step : {&kVersion1, &kVersion2, &kVersion3}) {
+    for (const QStringList* step : {&kVersion1, &kVersion2, &kVersion3, &kVersion4}) {
         QStringList statements;
         for (const QString& statement : *step) {
             if (!statement.startsWith(kPostgresqlOnly))

@@ -27,10 +27,11 @@ struct SeriesToCheck {
 
 } // namespace
 
-void Archive::problem(VerifyReport& report, const QString& text) {
+void Archive::problem(VerifyReport& report, const QString& text, VerifyProblemKind kind) {
     if (report.ok)
         report.firstProblem = text;
     report.ok = false;
+    report.problems.push_back({kind, text});
 }
 
 void Archive::verifySeries(VerifyReport& report) {
@@ -154,34 +155,6 @@ void Archive::verifySeries(VerifyReport& report) {
         problem(
             report,
             QStringLiteral("%1 samples belong to no series").arg(orphans.value(0).toLongLong()));
-    }
-}
-
-void Archive::verifyAuditChain(VerifyReport& report) {
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT id, at_utc, host, os_user, kind, details, "
-                                   "previous_hash, hash FROM audit_log ORDER BY id"))) {
-        problem(report,
-                QStringLiteral("the audit log cannot be read: ") + query.lastError().text());
-        return;
-    }
-    QString previous;
-    while (query.next()) {
-        ++report.auditEntriesChecked;
-        const QString name = QStringLiteral("audit entry %1").arg(query.value(0).toLongLong());
-        if (query.value(6).toString() != previous) {
-            problem(report, name + QStringLiteral(": the entry before it was changed or removed"));
-            return;
-        }
-        const QString hash = auditEntryHash(previous, query.value(1).toString(),
-                                            query.value(2).toString(), query.value(3).toString(),
-                                            query.value(4).toString(), query.value(5).toString());
-        if (hash != query.value(7).toString()) {
-            problem(report, name + QStringLiteral(": its content does not match its hash"));
-            return;
-        }
-        previous = hash;
     }
 }
 
