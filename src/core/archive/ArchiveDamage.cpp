@@ -1,0 +1,83 @@
+#include "core/archive/ArchiveDamage.h"
+
+#include "core/archive/Archive.h"
+
+#include <QSqlDriver>
+#include <QSqlQuery>
+
+namespace korvalo {
+
+namespace {
+
+// quick_check stops after this many problems: enough to tell a damaged file, short to read.
+constexpr int kMostProblems = 10;
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+constexpr int kPrimaryCodeMask = 0xFF;
+
+QStringList sqliteDamage(const QSqlDatabase& db) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("PRAGMA quick_check(%1)").arg(kMostProblems)))
+        return {QStringLiteral("the file cannot be read: ") + query.lastError().text()};
+    QStringList problems;
+    while (query.next()) {
+        QString line = query.value(0).toString();
+        if (line == QLatin1String("ok"))
+            continue;
+        // The first line names the database; one line per problem is what the operator reads.
+        line.remove(QStringLiteral("*** in database main ***"));
+        problems << line.simplified();
+    }
+    if (query.lastError().isValid())
+        problems << QStringLiteral("the file cannot be read: ") + query.lastError().text();
+    return problems;
+}
+
+QStringList postgresqlDamage(const QSqlDatabase& db) {
+    QStringList tables;
+    {
+        QSqlQuery list(db);
+        if (!list.exec(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = "
+                                      "current_schema() ORDER BY tablename")))
+            return {QStringLiteral("the list of tables cannot be read: ") +
+                    list.lastError().text()};
+        while (list.next())
+            tables << list.value(0).toString();
+    }
+    QStringList problems;
+    for (const QString& table : tables) {
+        // Every column of every row is taken apart on the server; nothing is sent back.
+        QSqlQuery read(db);
+        const QString name = db.driver()->escapeIdentifier(table, QSqlDriver::TableName);
+        if (!read.exec(QStringLiteral("SELECT sum(length(t::text)) FROM %1 t").arg(name)))
+            problems << QStringLiteral("the table %1 cannot be read: %2")
+                            .arg(table, read.lastError().text());
+    }
+    return problems;
+}
+
+} // namespace
+
+QStringList archiveDamage(const QSqlDatabase& db, ArchiveDriver driver) {
+    return driver == ArchiveDriver::Sqlite ? sqliteDamage(db) : postgresqlDamage(db);
+}
+
+bool isDamageError(const QSqlError& error) {
+    // PostgreSQL's data_corrupted and index_corrupted.
+    if (error.nativeErrorCode().startsWith(QLatin1String("XX00")))
+        return true;
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & kPrimaryCodeMask;
+    return ok && (code == kSqliteCorrupt || code == kSqliteNotADatabase);
+}
+
+void Archive::verifyDamage(VerifyReport& report) {
+    // A file refused at its opening is not read again.
+    const QStringList found = damaged() ? m_damage : archiveDamage(database(), m_target.driver);
+    const QString prefix = damaged() ? QString() : m_target.describe() + QStringLiteral(": ");
+    for (const QString& text : found)
+        problem(report, prefix + text, VerifyProblemKind::Damaged);
+}
+
+} // namespace korvalo
