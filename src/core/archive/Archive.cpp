@@ -95,6 +95,14 @@ bool Archive::fail(const QString& what, const QSqlQuery& query) {
                 .arg(m_lostReason.isEmpty() ? QStringLiteral("no reason was given") : m_lostReason);
         return false;
     }
+    // The engine's own word that the file is damaged outweighs what was being done.
+    if (m_target.driver == ArchiveDriver::Sqlite && isDamageError(query.lastError())) {
+        const QSqlError error = query.lastError();
+        m_damage << m_target.describe() + QStringLiteral(": ") +
+                        (error.databaseText().isEmpty() ? reason : error.databaseText());
+        m_error = QStringLiteral("damaged: ") + m_damage.first();
+        return false;
+    }
     m_error = QStringLiteral("%1: %2").arg(what, reason);
     return false;
 }
@@ -227,12 +235,6 @@ bool Archive::connectSqlite(bool immutable) {
     QSqlQuery first(db);
     if (first.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
         return true;
-    if (isDamageError(first.lastError())) {
-        m_damage =
-            QStringList{m_target.describe() + QStringLiteral(": ") + first.lastError().text()};
-        m_error = QStringLiteral("damaged: ") + m_damage.first();
-        return false;
-    }
     return fail(QStringLiteral("%1 cannot be read").arg(m_target.describe()), first);
 }
 
@@ -258,7 +260,9 @@ bool Archive::checkFileOnce() {
     for (const QString& text : *known)
         m_damage << m_target.describe() + QStringLiteral(": ") + text;
     m_error = QStringLiteral("damaged: ") + m_damage.first();
-    if (m_damage.size() > 1)
+    if (m_damage.size() == 2)
+        m_error += QStringLiteral(" (and 1 more problem)");
+    else if (m_damage.size() > 2)
         m_error += QStringLiteral(" (and %1 more problems)").arg(m_damage.size() - 1);
     database().close();
     return false;

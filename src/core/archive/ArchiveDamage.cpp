@@ -15,22 +15,28 @@ constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteNotADatabase = 26;
 constexpr int kPrimaryCodeMask = 0xFF;
 
+// The engine's own words, without Qt's note of which call failed.
+QString reasonOf(const QSqlError& error) {
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
 QStringList sqliteDamage(const QSqlDatabase& db) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("PRAGMA quick_check(%1)").arg(kMostProblems)))
-        return {QStringLiteral("the file cannot be read: ") + query.lastError().text()};
+        return {QStringLiteral("the file cannot be read: ") + reasonOf(query.lastError())};
     QStringList problems;
     while (query.next()) {
-        QString line = query.value(0).toString();
-        if (line == QLatin1String("ok"))
-            continue;
-        // The first line names the database; one line per problem is what the operator reads.
-        line.remove(QStringLiteral("*** in database main ***"));
-        problems << line.simplified();
+        // A row may hold several problems, one a line, after a line naming the database.
+        for (const QString& line : query.value(0).toString().split(QLatin1Char('\n'))) {
+            const QString problem = line.simplified();
+            if (!problem.isEmpty() && problem != QLatin1String("ok") &&
+                !problem.startsWith(QLatin1String("***")))
+                problems << problem;
+        }
     }
     if (query.lastError().isValid())
-        problems << QStringLiteral("the file cannot be read: ") + query.lastError().text();
+        problems << QStringLiteral("the file cannot be read: ") + reasonOf(query.lastError());
     return problems;
 }
 
@@ -52,7 +58,7 @@ QStringList postgresqlDamage(const QSqlDatabase& db) {
         const QString name = db.driver()->escapeIdentifier(table, QSqlDriver::TableName);
         if (!read.exec(QStringLiteral("SELECT sum(length(t::text)) FROM %1 t").arg(name)))
             problems << QStringLiteral("the table %1 cannot be read: %2")
-                            .arg(table, read.lastError().text());
+                            .arg(table, reasonOf(read.lastError()));
     }
     return problems;
 }
