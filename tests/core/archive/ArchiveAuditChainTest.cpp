@@ -236,6 +236,10 @@ TEST_F(ServerWrittenAudit, EachEntryHoldsTheServersTimeRoleAndTheClientsAddress)
     EXPECT_TRUE(rows[0].clientAddress.isNull());
     EXPECT_TRUE(rows[1].clientAddress.isNull());
     EXPECT_EQ(rows[2].clientAddress.toString(), QStringLiteral("127.0.0.1"));
+    const auto entries = overTcp.auditEntries();
+    ASSERT_TRUE(entries && entries->size() == 3U);
+    EXPECT_EQ(entries->back().serverUser, role);
+    EXPECT_EQ(entries->back().clientAddress, QStringLiteral("127.0.0.1"));
     // The hash the server computed is the one verify recomputes.
     const VerifyReport report = overTcp.verify();
     EXPECT_TRUE(report.ok) << report.firstProblem.toStdString();
