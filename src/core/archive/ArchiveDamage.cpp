@@ -44,8 +44,10 @@ QStringList postgresqlDamage(const QSqlDatabase& db) {
     QStringList tables;
     {
         QSqlQuery list(db);
+        // A table the role may not read is no sign of damage.
         if (!list.exec(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = "
-                                      "current_schema() ORDER BY tablename")))
+                                      "current_schema() AND has_table_privilege(format('%I.%I', "
+                                      "schemaname, tablename), 'SELECT') ORDER BY tablename")))
             return {QStringLiteral("the list of tables cannot be read: ") +
                     list.lastError().text()};
         while (list.next())
