@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -224,6 +225,31 @@ TEST(StandardOutputFormTest, WithoutAFormItIsAUsageErrorNamingTheOption) {
         EXPECT_TRUE(run.outBytes.isEmpty());
     }
     EXPECT_FALSE(QFile::exists(archive)) << "the archive is not opened for a usage error";
+}
+
+// What is sent to standard output cannot be taken back, but a failed write is still a failure:
+// convert writes there itself, print through its helper.
+TEST(StandardOutputFailureTest, AFullDeviceBehindItExitsOneWithTheReason) {
+    if (!korvalo::testing::cliBuilt() || !QFileInfo(QStringLiteral("/dev/full")).isWritable())
+        GTEST_SKIP() << "korvalo-cli is not built or there is no /dev/full";
+    const struct {
+        QStringList arguments;
+        QStringList messages;
+    } cases[] = {
+        {{"convert", kInput, "-", "--format", "csv", "--no-archive"},
+         {"Save File Error", "korvalo-cli convert: standard output: No space left on device"}},
+        {{"print", kInput, "--sheet", "-o", "-", "--no-archive"},
+         {"Default Printer Error", "korvalo-cli print: standard output: No space left on device"}},
+    };
+    for (const auto& failing : cases) {
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(korvalo::testing::cliProgram(), failing.arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+        EXPECT_EQ(messageLines(err), failing.messages);
+    }
 }
 
 } // namespace
