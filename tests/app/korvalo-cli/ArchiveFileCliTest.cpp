@@ -2,6 +2,7 @@
 // one and never written; reading commands verify a copy on read-only media; a path in a folder
 // that is not there is refused.
 #include "support/archive/ArchiveTestData.h"
+#include "support/archive/DamagedFile.h"
 #include "support/core/CliRun.h"
 
 #include "core/archive/Archive.h"
@@ -9,27 +10,17 @@
 
 #include <gmock/gmock.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <random>
-
 namespace korvalo::testing {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-QByteArray fileDigest(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 class ArchiveFileCli : public ::testing::Test {
 protected:
@@ -62,36 +53,6 @@ protected:
     QString archive;
 };
 
-// Overwrites pages of the file (1-based) with bytes that no page holds.
-void overwritePages(const QString& path, const std::vector<int>& pages) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const QByteArray header = file.read(100);
-    ASSERT_EQ(header.size(), 100);
-    // The page size is the header's big-endian 16 bits at offset 16.
-    const int pageSize =
-        (static_cast<unsigned char>(header[16]) << 8) | static_cast<unsigned char>(header[17]);
-    std::mt19937 random(19);
-    std::uniform_int_distribution<int> byte(0, 255);
-    for (const int page : pages) {
-        QByteArray noise(pageSize, '\0');
-        for (char& c : noise)
-            c = static_cast<char>(byte(random));
-        ASSERT_TRUE(file.seek(static_cast<qint64>(page - 1) * pageSize));
-        ASSERT_EQ(file.write(noise), pageSize);
-    }
-}
-
-int pageCount(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray header = file.read(18);
-    const int pageSize =
-        (static_cast<unsigned char>(header[16]) << 8) | static_cast<unsigned char>(header[17]);
-    return pageSize > 0 ? static_cast<int>(file.size() / pageSize) : 0;
-}
-
 TEST_F(ArchiveFileCli, ADamagedFileIsReportedAsDamagedAndNeverWritten) {
     const struct {
         const char* name;
@@ -107,9 +68,9 @@ TEST_F(ArchiveFileCli, ADamagedFileIsReportedAsDamagedAndNeverWritten) {
         SCOPED_TRACE(c.name);
         QFile::remove(archive);
         fill();
-        const int pages = pageCount(archive);
+        const int pages = sqlitePageCount(archive);
         ASSERT_GT(pages, 10);
-        overwritePages(archive, c.pages(pages));
+        overwriteSqlitePages(archive, c.pages(pages));
         const QByteArray damaged = fileDigest(archive);
 
         const CliRun verified = archiveCli({"verify"});
