@@ -218,7 +218,11 @@ TEST_F(ServerWrittenAudit, EachEntryHoldsTheServersTimeRoleAndTheClientsAddress)
     tcp.port = *port;
     Archive overTcp(tcp);
     ASSERT_TRUE(overTcp.open()) << overTcp.errorText().toStdString();
-    ASSERT_TRUE(overTcp.appendAudit(audit::kPrint, {{QStringLiteral("form"), "graph"}}));
+    // Text beyond ASCII and control characters hash the same on the server as here.
+    ASSERT_TRUE(overTcp.appendAudit(
+        audit::kPrint, {{QStringLiteral("form"), "graph"},
+                        {QStringLiteral("file"), QStringLiteral("K\u00fchlraum \u00b0C "
+                                                                "\u65e5\u672c\t\\'.pdf")}}));
     const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(60);
 
     const std::vector<Stamps> rows = stamps();
