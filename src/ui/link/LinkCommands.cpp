@@ -35,7 +35,7 @@ void completeLink(frmmdi& main) {
     main.applyCommandEvent(CommandEvent::LinkSucceeded);
     main.archive().audit(
         audit::kLink, {{QStringLiteral("port"), QStringLiteral("COM%1").arg(user().PortChoice + 1)},
-                       {QStringLiteral("recorder"), deviceTypeName(user().DeviceType)}});
+                       {QStringLiteral("recorder"), recorderType(user().DeviceType).name}});
 }
 
 } // namespace

@@ -49,11 +49,11 @@ public:
                     m_source.channels.push_back(c);
             }
         }
-        const int row = user().DeviceType;
-        m_source.recorderName = deviceTypeName(row);
+        const RecorderType type = recorderType(user().DeviceType);
+        m_source.recorderName = type.name;
         for (int c : m_source.channels) {
-            m_source.names.push_back(deviceChannelName(row, c - 1));
-            m_source.units.push_back(deviceChannelUnit(row, c - 1));
+            m_source.names.push_back(type.channelNames[c - 1]);
+            m_source.units.push_back(type.channelUnits[c - 1]);
         }
         const std::vector<int> channels = m_source.channels;
         linkThread(m_main).post<ReadDataPlanning>(

@@ -79,7 +79,7 @@ frmport::frmport(const PortMap& ports, QWidget* parent, PortFactsSource facts) :
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->setMinimumWidth(180);
     for (int r = 0; r < u.DeviceTypeCount && r < kDeviceRows; ++r)
-        m_combo->addItem(deviceTypeName(r));
+        m_combo->addItem(recorderType(r).name);
     m_combo->setCurrentIndex(m_combo->count() > 0 ? 0 : -1);
     m_combo->setEditText(m_combo->count() > 0 ? m_combo->itemText(0) : QString());
     m_typeLabel->setBuddy(m_combo);

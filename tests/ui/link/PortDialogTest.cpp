@@ -1,6 +1,7 @@
 #include "core/link/PortMap.h"
 #include "core/state/User.h"
 #include "support/core/QtPrinters.h"
+#include "support/core/RecorderTypes.h"
 #include "ui/link/frmport.h"
 
 #include <QApplication>
@@ -25,10 +26,10 @@ protected:
     }
 
     static void setRows(const QStringList& names) {
-        UserRecord& u = user();
-        u.DeviceTypeCount = static_cast<int16_t>(names.size());
-        for (int r = 0; r < names.size(); ++r)
-            u.DeviceTable[0][r] = names[r];
+        std::vector<RecorderType> types;
+        for (const QString& name : names)
+            types.push_back(test::recorderTypeWith(name, {}));
+        test::setRecorderTypes(types);
     }
 
     PortMap m_ports = PortMap::fromLists({"/dev/pts/9"}, {"/dev/ttyUSB0"});
