@@ -64,6 +64,16 @@ echo "$formatted" >good.cpp
 git add good.cpp
 commits . || fail "a formatted file was refused: $(cat "$work/out")"
 
+# A name that git would quote is checked all the same.
+odd="Grüße und Leerzeichen.cpp"
+echo "$misformatted" >"$odd"
+git add "$odd"
+! commits . || fail "a misformatted file with an unusual name was let through"
+grep -qF "$odd" "$work/out" || fail "the refusal does not name $odd: $(cat "$work/out")"
+echo "$formatted" >"$odd"
+git add "$odd"
+commits . || fail "a formatted file with an unusual name was refused: $(cat "$work/out")"
+
 echo "$misformatted" >bad.h
 git add bad.h
 ! commits . || fail "a misformatted header was let through"
