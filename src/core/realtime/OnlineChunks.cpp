@@ -24,9 +24,9 @@ std::optional<OnlineBatch> OnlineChunks::add(const QString& time, const LiveValu
     std::optional<OnlineBatch> closed;
     const std::optional<qint64> chunk = chunkOf(time);
     // A time that does not read stays with the chunk it came in.
-    if (chunk && m_current.count() > 0 && m_currentChunk != chunk)
+    if (chunk && m_currentChunk && *m_currentChunk != *chunk)
         closed = takeRest();
-    if (m_current.count() == 0 || !m_currentChunk)
+    if (!m_currentChunk)
         m_currentChunk = chunk;
     m_current.times.push_back(time);
     m_current.values.push_back(values);
