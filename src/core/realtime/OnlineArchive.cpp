@@ -57,6 +57,7 @@ void OnlineArchive::add(const OnlineRecordHeader& header, const QString& time,
         for (int slot = 0; slot < std::min(header.channels, kUsedChannels); ++slot)
             poll.values.emplace_back(channelNumber(header, slot),
                                      values[static_cast<size_t>(slot)]);
+        m_newest = poll;
         m_sink.latest(std::move(poll));
     }
     if (auto closed = m_chunks.add(time, values))
@@ -93,6 +94,9 @@ void OnlineArchive::hand(OnlineBatch chunk) {
     if (ticket) {
         m_handedPolls += chunk.count();
         m_waiting.push_back({*ticket, std::move(chunk)});
+        // A recorder new to the archive comes in with this chunk: its newest values follow.
+        if (m_newest && m_sink.latest)
+            m_sink.latest(*m_newest);
     } else {
         m_journalStale = true;
     }

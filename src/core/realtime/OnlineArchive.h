@@ -77,6 +77,7 @@ private:
     LiveJournal m_journal;
     OnlineRecordHeader m_header;
     std::deque<Waiting> m_waiting;
+    std::optional<LatestPoll> m_newest;
     bool m_journalStale = false; // holds chunks the archive has since taken or let go
     bool m_finished = false;
     int m_handedPolls = 0;
