@@ -26,26 +26,37 @@ const QString kJournalSuffix = QStringLiteral(".journal");
 OnlineArchive::OnlineArchive(QString journalPath, QString recordingStart, QString recordingKey,
                              int chunkMinutes, OnlineArchiveSink sink)
     : m_recordingStart(std::move(recordingStart)), m_recordingKey(std::move(recordingKey)),
-      m_chunks(chunkMinutes), m_sink(std::move(sink)), m_journal(std::move(journalPath)) {
+      m_chunks(chunkMinutes), m_sink(std::move(sink)), m_journal(std::move(journalPath)),
+      m_lock(m_journal.path() + QStringLiteral(".lock")) {
     m_journal.setRecording(m_recordingStart, m_recordingKey);
+    // Only a lock whose program is gone is taken over, however long a live one has held it.
+    m_lock.setStaleLockTime(0);
+    m_lock.tryLock(0);
 }
 
 OnlineArchive::~OnlineArchive() = default;
 
 std::unique_ptr<OnlineArchive> OnlineArchive::recover(const QString& journalPath, int chunkMinutes,
-                                                      OnlineArchiveSink sink) {
+                                                      OnlineArchiveSink sink, NotRecovered* why) {
+    const auto refuse = [why](NotRecovered reason) -> std::unique_ptr<OnlineArchive> {
+        if (why)
+            *why = reason;
+        return nullptr;
+    };
     const auto contents = LiveJournal::read(journalPath);
     if (!contents || contents->recordingKey.isEmpty())
-        return nullptr;
+        return refuse(NotRecovered::Unreadable);
     auto recovered =
         std::make_unique<OnlineArchive>(journalPath, contents->recordingStart,
                                         contents->recordingKey, chunkMinutes, std::move(sink));
+    if (!recovered->m_lock.isLocked())
+        return refuse(NotRecovered::InUse);
     recovered->m_header = contents->header;
     recovered->m_finished = true;
     for (OnlineBatch& chunk : splitIntoChunks(contents->samples, chunkMinutes))
         recovered->hand(std::move(chunk));
     if (recovered->m_waiting.empty())
-        recovered->m_journal.remove();
+        recovered->removeJournal();
     return recovered;
 }
 
@@ -81,7 +92,7 @@ void OnlineArchive::finish() {
     if (auto rest = m_chunks.takeRest())
         hand(std::move(*rest));
     if (m_waiting.empty())
-        m_journal.remove();
+        removeJournal();
     else if (m_journalStale)
         rebuildJournal();
 }
@@ -109,7 +120,7 @@ void OnlineArchive::written(quint64 ticket) {
         return;
     m_waiting.erase(it);
     if (m_finished && m_waiting.empty()) {
-        m_journal.remove();
+        removeJournal();
     } else if (m_waiting.empty()) {
         // Usually the chunk just cut: the journal keeps only the current one from here on.
         rebuildJournal();
@@ -118,6 +129,11 @@ void OnlineArchive::written(quint64 ticket) {
         // again at the next poll, not once for each of them.
         m_journalStale = true;
     }
+}
+
+void OnlineArchive::removeJournal() {
+    m_journal.remove();
+    m_lock.unlock();
 }
 
 bool OnlineArchive::rebuildJournal() {

@@ -5,6 +5,7 @@
 #include "core/realtime/LiveJournal.h"
 #include "core/realtime/OnlineChunks.h"
 
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
 
@@ -36,11 +37,13 @@ public:
     OnlineArchive(const OnlineArchive&) = delete;
     OnlineArchive& operator=(const OnlineArchive&) = delete;
 
+    enum class NotRecovered { Unreadable, InUse };
     // A journal that a crashed recording left: its samples go to the sink as chunks, and the
-    // journal is deleted once the archive holds them all. Empty when it cannot be read (it is
-    // then left as it is).
+    // journal is deleted once the archive holds them all. Empty when it cannot be read, or
+    // when a running program still records into it (it is then left as it is).
     static std::unique_ptr<OnlineArchive> recover(const QString& journalPath, int chunkMinutes,
-                                                  OnlineArchiveSink sink);
+                                                  OnlineArchiveSink sink,
+                                                  NotRecovered* why = nullptr);
 
     void setJournalSyncToDisk(bool sync) { m_journal.setSyncToDisk(sync); }
     const QString& recordingStart() const { return m_recordingStart; }
@@ -68,6 +71,7 @@ private:
         OnlineBatch samples;
     };
     void hand(OnlineBatch chunk);
+    void removeJournal();
     bool rebuildJournal();
 
     QString m_recordingStart;
@@ -75,6 +79,8 @@ private:
     OnlineChunks m_chunks;
     OnlineArchiveSink m_sink;
     LiveJournal m_journal;
+    // Held while this program owns the journal, so that another one's start leaves it alone.
+    QLockFile m_lock;
     OnlineRecordHeader m_header;
     std::deque<Waiting> m_waiting;
     std::optional<LatestPoll> m_newest;

@@ -180,7 +180,10 @@ int ArchiveService::recoverOnlineRecordings(const QString& folder) {
                 return std::nullopt;
             return m_writer->submit(std::move(series));
         };
-        auto recovered = OnlineArchive::recover(path, m_chunkMinutes, std::move(sink));
+        OnlineArchive::NotRecovered why = OnlineArchive::NotRecovered::Unreadable;
+        auto recovered = OnlineArchive::recover(path, m_chunkMinutes, std::move(sink), &why);
+        if (!recovered && why == OnlineArchive::NotRecovered::InUse)
+            continue; // another running program records into it
         if (!recovered) {
             report(QStringLiteral("The archive journal %1 could not be read; it is kept.")
                        .arg(QDir::toNativeSeparators(path)));

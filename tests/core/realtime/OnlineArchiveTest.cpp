@@ -187,5 +187,19 @@ TEST_F(OnlineArchiveTest, ACrashBetweenChunksLosesNoPoll) {
     }
 }
 
+// A second program that starts while the first records leaves the first one's journal alone.
+TEST_F(OnlineArchiveTest, AJournalThatARunningRecordingHoldsIsNotRecovered) {
+    ArchiveWriter writer(m_target);
+    auto online = recording(writer);
+    online->add(twoChannels(), pollTime(0), pollValues(0));
+    OnlineArchive::NotRecovered why = OnlineArchive::NotRecovered::Unreadable;
+    EXPECT_EQ(OnlineArchive::recover(m_journal, 10, sinkOf(writer), &why), nullptr);
+    EXPECT_EQ(why, OnlineArchive::NotRecovered::InUse);
+    online->finish();
+    settle(writer);
+    EXPECT_TRUE(online->done());
+    EXPECT_FALSE(QFile::exists(m_journal));
+}
+
 } // namespace
 } // namespace korvalo
