@@ -289,6 +289,36 @@ TEST_F(ArchiveWindow, PolledSamplesGoInPerChunkAndAllOfThemAtUnlink) {
         EXPECT_EQ(row.time, polled.last());
 }
 
+// A chunk length archive.conf gets wrong is said with its file, section and key; the recording
+// is archived in chunks of ten minutes all the same.
+TEST_F(ArchiveWindow, ABadChunkLengthIsReportedAndTheRecordingStillGoesIn) {
+    const QString conf = m_appDir.filePath(QStringLiteral("archive.conf"));
+    QFile file(conf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[archive]\ndriver=sqlite\npath=chunked.sqlite\nrecording_chunk_minutes=0\n");
+    file.close();
+    m_main->services().archiveTarget = [conf] { return chooseArchiveTarget(QString(), conf); };
+    m_main = std::make_unique<frmmdi>(m_appDir.path(), m_main->services());
+    QSignalSpy failed(&m_main->archive(), &ArchiveService::failed);
+    frmrealtime* window = linkToRecorder(64);
+    ASSERT_NE(window, nullptr);
+    window->stopPollTimer();
+    ASSERT_TRUE(failed.count() > 0 || failed.wait(kWaitMs));
+    const std::string said = failed.first().first().toString().toStdString();
+    EXPECT_THAT(said, HasSubstr(conf.toStdString() + " [archive]: recording_chunk_minutes=0"));
+    EXPECT_THAT(said, HasSubstr("10 is used"));
+    QSignalSpy ticks(window->liveViews(), &LiveViews::pollTickDone);
+    window->liveViews()->PollTick();
+    ASSERT_TRUE(ticks.wait(kWaitMs));
+    m_main->run(Command::Unlink);
+    m_main->archive().waitUntilTried();
+    Archive archive(*chooseArchiveTarget(QString(), conf).target);
+    ASSERT_TRUE(archive.open());
+    QSqlQuery query(archive.database());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*) FROM samples")) && query.next());
+    EXPECT_EQ(query.value(0).toInt(), 2);
+}
+
 // An archive that can never be written: a database path below a plain file.
 ArchiveTargetChoice unwritableTarget(const QString& folder) {
     QFile blocker(QDir(folder).filePath(QStringLiteral("not-a-folder")));
