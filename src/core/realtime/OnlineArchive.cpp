@@ -1,6 +1,7 @@
 #include "core/realtime/OnlineArchive.h"
 
 #include "core/archive/AuditChain.h"
+#include "core/realtime/OnlineRecorder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,13 +74,17 @@ void OnlineArchive::add(const OnlineRecordHeader& header, const QString& time,
     }
     if (auto closed = m_chunks.add(time, values))
         hand(std::move(*closed));
-    // The journal is written whole again when chunks left it, or after it failed; else the
-    // poll is appended.
-    if (m_journalStale || !m_journal.isOpen()) {
-        rebuildJournal();
-    } else if (!m_journal.append(time, values)) {
-        m_journal.close(); // the line may be torn: the next poll writes it whole
+    if (m_journal.isOpen() && !m_journalStale) {
+        if (!m_journal.append(time, values)) {
+            m_journal.close(); // the line may be torn: the next poll writes it whole
+            m_journalMisses = 0;
+        }
+        return;
     }
+    // Written whole again once chunks left it; one that cannot be written is tried again
+    // now and then, not at every poll, since each try writes every sample still waiting.
+    if (m_journalMisses++ % kJournalRetryEvery == 0 && rebuildJournal())
+        m_journalMisses = 0;
 }
 
 void OnlineArchive::cutIfOver(const QString& now) {

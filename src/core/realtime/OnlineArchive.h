@@ -85,6 +85,7 @@ private:
     std::deque<Waiting> m_waiting;
     std::optional<LatestPoll> m_newest;
     bool m_journalStale = false; // holds chunks the archive has since taken or let go
+    int m_journalMisses = 0;     // polls since the journal could last not be written
     bool m_finished = false;
     int m_handedPolls = 0;
 };
