@@ -20,6 +20,8 @@ ArchiveService::ArchiveService(frmmdi& main, std::function<ArchiveTargetChoice()
     : QObject(&main), m_main(main), m_chooseTarget(std::move(chooseTarget)) {}
 
 ArchiveService::~ArchiveService() {
+    // The main window is going away: what the writer says now is no longer shown.
+    m_closing = true;
     for (const auto& online : m_online) {
         if (!online->finished())
             online->finish();
@@ -65,6 +67,8 @@ ArchiveWriter* ArchiveService::writer() {
                            .arg(message));
             });
     connect(m_writer.get(), &ArchiveWriter::recovered, this, [this] {
+        if (m_closing)
+            return;
         if (m_main.statusPanel(1) == m_problem)
             m_main.setStatusPanel(1, QString());
         m_problem.clear();
@@ -78,6 +82,8 @@ void ArchiveService::waitUntilTried() {
 }
 
 void ArchiveService::report(const QString& text) {
+    if (m_closing)
+        return;
     m_problem = text;
     m_main.setStatusPanel(1, text);
     emit failed(text);
@@ -97,7 +103,7 @@ void ArchiveService::showProblemAgain() {
     if (m_problem.isEmpty())
         return;
     QTimer::singleShot(0, this, [this] {
-        if (!m_problem.isEmpty())
+        if (!m_problem.isEmpty() && !m_closing)
             m_main.setStatusPanel(1, m_problem);
     });
 }

@@ -80,6 +80,7 @@ private:
     std::unique_ptr<ArchiveWriter> m_writer;
     bool m_enabled = true;
     bool m_targetRefused = false;
+    bool m_closing = false;
     QString m_problem;
     int m_chunkMinutes = 0;
     bool m_journalSyncToDisk = true;
