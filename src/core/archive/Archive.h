@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace korvalo {
@@ -55,6 +56,21 @@ struct SeriesRow {
     QString firstTime;   // the samples' clock
     QString lastTime;
     std::vector<ArchiveChannel> channels;
+};
+
+// A recorder's newest poll, kept for display outside the chain (latest_values), one row per
+// channel, overwritten by the next.
+struct LatestPoll {
+    QString recorderType;
+    QString title;
+    QString time;
+    std::vector<std::pair<int, float>> values; // (channel number, value)
+};
+
+struct LatestValueRow {
+    int channel = 0;
+    QString time;
+    float value = 0.0F;
 };
 
 struct ArchiveRange {
@@ -121,6 +137,11 @@ public:
     std::optional<ImportReport> importSeries(const ArchiveSeries& series);
     // Appends one audit entry to the chain.
     bool appendAudit(const QString& kind, const QJsonObject& details);
+    // Overwrites the recorder's newest values; a recorder the archive does not know yet gets
+    // none (its first series brings it in). False on failure.
+    bool storeLatestPoll(const LatestPoll& poll);
+    // The newest value of each channel of a recorder, by channel.
+    std::optional<std::vector<LatestValueRow>> latestValues(qint64 recorderId);
 
     std::vector<RecorderRow> recorders();
     std::vector<SeriesRow> series(qint64 recorderId);

@@ -189,6 +189,14 @@ TEST(ArchiveGrants, TheApplicationsRoleAddsButNeverChanges) {
     ASSERT_TRUE(report) << app.errorText().toStdString();
     EXPECT_EQ(report->conflicts, 1);
     EXPECT_TRUE(app.appendAudit(QStringLiteral("print"), {{QStringLiteral("form"), "graph"}}));
+    // The newest live values are written, then overwritten.
+    for (const char* time : {"2026-03-01 00:20:00", "2026-03-01 00:20:05"}) {
+        EXPECT_TRUE(app.storeLatestPoll({QStringLiteral("TH-42"),
+                                         QStringLiteral("Cold room 3"),
+                                         QString::fromLatin1(time),
+                                         {{1, 20.5F}}}))
+            << app.errorText().toStdString();
+    }
     EXPECT_TRUE(app.verify().ok);
     for (const char* statement :
          {"UPDATE samples SET value = 0", "DELETE FROM audit_log",
