@@ -99,6 +99,8 @@ QString writeLongFile(const QString& path, int count) {
 TEST(InfoCommand, ALongFileIsReadWithoutHoldingIt) {
     if (!korvalo::testing::cliBuilt())
         GTEST_SKIP() << "korvalo-cli is not built";
+    if (!korvalo::testing::peakMemoryMeasurable())
+        GTEST_SKIP() << "/usr/bin/time is missing (scripts/install-deps.sh installs it)";
     QTemporaryDir folder;
     constexpr int kSamplesWritten = (kLongFileLines - kCountLine) / 5;
     const struct {

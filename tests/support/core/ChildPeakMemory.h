@@ -1,69 +1,60 @@
 #pragma once
 
-// A program run to its end with the peak resident memory of that one process, as the kernel
-// accounts it to its parent (wait4), so that the test's other children do not count. Its
-// output goes to /dev/null.
+// A program run to its end with its own peak resident memory, as /usr/bin/time reports it
+// (the Debian package time). The peak is measured by that small program because a child
+// forked from the test itself would carry the test's own memory into its peak until exec.
 
-#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fcntl.h>
-
-#include <vector>
-
-extern char** environ;
+#include <QTemporaryDir>
 
 namespace korvalo::testing {
 
+inline const QString kTimeProgram = QStringLiteral("/usr/bin/time");
+
 struct MeasuredRun {
-    int exitCode = -1; // -1 when it could not be started or did not exit by itself
-    long peakKib = 0;  // ru_maxrss
+    int exitCode = -1; // -1 when it could not be run or did not finish in time
+    long peakKib = 0;  // the maximum resident set size
 };
+
+inline bool peakMemoryMeasurable() {
+    return QFileInfo(kTimeProgram).isExecutable();
+}
 
 // The AddressSanitizer keeps freed memory aside for a while: with its quarantine off, a checked
 // build's peak still follows what the program holds.
-inline MeasuredRun runMeasured(const QString& program, const QStringList& arguments) {
-    std::vector<QByteArray> texts{program.toLocal8Bit()};
-    for (const QString& argument : arguments)
-        texts.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& text : texts)
-        argv.push_back(text.data());
-    argv.push_back(nullptr);
-
-    QByteArray asan = "ASAN_OPTIONS=" + qgetenv("ASAN_OPTIONS") + ":quarantine_size_mb=0";
-    std::vector<char*> envp;
-    for (char** variable = environ; *variable; ++variable) {
-        if (QByteArray(*variable).startsWith("ASAN_OPTIONS="))
-            continue;
-        envp.push_back(*variable);
-    }
-    envp.push_back(asan.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+inline MeasuredRun runMeasured(const QString& program, const QStringList& arguments,
+                               int timeoutMs = 60000) {
+    QTemporaryDir folder;
+    const QString report = folder.filePath(QStringLiteral("peak"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":quarantine_size_mb=0"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(kTimeProgram, QStringList{QStringLiteral("-f"), QStringLiteral("%M"),
+                                            QStringLiteral("-o"), report, program} +
+                                    arguments);
     MeasuredRun run;
-    if (spawned != 0)
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
         return run;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
+    }
+    QFile file(report);
+    if (!file.open(QIODevice::ReadOnly))
         return run;
-    run.peakKib = usage.ru_maxrss;
-    if (WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
+    // The last line holds the figure; a line before it may say the program exited non-zero.
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    run.peakKib = lines.last().trimmed().toLong();
+    run.exitCode = process.exitCode();
     return run;
 }
 
