@@ -1,13 +1,12 @@
 #include "core/files/DataFile.h"
 
 #include "core/files/DataFileFields.h"
+#include "core/files/DataFileLines.h"
 #include "core/files/TextCodec.h"
 
 #include <QBuffer>
-#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <limits>
 #include <optional>
@@ -17,93 +16,11 @@ namespace korvalo {
 
 namespace {
 
-enum class Codec { Utf8, Cp1252 };
-
-// A device's lines one at a time, decoded, without holding the rest of the file: a count that
-// is too large is then refused before the samples after it are read. CR LF, LF and a lone CR
-// all end a line; a final line end does not start another (empty) line. A file is UTF-8 only
-// when all of it is, so in Codec::Utf8 a line that is not ends the reading (notUtf8()) and the
-// caller reads the file again as the legacy code page.
-class DeviceLines {
-public:
-    DeviceLines(QIODevice& device, Codec codec) : m_device(device), m_codec(codec) {}
-
-    // The next line without its line end; nothing at the end, past the size limit or at a line
-    // that is not UTF-8.
-    std::optional<QString> next() {
-        const std::optional<QByteArrayView> bytes = nextBytes();
-        if (!bytes)
-            return std::nullopt;
-        if (m_codec == Codec::Cp1252)
-            return decodeCp1252(*bytes);
-        // Only the file's first line may begin with a byte order mark, which is dropped.
-        QStringDecoder& decoder = m_line == 1 ? m_firstUtf8 : m_laterUtf8;
-        QString text = decoder.decode(*bytes);
-        if (decoder.hasError()) {
-            m_notUtf8 = true;
-            return std::nullopt;
-        }
-        return text;
-    }
-
-    // Reads the lines that are left; true when every one of them decodes.
-    bool restDecodes() {
-        while (next()) {
-        }
-        return !m_notUtf8 && !m_tooLarge;
-    }
-
-    int line() const { return m_line; }
-    bool notUtf8() const { return m_notUtf8; }
-    bool tooLarge() const { return m_tooLarge; }
-
-private:
-    std::optional<QByteArrayView> nextBytes() {
-        if (m_notUtf8 || m_tooLarge)
-            return std::nullopt;
-        if (m_pos >= m_segment.size()) {
-            // A segment ends at LF (or at the end of the file); lone CRs inside it split it.
-            m_segment = m_device.readLine();
-            m_pos = 0;
-            m_bytesRead += m_segment.size();
-            if (m_bytesRead > kDataFileMaxBytes) {
-                m_tooLarge = true;
-                return std::nullopt;
-            }
-            if (m_segment.isEmpty())
-                return std::nullopt;
-        }
-        ++m_line;
-        const QByteArrayView rest = QByteArrayView(m_segment).sliced(m_pos);
-        qsizetype end = 0;
-        while (end < rest.size() && rest[end] != '\n' && rest[end] != '\r')
-            ++end;
-        qsizetype skip = end;
-        if (skip < rest.size()) {
-            const bool crlf =
-                rest[skip] == '\r' && skip + 1 < rest.size() && rest[skip + 1] == '\n';
-            skip += crlf ? 2 : 1;
-        }
-        m_pos += skip;
-        return rest.first(end);
-    }
-
-    QIODevice& m_device;
-    Codec m_codec;
-    QStringDecoder m_firstUtf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
-    QStringDecoder m_laterUtf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                         QStringDecoder::Flag::ConvertInitialBom};
-    QByteArray m_segment;
-    qsizetype m_pos = 0;
-    qint64 m_bytesRead = 0;
-    int m_line = 0;
-    bool m_notUtf8 = false;
-    bool m_tooLarge = false;
-};
+using Codec = DataFileLines::Codec;
 
 class Parser {
 public:
-    explicit Parser(DeviceLines& lines) : m_lines(lines) {}
+    explicit Parser(DataFileLines& lines) : m_lines(lines) {}
 
     // Fills content; on failure error and line say why and where, and content is partial.
     bool parse(DataFileContent& c) {
@@ -134,7 +51,7 @@ public:
             if (!readText(c.SampleTime[j]))
                 return false;
             for (int s = 0; s < c.ChannelCount; ++s) {
-                const std::optional<QString> field = nextField();
+                const QString* field = nextField();
                 if (!field)
                     return false;
                 const std::optional<float> value = datafile::parseMeasurement(*field);
@@ -150,15 +67,15 @@ public:
     int line = 0;
 
 private:
-    std::optional<QString> nextField() {
-        std::optional<QString> field = m_lines.next();
+    const QString* nextField() {
+        const QString* field = m_lines.next();
         if (!field)
             fail(DataFileError::MissingField);
         return field;
     }
 
     bool readText(QString& target) {
-        const std::optional<QString> field = nextField();
+        const QString* field = nextField();
         if (!field)
             return false;
         target = datafile::textOfField(*field).toString();
@@ -166,7 +83,7 @@ private:
     }
 
     bool readWhole(int64_t& target, int64_t minimum, int64_t maximum) {
-        const std::optional<QString> field = nextField();
+        const QString* field = nextField();
         if (!field)
             return false;
         const std::optional<int64_t> value = datafile::parseWholeNumber(*field, minimum, maximum);
@@ -183,7 +100,7 @@ private:
         return false;
     }
 
-    DeviceLines& m_lines;
+    DataFileLines& m_lines;
 };
 
 DataFileReadResult cannotOpen() {
@@ -197,7 +114,7 @@ DataFileReadResult cannotOpen() {
 std::optional<DataFileReadResult> readWith(QIODevice& device, qint64 start, Codec codec) {
     if (!device.seek(start))
         return cannotOpen();
-    DeviceLines lines(device, codec);
+    DataFileLines lines(device, codec);
     Parser parser(lines);
     DataFileReadResult result;
     const bool parsed = parser.parse(result.content);

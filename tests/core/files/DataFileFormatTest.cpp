@@ -140,6 +140,22 @@ TEST(DataFileRead, EncodingIsTheWholeFilesAndAByteOrderMarkOnlyStartsIt) {
     }
 }
 
+// Lines are read in blocks: a CR LF split between two of them is one line end, and a line
+// longer than a block is whole.
+TEST(DataFileRead, LinesAcrossReadBlocks) {
+    constexpr qsizetype kBlock = 64 * 1024;
+    for (const qsizetype titleLength : {kBlock - 3, kBlock - 2, 3 * kBlock + 5}) {
+        SCOPED_TRACE(titleLength);
+        QByteArray bytes = "\"" + QByteArray(titleLength, 'a') + "\"\r\n\"r\"\r\n0\r\n0\r\n";
+        QBuffer device(&bytes);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        const DataFileReadResult read = readDataFile(device);
+        ASSERT_TRUE(read.ok()) << dataFileErrorText(read).toStdString();
+        EXPECT_EQ(read.content.DataTitle.size(), titleLength);
+        EXPECT_EQ(read.content.RecorderName, QStringLiteral("r"));
+    }
+}
+
 // A count beyond the limit stops the reading there: the lines after it are never read.
 TEST(DataFileRead, ACountBeyondTheLimitIsRefusedWithoutReadingOn) {
     QByteArray bytes = "\"t\"\n\"r\"\n1\n\"1\"\n\"T\"\n\"C\"\n40000\n";
