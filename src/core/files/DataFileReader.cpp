@@ -2,7 +2,6 @@
 
 #include "core/files/DataFileFields.h"
 #include "core/files/DataFileLines.h"
-#include "core/files/TextCodec.h"
 
 #include <QBuffer>
 #include <QFile>
