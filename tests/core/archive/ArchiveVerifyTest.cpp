@@ -175,19 +175,9 @@ TEST(ArchiveGrants, TheApplicationsRoleAddsButNeverChanges) {
         owner.open();
         ASSERT_TRUE(owner.migrate()) << owner.errorText().toStdString();
     }
-    const QString role = QStringLiteral("app_") + backend.target().database.mid(2, 12);
     QString error;
-    ASSERT_TRUE(backend.superuserExec(
-        {QStringLiteral("CREATE ROLE %1 LOGIN").arg(role),
-         QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(backend.target().database, role),
-         QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(role),
-         QStringLiteral("GRANT SELECT, INSERT ON recorders, series, samples, sample_conflicts, "
-                        "audit_log TO %1")
-             .arg(role),
-         QStringLiteral("GRANT SELECT ON schema_version TO %1").arg(role),
-         QStringLiteral("GRANT UPDATE (last_seen) ON recorders TO %1").arg(role)},
-        &error))
-        << error.toStdString();
+    const QString role = backend.createApplicationRole(&error);
+    ASSERT_FALSE(role.isEmpty()) << error.toStdString();
 
     Archive app(backend.targetAs(role));
     ASSERT_TRUE(app.open()) << app.errorText().toStdString();
@@ -206,7 +196,6 @@ TEST(ArchiveGrants, TheApplicationsRoleAddsButNeverChanges) {
         QSqlQuery query(app.database());
         EXPECT_FALSE(query.exec(QString::fromUtf8(statement))) << statement;
     }
-    // The role goes with the suite's server, which lives in a temporary folder.
 }
 
 } // namespace
