@@ -56,6 +56,7 @@ struct SeriesRow {
     QString firstTime;   // the samples' clock
     QString lastTime;
     std::vector<ArchiveChannel> channels;
+    QString device; // a download's device path, empty for other sources
 };
 
 // A recorder's newest poll, kept for display outside the chain (latest_values), one row per

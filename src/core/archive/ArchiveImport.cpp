@@ -252,8 +252,8 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
         insert.prepare(QStringLiteral(
             "INSERT INTO series (recorder_id, source, source_name, imported_at, host, os_user, "
             "utc_offset, sample_count, first_time, last_time, channels, records, "
-            "records_sha256, recording) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-            "RETURNING id"));
+            "records_sha256, recording, device) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?) RETURNING id"));
         insert.addBindValue(*recorderId);
         insert.addBindValue(text(series.source));
         insert.addBindValue(text(series.sourceName));
@@ -268,6 +268,7 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
         insert.addBindValue(compressRecords(records));
         insert.addBindValue(digest);
         insert.addBindValue(text(series.recording));
+        insert.addBindValue(text(series.device));
         if (!insert.exec() || !insert.next()) {
             fail(QStringLiteral("the series cannot be written"), insert);
             return abandon();

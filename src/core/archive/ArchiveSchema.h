@@ -12,7 +12,7 @@
 namespace korvalo {
 
 // The schema this program reads and writes.
-inline constexpr int kArchiveSchemaVersion = 5;
+inline constexpr int kArchiveSchemaVersion = 6;
 
 // The statements of step n (0-based) bring a schema of version n to version n + 1; the last
 // statement of each step records the new version.

@@ -21,6 +21,8 @@ namespace korvalo {
 class ArchiveWriter;
 class OnlineArchive;
 struct ArchiveSeries;
+struct DownloadedDataset;
+struct DownloadPort;
 class frmmdi;
 
 class ArchiveService : public QObject {
@@ -35,8 +37,9 @@ public:
     // The archive in use, or why there is none.
     ArchiveTargetChoice target() const;
 
-    void archiveDownload(const DatasetView& dataset, const QString& port, int segmentFrom,
-                         int segmentTo);
+    // A finished download: its series and its download entry, as korvalo-cli download writes
+    // them.
+    void archiveDownload(const DownloadedDataset& dataset, const DownloadPort& port);
     // A file opened into the dataset or saved from it.
     void archiveFile(const DatasetView& dataset, const QString& path);
     // One polled sample of the online recording that began at recordingStart: its values are
