@@ -233,7 +233,7 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
     const QByteArray records = encodeRecords(series.samples);
     const QString digest = recordsDigest(records);
 
-    if (!beginWrite())
+    if (!beginWrite("import"))
         return std::nullopt;
     const auto abandon = [this]() -> std::optional<ImportReport> {
         rollback();
@@ -343,6 +343,7 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
     }
     if (!commit())
         return std::nullopt;
+    logImport(series, report);
     return report;
 }
 
