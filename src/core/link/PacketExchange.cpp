@@ -46,11 +46,10 @@ QByteArray requestText(const QByteArray& frame) {
         name = "write channel limits";
         break;
     }
-    QByteArray text =
-        QByteArray(name) + " (0x" + QByteArray::number(code, 16).rightJustified(2, '0');
+    QByteArray text(name);
     if (requestFrameLength(code) == 4 && frame.size() == 4)
         text += ' ' + QByteArray::number(static_cast<uint8_t>(frame[2]));
-    return text + ')';
+    return text + " (0x" + QByteArray::number(code, 16).rightJustified(2, '0') + ')';
 }
 
 const char* resultText(ExchangeResult result) {
