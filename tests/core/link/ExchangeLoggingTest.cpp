@@ -1,13 +1,10 @@
 // The link's debug log: one line per exchange, with its outcome and timing, when the rules turn
 // korvalo.link on, and nothing under the default rules.
+#include "support/core/LogCapture.h"
 #include "support/sim/SimFixture.h"
 
 #include "core/link/LinkLogging.h"
 #include "core/link/Packet.h"
-
-#include <QLoggingCategory>
-#include <QRegularExpression>
-#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -15,43 +12,8 @@ namespace korvalo {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::LogCapture;
 using testing::SimRig;
-
-// Sets the rules as QT_LOGGING_RULES would and collects every message of korvalo.link while it
-// lives; the previous handler and the default rules come back after.
-class LinkLogCapture {
-public:
-    explicit LinkLogCapture(const QString& rules) {
-        QLoggingCategory::setFilterRules(rules);
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&collect);
-    }
-    ~LinkLogCapture() {
-        qInstallMessageHandler(m_previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
-    LinkLogCapture(const LinkLogCapture&) = delete;
-    LinkLogCapture& operator=(const LinkLogCapture&) = delete;
-
-    const QStringList& lines() const { return s_lines; }
-
-private:
-    static void collect(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (context.category && QLatin1String(context.category) == QLatin1String("korvalo.link"))
-            s_lines << QStringLiteral("%1 %2").arg(
-                QLatin1String(type == QtDebugMsg ? "debug" : "other"), text);
-    }
-
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-
-// The milliseconds a line reports, or -1 when it reports none.
-long long reportedMs(const QString& line) {
-    static const QRegularExpression ms(QStringLiteral(", (\\d+) ms$"));
-    const QRegularExpressionMatch match = ms.match(line);
-    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
-}
 
 long long elapsedMs(LinkClock::time_point since, LinkClock::time_point until) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(until - since).count();
@@ -82,7 +44,7 @@ TEST(ExchangeLogging, EachExchangeLogsItsOutcomeBytesAndTimeWhenTheRuleIsOn) {
     for (const LoggedCase& c : kLoggedCases) {
         SimRig rig;
         c.setUp(rig.device.faults());
-        LinkLogCapture capture(QStringLiteral("korvalo.link.debug=true"));
+        LogCapture capture("korvalo.link", QStringLiteral("korvalo.link.debug=true"));
         const auto start = rig.clock.now();
         rig.session.PacketExchange(c.build(rig.session.SendBuf));
         const auto end = rig.clock.now();
@@ -92,18 +54,20 @@ TEST(ExchangeLogging, EachExchangeLogsItsOutcomeBytesAndTimeWhenTheRuleIsOn) {
         EXPECT_TRUE(line.startsWith(QLatin1String(c.line) + QLatin1String(", ")))
             << c.name << ": " << line.toStdString();
         // The time is the exchange's own, on the session's clock.
-        EXPECT_EQ(reportedMs(line), elapsedMs(start, end)) << c.name << ": " << line.toStdString();
+        EXPECT_EQ(LogCapture::endingMs(line), elapsedMs(start, end))
+            << c.name << ": " << line.toStdString();
     }
 }
 
 TEST(ExchangeLogging, RetriesLogEveryTryAndARefusedExchangeToo) {
     SimRig rig;
     rig.device.faults().silent = true;
-    LinkLogCapture capture(QStringLiteral("korvalo.link.debug=true"));
+    LogCapture capture("korvalo.link", QStringLiteral("korvalo.link.debug=true"));
     EXPECT_FALSE(rig.session.request([](QByteArray& b) { return BuildReadStatus(b); }));
     ASSERT_EQ(capture.lines().size(), kRequestTries);
     for (const QString& line : capture.lines())
-        EXPECT_GE(reportedMs(line), 1000) << line.toStdString(); // each waited out the timeout
+        EXPECT_GE(LogCapture::endingMs(line), 1000)
+            << line.toStdString(); // each waited out the timeout
 
     rig.session.PortBusy = true;
     rig.session.PacketExchange(BuildReadStatus(rig.session.SendBuf));
@@ -118,12 +82,11 @@ TEST(ExchangeLogging, DefaultRulesAndOtherCategoriesLogNothing) {
         GTEST_SKIP() << "QT_LOGGING_RULES is set";
     for (const char* rules : {"", "korvalo.archive.debug=true", "korvalo.link.info=true"}) {
         SimRig rig;
-        LinkLogCapture capture(QString::fromLatin1(rules));
+        LogCapture capture("korvalo.link", QString::fromLatin1(rules));
         ASSERT_TRUE(rig.session.PacketExchange(BuildReadStatus(rig.session.SendBuf))) << rules;
         rig.device.faults().silent = true;
         EXPECT_FALSE(rig.session.PacketExchange(BuildReadStatus(rig.session.SendBuf))) << rules;
-        EXPECT_TRUE(capture.lines().isEmpty())
-            << rules << ": " << capture.lines().join('\n').toStdString();
+        EXPECT_TRUE(capture.lines().isEmpty()) << rules << ": " << capture.text();
     }
     // Warnings stay on by default, as in every Qt program; debug and info are off.
     EXPECT_TRUE(linkLog().isWarningEnabled());
