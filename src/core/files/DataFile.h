@@ -5,7 +5,7 @@
 // sample count N, then per sample its time text and C measurements.
 
 #include "core/files/AtomicFileWriter.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -2,6 +2,7 @@
 
 #include "core/files/DataFileFields.h"
 #include "core/files/TextCodec.h"
+#include "core/state/User.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,7 @@
 #include "core/history/ChartScale.h"
 
 #include "core/history/ValueText.h"
+#include "core/state/User.h"
 
 #include <QtGlobal>
 

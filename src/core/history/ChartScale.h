@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/chart/PointTable.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "ui/archive/frmarchive.h"
 
 #include "core/archive/AuditChain.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 #include "platform/Dialogs.h"
 #include "ui/archive/ArchiveService.h"
 #include "ui/archive/frmaudit.h"

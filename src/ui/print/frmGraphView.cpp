@@ -2,6 +2,7 @@
 
 #include "core/analysis/Fahrenheit.h"
 #include "core/print/PrintUnits.h"
+#include "core/state/UserTypes.h"
 #include "ui/print/PageCanvas.h"
 #include "ui/print/PreviewLayout.h"
 #include "ui/print/PrinterChoice.h"

@@ -1,4 +1,5 @@
 #include "core/history/ChartScale.h"
+#include "core/state/User.h"
 
 #include <QStringList>
 
