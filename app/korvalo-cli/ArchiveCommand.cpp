@@ -1,6 +1,7 @@
 // korvalo-cli archive: import data files into the archive, list, export and verify what it
 // holds, show its audit log, and migrate its schema.
 #include "ArchiveCli.h"
+#include "OutputForm.h"
 
 #include "core/archive/ArchiveTarget.h"
 
@@ -9,7 +10,7 @@
 
 namespace korvalo::cli::archive {
 
-std::unique_ptr<Archive> openArchive(const QCommandLineParser& parser, bool forMigration,
+std::unique_ptr<Archive> openArchive(const QCommandLineParser& parser, ArchiveUse use,
                                      int& exitCode) {
     const ArchiveTargetChoice choice = chooseArchiveTarget(parser.value(QStringLiteral("archive")));
     if (!choice.target) {
@@ -18,9 +19,12 @@ std::unique_ptr<Archive> openArchive(const QCommandLineParser& parser, bool forM
         return nullptr;
     }
     auto opened = std::make_unique<Archive>(*choice.target);
-    opened->open();
-    const bool usable = opened->state() == ArchiveState::Ready ||
-                        (forMigration && opened->state() == ArchiveState::NeedsMigration);
+    const bool reads = use == ArchiveUse::Read || use == ArchiveUse::Verify;
+    opened->open(reads ? ArchiveAccess::ReadOnly : ArchiveAccess::ReadWrite);
+    const bool usable =
+        opened->state() == ArchiveState::Ready ||
+        (use == ArchiveUse::Migrate && opened->state() == ArchiveState::NeedsMigration) ||
+        (use == ArchiveUse::Verify && opened->damaged());
     if (!usable) {
         printLine(stderr, QStringLiteral("korvalo-cli archive: ") + opened->errorText());
         exitCode = kExitFailure;
@@ -99,8 +103,10 @@ void declareArchive(QCommandLineParser& parser) {
                       QStringLiteral("export: the last sample time, in the samples' clock."),
                       QStringLiteral("YYYY-MM-DD[ HH:MM:SS]")});
     parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
-                      QStringLiteral("export: the file to write (.vrd, .txt, .doc, .xls or .csv)."),
+                      QStringLiteral("export: the file to write (.vrd, .txt, .doc, .xls or .csv), "
+                                     "or - for standard output."),
                       QStringLiteral("OUT")});
+    declareFormatOption(parser);
     parser.addOption({QStringLiteral("since"),
                       QStringLiteral("audit: entries from this time on, in UTC."),
                       QStringLiteral("YYYY-MM-DD[ HH:MM:SS]")});
@@ -122,9 +128,17 @@ int runArchive(const QCommandLineParser& parser) {
         return usageError("archive",
                           QStringLiteral("%1 takes no arguments besides its options").arg(action));
 
+    if (action == QLatin1String("export"))
+        if (const int refused = checkExportOutput(parser); refused != kExitOk)
+            return refused;
+
     int exitCode = kExitOk;
-    const std::unique_ptr<Archive> opened =
-        openArchive(parser, action == QLatin1String("migrate"), exitCode);
+    // export reads read-only too: its audit entry makes the connection a writing one.
+    const ArchiveUse use = action == QLatin1String("migrate")  ? ArchiveUse::Migrate
+                           : action == QLatin1String("import") ? ArchiveUse::Write
+                           : action == QLatin1String("verify") ? ArchiveUse::Verify
+                                                               : ArchiveUse::Read;
+    const std::unique_ptr<Archive> opened = openArchive(parser, use, exitCode);
     if (!opened)
         return exitCode;
     if (action == QLatin1String("import"))
@@ -144,7 +158,8 @@ const CliRegistration registration(
     {"archive",
      "import FILE.vrd... [--archive PATH|NAME]\n"
      "list [--recorder TITLE [--type NAME]] [--archive PATH|NAME]\n"
-     "export --recorder TITLE [--type NAME] [--from T] [--to T] -o OUT [--archive PATH|NAME]\n"
+     "export --recorder TITLE [--type NAME] [--from T] [--to T] -o OUT|- "
+     "[--format vrd|txt|doc|xls|csv] [--archive PATH|NAME]\n"
      "verify [--archive PATH|NAME]\n"
      "audit [--since T] [--archive PATH|NAME]\n"
      "migrate [--archive PATH|NAME]",
