@@ -31,7 +31,6 @@ frmGraphView::frmGraphView(const AppServices& services, ChartSource chart, QWidg
     : PreviewWindow(services, std::move(chart), parent, QStringLiteral("frmGraphView"),
                     QStringLiteral("Graph Preview"), kFrame) {
     m_hscroll = pagePositionBar(Qt::Horizontal, viewport(), "HScroll1");
-    setTabOrder(m_hscroll, verticalBar()); // Tab reaches the bars in reading order
     placeAtTwips(*m_hscroll, kHorizontalBar);
 
     connect(printButton(), &QPushButton::clicked, this, &frmGraphView::cmdPrint_Click);
