@@ -7,9 +7,24 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 
 namespace korvalo {
+
+std::vector<ArchiveChannel> seriesChannels(const DatasetView& dataset) {
+    std::vector<ArchiveChannel> channels;
+    const int channelCount = std::clamp<int>(dataset.ChannelCount, 0, kUsedChannels);
+    for (int slot = 0; slot < channelCount; ++slot) {
+        const ChannelRecord& info = dataset.ChannelInfo[static_cast<size_t>(slot)];
+        bool ok = false;
+        int number = info.Number.trimmed().toInt(&ok);
+        if (!ok || number < 1 || number > kUsedChannels)
+            number = slot + 1;
+        channels.push_back({number, info.Name, info.Unit});
+    }
+    return channels;
+}
 
 ArchiveSeries seriesFromDataset(const DatasetView& dataset, const QString& source,
                                 const QString& sourceName) {
@@ -18,22 +33,14 @@ ArchiveSeries seriesFromDataset(const DatasetView& dataset, const QString& sourc
     series.title = dataset.DataTitle;
     series.source = source;
     series.sourceName = sourceName;
-    const int channelCount = std::min<int>(dataset.ChannelCount, kUsedChannels);
-    for (int slot = 0; slot < channelCount; ++slot) {
-        const ChannelRecord& info = dataset.ChannelInfo[static_cast<size_t>(slot)];
-        bool ok = false;
-        int number = info.Number.trimmed().toInt(&ok);
-        if (!ok || number < 1 || number > kUsedChannels)
-            number = slot + 1;
-        series.channels.push_back({number, info.Name, info.Unit});
-    }
-    series.samples.reserve(static_cast<size_t>(dataset.SampleCount) * series.channels.size());
+    series.channels = seriesChannels(dataset);
+    const size_t channelCount = series.channels.size();
+    series.samples.reserve(static_cast<size_t>(std::max(dataset.SampleCount, 0)) * channelCount);
     for (int i = 0; i < dataset.SampleCount; ++i) {
         const QString& time = dataset.SampleTime[static_cast<size_t>(i)];
-        for (int slot = 0; slot < channelCount; ++slot) {
-            series.samples.push_back(
-                {series.channels[static_cast<size_t>(slot)].number, time,
-                 dataset.SampleValue[static_cast<size_t>(i)][static_cast<size_t>(slot)]});
+        for (size_t slot = 0; slot < channelCount; ++slot) {
+            series.samples.push_back({series.channels[slot].number, time,
+                                      dataset.SampleValue[static_cast<size_t>(i)][slot]});
         }
     }
     return series;
