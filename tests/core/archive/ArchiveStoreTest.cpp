@@ -155,7 +155,7 @@ TEST_P(ArchiveChannelSets, TheNewestSeriesChoosesTheChannels) {
     }
 }
 
-TEST_P(ArchiveStore, OnlinePollsOfOneRecordingListAsOneSeriesWithoutImportEntries) {
+TEST_P(ArchiveStore, OnlineSeriesOfOneRecordingListAsOneSeriesEachWithItsImportEntry) {
     auto archive = openMigrated();
     for (int poll = 0; poll < 5; ++poll) {
         ArchiveSeries series = downloadSeries(poll, poll);
@@ -170,7 +170,7 @@ TEST_P(ArchiveStore, OnlinePollsOfOneRecordingListAsOneSeriesWithoutImportEntrie
     EXPECT_EQ(series[0].sampleCount, 10);
     EXPECT_EQ(series[0].firstTime, memoryTime(0));
     EXPECT_EQ(series[0].lastTime, memoryTime(4));
-    EXPECT_EQ(archive->auditEntries()->size(), 0U);
+    EXPECT_EQ(archive->auditEntries()->size(), 5U);
     EXPECT_EQ(archive->loadRange(recorder, {}, {})->content.SampleCount, 5);
     EXPECT_TRUE(archive->verify().ok);
 }

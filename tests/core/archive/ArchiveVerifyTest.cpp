@@ -48,15 +48,17 @@ TEST_P(ArchiveVerify, FindsEveryChangeMadeByHand) {
         {"a stored sample edited",
          "UPDATE samples SET value = 99.5 WHERE series_id = 1 AND "
          "channel = 2 AND time = '2026-03-01 00:07:00'",
-         "series 1: channel 2 at 2026-03-01 00:07:00 is 22.7 in the records but 99.5"},
+         "channel 2 at 2026-03-01 00:07:00 is 99.5 in the samples but 22.7 in series 1's "
+         "records"},
         {"a stored sample deleted",
          "DELETE FROM samples WHERE series_id = 2 AND channel = 1 AND "
          "time = '2026-03-01 01:30:00'",
-         "series 2: channel 1 at 2026-03-01 01:30:00 is"},
+         "channel 1 at 2026-03-01 01:30:00 is missing from the samples (series 2 brought"},
         {"a sample added",
          "INSERT INTO samples (recorder_id, channel, time, value, series_id) "
          "VALUES (1, 3, '2026-03-01 00:01:00', 5, 1)",
-         "series 1: the sample of channel 3 at 2026-03-01 00:01:00 is not in its records"},
+         "channel 3 at 2026-03-01 00:01:00 is in the samples (5, as series 1) but in no "
+         "series' records"},
         {"an audit entry removed", "DELETE FROM audit_log WHERE id = 2",
          "audit entry 3: the entry before it was changed or removed"},
         {"an audit entry's details edited",
@@ -73,7 +75,10 @@ TEST_P(ArchiveVerify, FindsEveryChangeMadeByHand) {
         execByHand(*archive, QString::fromUtf8(c.statement));
         const VerifyReport report = archive->verify();
         EXPECT_FALSE(report.ok);
-        EXPECT_THAT(report.firstProblem.toStdString(), HasSubstr(c.expectedProblem));
+        QStringList problems;
+        for (const VerifyProblem& found : report.problems)
+            problems << found.text;
+        EXPECT_THAT(problems.join('\n').toStdString(), HasSubstr(c.expectedProblem));
     }
 }
 
