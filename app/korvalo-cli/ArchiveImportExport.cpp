@@ -32,6 +32,13 @@ int runImport(Archive& archive, const QStringList& files) {
             exitCode = kExitFailure;
             continue;
         }
+        if (report->repeated) {
+            printLine(stdout, QStringLiteral("%1: imported again: series %2 holds its %3 records")
+                                  .arg(file)
+                                  .arg(report->seriesId)
+                                  .arg(report->samples));
+            continue;
+        }
         printLine(stdout, QStringLiteral("%1: series %2, %3 records, %4 new, %5 already stored, "
                                          "%6 conflicts")
                               .arg(file)

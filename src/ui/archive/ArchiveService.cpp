@@ -86,8 +86,12 @@ void ArchiveService::archiveDownload(const DatasetView& dataset, const QString& 
     audit(QStringLiteral("download"), downloadAuditDetails(dataset, port, segmentFrom, segmentTo));
 }
 
-void ArchiveService::archiveFile(const DatasetView& dataset, const QString& path) {
-    submit(seriesFromDataset(dataset, QStringLiteral("file"), QFileInfo(path).fileName()));
+void ArchiveService::archiveFile(const DatasetView& dataset, const QString& path,
+                                 const QString& kind) {
+    ArchiveSeries series =
+        seriesFromDataset(dataset, QStringLiteral("file"), QFileInfo(path).fileName());
+    series.repeatKind = kind;
+    submit(std::move(series));
 }
 
 void ArchiveService::archiveOnlineSample(const OnlineRecordHeader& header,

@@ -111,6 +111,19 @@ TEST_P(ArchiveVerify, AnArchiveOfTheFirstSchemaIsMigratedWithItsContent) {
         insert.addBindValue(compressRecords(records));
         insert.addBindValue(recordsDigest(records));
         ASSERT_TRUE(insert.exec());
+        // Its import entry of that schema: the series' id and SHA-256 only.
+        const QString details =
+            QStringLiteral("{\"series\":1,\"sha256\":\"%1\"}").arg(recordsDigest(records));
+        const QString at = QStringLiteral("2026-03-02T00:00:00.000Z");
+        QSqlQuery entry(db);
+        ASSERT_TRUE(entry.prepare(QStringLiteral(
+            "INSERT INTO audit_log (at_utc, host, os_user, kind, details, previous_hash, hash) "
+            "VALUES (?, 'pc', 'op', 'import', ?, '', ?)")));
+        entry.addBindValue(at);
+        entry.addBindValue(details);
+        entry.addBindValue(auditEntryHash({}, at, QStringLiteral("pc"), QStringLiteral("op"),
+                                          QStringLiteral("import"), details));
+        ASSERT_TRUE(entry.exec());
         for (int i = 0; i < 3; ++i) {
             QSqlQuery sample(db);
             sample.prepare(QStringLiteral("INSERT INTO samples (recorder_id, channel, time, "
@@ -134,7 +147,7 @@ TEST_P(ArchiveVerify, AnArchiveOfTheFirstSchemaIsMigratedWithItsContent) {
         EXPECT_FALSE(archive.importSeries(downloadSeries(3, 5, {1})));
         EXPECT_FALSE(archive.appendAudit(QStringLiteral("link"), {}));
         EXPECT_EQ(scalar(archive, QStringLiteral("SELECT COUNT(*) FROM samples")), 3);
-        EXPECT_EQ(scalar(archive, QStringLiteral("SELECT COUNT(*) FROM audit_log")), 0);
+        EXPECT_EQ(scalar(archive, QStringLiteral("SELECT COUNT(*) FROM audit_log")), 1);
         ASSERT_TRUE(archive.migrate()) << archive.errorText().toStdString();
     }
     EXPECT_EQ(archive.schemaVersion(), kArchiveSchemaVersion);
@@ -142,12 +155,24 @@ TEST_P(ArchiveVerify, AnArchiveOfTheFirstSchemaIsMigratedWithItsContent) {
     const VerifyReport report = archive.verify();
     EXPECT_TRUE(report.ok) << report.firstProblem.toStdString();
     EXPECT_EQ(report.samplesChecked, 3);
+    EXPECT_EQ(report.olderFormEntries, 1);
+    // The migration put the row into the chain once.
+    const auto entries = archive.auditEntries();
+    ASSERT_EQ(entries->size(), 2U);
+    EXPECT_EQ(entries->back().kind, QStringLiteral("migrated"));
+    EXPECT_EQ(archive.series(1).front().host, QStringLiteral("pc"));
 
     const auto more = archive.importSeries(downloadSeries(0, 5, {1}));
     ASSERT_TRUE(more) << archive.errorText().toStdString();
     EXPECT_EQ(more->stored, 3);
     EXPECT_EQ(more->duplicates, 3);
     EXPECT_EQ(archive.loadRange(1, {}, {})->content.SampleCount, 6);
+    EXPECT_TRUE(archive.verify().ok) << archive.verify().firstProblem.toStdString();
+
+    execByHand(archive, QStringLiteral("UPDATE series SET host = 'elsewhere' WHERE id = 1"));
+    EXPECT_EQ(archive.verify().firstProblem, QStringLiteral("series 1's host differs from the "
+                                                            "migrated entry: \"elsewhere\" "
+                                                            "instead of \"pc\""));
 }
 
 TEST_P(ArchiveVerify, ASchemaNewerThanTheProgramIsNeitherReadNorWritten) {
