@@ -22,7 +22,7 @@ int runImport(Archive& archive, const QStringList& files) {
         }
         const ArchiveSeries series = seriesFromDataset(viewOf(read.content), QStringLiteral("file"),
                                                        QFileInfo(file).fileName());
-        if (series.samples.empty()) {
+        if (series.isEmpty()) {
             printLine(stderr, QStringLiteral("%1: holds no samples").arg(file));
             continue;
         }

@@ -1,5 +1,7 @@
 #include "core/archive/ArchiveSeries.h"
 
+#include "core/archive/ArchiveRecords.h"
+
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,15 +36,7 @@ ArchiveSeries seriesFromDataset(const DatasetView& dataset, const QString& sourc
     series.source = source;
     series.sourceName = sourceName;
     series.channels = seriesChannels(dataset);
-    const size_t channelCount = series.channels.size();
-    series.samples.reserve(static_cast<size_t>(std::max(dataset.SampleCount, 0)) * channelCount);
-    for (int i = 0; i < dataset.SampleCount; ++i) {
-        const QString& time = dataset.SampleTime[static_cast<size_t>(i)];
-        for (size_t slot = 0; slot < channelCount; ++slot) {
-            series.samples.push_back({series.channels[slot].number, time,
-                                      dataset.SampleValue[static_cast<size_t>(i)][slot]});
-        }
-    }
+    series.records = datasetRecords(dataset);
     return series;
 }
 

@@ -38,6 +38,8 @@ struct ArchiveSeries {
     // The audit entry's kind when the archive holds these records already ("opened", "saved");
     // empty: "downloaded again" for a download, else "imported again".
     QString repeatKind;
+
+    bool isEmpty() const { return samples.empty() && records.isEmpty(); }
 };
 
 // Kinds of the audit entries of imports.
@@ -53,7 +55,8 @@ inline const QString kMigrated = QStringLiteral("migrated");
 // slot's position instead.
 std::vector<ArchiveChannel> seriesChannels(const DatasetView& dataset);
 
-// The series of a dataset, every channel of every sample.
+// The series of a dataset, every channel of every sample, as its records (form 2): a few bytes
+// a sample instead of an object with a time of its own.
 ArchiveSeries seriesFromDataset(const DatasetView& dataset, const QString& source,
                                 const QString& sourceName);
 

@@ -62,7 +62,7 @@ void ArchiveService::report(const QString& text) {
 }
 
 void ArchiveService::submit(ArchiveSeries series) {
-    if (!m_enabled || series.samples.empty())
+    if (!m_enabled || series.isEmpty())
         return;
     if (ArchiveWriter* w = writer())
         w->submit(std::move(series));

@@ -26,7 +26,7 @@ TEST_P(ArchiveFuzzCorpus, EveryFileThatImportsVerifies) {
             continue;
         const ArchiveSeries series =
             seriesFromDataset(viewOf(read.content), QStringLiteral("file"), file.fileName());
-        if (series.samples.empty())
+        if (series.isEmpty())
             continue;
         // A value the database cannot hold (SQLite keeps no NaN) is refused whole, which is
         // fine; what is stored must verify.
