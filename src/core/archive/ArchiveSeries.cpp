@@ -61,32 +61,6 @@ QByteArray encodeRecords(const std::vector<ArchiveSample>& samples) {
     return text;
 }
 
-bool decodeRecords(const QByteArray& text, std::vector<ArchiveSample>& samples) {
-    samples.clear();
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView line(text.constData() + start, end - start);
-        start = end + 1;
-        const qsizetype firstTab = line.indexOf('\t');
-        const qsizetype secondTab = firstTab < 0 ? -1 : line.indexOf('\t', firstTab + 1);
-        if (secondTab < 0)
-            return false;
-        bool channelOk = false;
-        bool valueOk = false;
-        ArchiveSample sample;
-        sample.time = QString::fromUtf8(line.first(firstTab));
-        sample.channel = line.sliced(firstTab + 1, secondTab - firstTab - 1).toInt(&channelOk);
-        sample.value = line.sliced(secondTab + 1).toFloat(&valueOk);
-        if (!channelOk || !valueOk)
-            return false;
-        samples.push_back(std::move(sample));
-    }
-    return true;
-}
-
 QByteArray compressRecords(const QByteArray& text) {
     // The fastest level: a full download's records compress in a quarter of the time of the
     // default level, and take a tenth more room.

@@ -63,7 +63,6 @@ ArchiveSeries seriesFromDataset(const DatasetView& dataset, const QString& sourc
 // The records in the first form (ArchiveRecords.h), as archives of schema 3 and older hold
 // them: in the samples' order, times as they are.
 QByteArray encodeRecords(const std::vector<ArchiveSample>& samples);
-bool decodeRecords(const QByteArray& text, std::vector<ArchiveSample>& samples);
 
 // The stored form of the records (zlib) and their digest (SHA-256 of the text, lower-case hex).
 QByteArray compressRecords(const QByteArray& text);
