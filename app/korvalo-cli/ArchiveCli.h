@@ -27,6 +27,10 @@ std::optional<QString> archiveTimeOption(const QString& text, bool endOfDay);
 std::optional<RecorderRow> findRecorder(Archive& archive, const QString& title, const QString& type,
                                         int& exitCode);
 
+// export's usage and output checks, made before the archive is opened: kExitOk, or the exit
+// status after the message (a usage error, or an output that is not a regular file).
+int checkExportOutput(const QCommandLineParser& parser);
+
 // The actions of korvalo-cli archive.
 int runImport(Archive& archive, const QStringList& files);
 int runList(Archive& archive, const QCommandLineParser& parser);

@@ -52,23 +52,32 @@ std::optional<ExportFormat> exportFormatForPath(const QString& path) {
     return std::nullopt;
 }
 
-FileWriteResult exportDataset(ExportFormat format, const UserRecord& data, const QString& path,
-                              const ExportProgress& progress) {
+QByteArray encodeExport(ExportFormat format, const UserRecord& data,
+                        const ExportProgress& progress) {
     // An export shows the dataset as the views do: with °F on, the temperature channels'
     // values, statistics and units in °F, from a copy (the record itself keeps °C).
     const analysis::DisplayRecord shown(data);
     const UserRecord& out = shown.get();
     switch (format) {
     case ExportFormat::TextReport:
-        return writeTextReport(out, path);
+        return buildTextReport(out);
     case ExportFormat::Document:
-        return writeRtfDocument(out, path, progress);
+        return buildRtfDocument(out, progress);
     case ExportFormat::Workbook:
-        return writeXlsWorkbook(out, path, progress);
+        return buildXlsWorkbook(out, progress);
     case ExportFormat::Csv:
-        return writeCsvTable(out, path, progress);
+        return buildCsvTable(out, progress);
     }
-    return {QStringLiteral("unknown export form")};
+    return {};
+}
+
+FileWriteResult exportDataset(ExportFormat format, const UserRecord& data, const QString& path,
+                              const ExportProgress& progress) {
+    if (path.isEmpty())
+        return {QStringLiteral("no file name")};
+    if (FileWriteResult refused = checkReplaceableTarget(path); !refused)
+        return refused;
+    return writeFileAtomically(path, encodeExport(format, data, progress));
 }
 
 } // namespace korvalo
