@@ -4,10 +4,12 @@
 // its own server in a temporary folder with scripts/test-postgres.sh and stops it at the end.
 #include "core/archive/Archive.h"
 #include "core/archive/ArchiveSeries.h"
+#include "core/archive/ArchiveWriter.h"
 #include "support/PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -73,7 +75,7 @@ void BM_ImportFullDownloadSqlite(benchmark::State& state) {
         if (!importTimed(state, archive))
             return;
     }
-    state.counters["samples"] = static_cast<double>(download().records.count('\n'));
+    state.counters["samples"] = static_cast<double>(kMaxSamples) * kUsedChannels;
 }
 BENCHMARK(BM_ImportFullDownloadSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -134,7 +136,7 @@ void BM_ImportFullDownloadPostgresql(benchmark::State& state) {
         if (!importTimed(state, archive))
             return;
     }
-    state.counters["samples"] = static_cast<double>(download().records.count('\n'));
+    state.counters["samples"] = static_cast<double>(kMaxSamples) * kUsedChannels;
 }
 BENCHMARK(BM_ImportFullDownloadPostgresql)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -217,7 +219,8 @@ void BM_OpenOneRecordersMonth(benchmark::State& state) {
 BENCHMARK(BM_OpenOneRecordersMonth)->Unit(benchmark::kMillisecond);
 
 // What archiving an opened full file (30001 x 4) costs in memory above the dataset the window
-// holds anyway: the series made from the dataset and its import into a new SQLite file.
+// holds anyway: the series made from the dataset, handed to the writer's thread as the window
+// hands it, and its import into a new SQLite file.
 void BM_ArchiveOpenedFullFileMemory(benchmark::State& state) {
     DataFileContent content;
     content.DataTitle = QStringLiteral("Cold room 3");
@@ -242,17 +245,22 @@ void BM_ArchiveOpenedFullFileMemory(benchmark::State& state) {
         QTemporaryDir folder;
         ArchiveTarget target;
         target.path = folder.filePath(QStringLiteral("memory.sqlite"));
-        Archive archive(target);
-        if (!archive.open()) {
-            state.SkipWithError(archive.errorText().toUtf8().constData());
-            return;
-        }
+        ArchiveWriter writer(target);
+        QString failure;
+        QObject::connect(&writer, &ArchiveWriter::failed,
+                         [&failure](const QString& message, int) { failure = message; });
+        // The writer opens its archive before the measured step, as the window's has.
+        writer.submitAudit(QStringLiteral("link"), {});
+        writer.waitUntilTried();
         bench::resetPeakMemory();
         const long baseline = bench::statusKiB("VmRSS");
         state.ResumeTiming();
-        if (!archive.importSeries(seriesFromDataset(viewOf(content), QStringLiteral("file"),
-                                                    QStringLiteral("full.vrd")))) {
-            state.SkipWithError(archive.errorText().toUtf8().constData());
+        writer.submit(
+            seriesFromDataset(viewOf(content), QStringLiteral("file"), QStringLiteral("full.vrd")));
+        writer.waitUntilTried();
+        QCoreApplication::processEvents();
+        if (!failure.isEmpty()) {
+            state.SkipWithError(failure.toUtf8().constData());
             return;
         }
         peakKiB = std::max(peakKiB, bench::peakAboveKiB(baseline));

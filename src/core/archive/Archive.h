@@ -145,8 +145,8 @@ private:
     bool ensureWritable();
     bool appendAuditInTransaction(const QString& kind, const QJsonObject& details);
     std::optional<qint64> upsertRecorder(const ArchiveSeries& series, const QString& now);
-    bool insertSamples(const QByteArray& records, const std::vector<bool>& fresh, qint64 recorderId,
-                       qint64 seriesId);
+    bool insertSamples(const QByteArray& storedRecords, const std::vector<bool>& fresh,
+                       qint64 recorderId, qint64 seriesId);
     bool appendMigratedEntry();
     bool insertConflicts(const std::vector<ConflictRow>& rows, qint64 recorderId);
     void verifySeries(VerifyReport& report);

@@ -109,11 +109,11 @@ std::optional<qint64> Archive::upsertRecorder(const ArchiveSeries& series, const
     return query.value(0).toLongLong();
 }
 
-bool Archive::insertSamples(const QByteArray& records, const std::vector<bool>& fresh,
+bool Archive::insertSamples(const QByteArray& storedRecords, const std::vector<bool>& fresh,
                             qint64 recorderId, qint64 seriesId) {
     // The new records are read once more from the text, a chunk at a time; the channels of one
     // time share its text.
-    RecordsReader reader(records, kRecordsFormEscaped);
+    RecordsReader reader(storedRecords, kRecordsFormEscaped, RecordsSource::Stored);
     std::vector<FreshSample> rows;
     rows.reserve(kRowsPerInsert);
     size_t index = 0;
@@ -257,14 +257,20 @@ bool Archive::insertConflicts(const std::vector<ConflictRow>& rows, qint64 recor
 std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
     if (!ensureWritable())
         return std::nullopt;
-    const QByteArray records =
-        series.records.isEmpty() ? sortedRecords(series.samples) : series.records;
+    // The records in their stored form: read a block at a time below, never whole.
+    QByteArray records = series.storedRecords;
+    QString digest = series.recordsSha256;
+    if (records.isEmpty()) {
+        const QByteArray text = sortedRecords(series.samples);
+        records = compressRecords(text);
+        digest = recordsDigest(text);
+    }
     // One pass over the records: their count and first and last time (they are in time order).
     qint64 recordCount = 0;
     QByteArray firstTimeUtf8;
     QByteArray lastTimeUtf8;
     {
-        RecordsReader reader(records, kRecordsFormEscaped);
+        RecordsReader reader(records, kRecordsFormEscaped, RecordsSource::Stored);
         while (reader.next()) {
             if (recordCount++ == 0)
                 firstTimeUtf8 = reader.time().toByteArray();
@@ -284,7 +290,6 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
     }
     const QString firstTime = text(QString::fromUtf8(firstTimeUtf8));
     const QString lastTime = text(QString::fromUtf8(lastTimeUtf8));
-    const QString digest = recordsDigest(records);
 
     if (!beginWrite())
         return std::nullopt;
@@ -371,7 +376,7 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
         insert.addBindValue(row.firstTime);
         insert.addBindValue(row.lastTime);
         insert.addBindValue(row.channels);
-        insert.addBindValue(compressRecords(records));
+        insert.addBindValue(records);
         insert.addBindValue(row.sha256);
         insert.addBindValue(row.recording);
         insert.addBindValue(row.recordsForm);
@@ -407,7 +412,7 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
             return abandon();
         }
         StoredCursor stored(existing, sqlite);
-        RecordsReader reader(records, kRecordsFormEscaped);
+        RecordsReader reader(records, kRecordsFormEscaped, RecordsSource::Stored);
         QByteArray previousTime;
         int previousChannel = -1;
         float firstValue = 0.0F;

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <memory>
 #include <vector>
 
 namespace korvalo {
@@ -46,10 +47,17 @@ inline bool sameSampleValue(float a, float b) {
     return a == b || (a != a && b != b);
 }
 
+// Where a reader takes the records from: their text, or their stored form (compressRecords),
+// inflated a block at a time so that the whole text is never in memory.
+enum class RecordsSource { Text, Stored };
+
 // Reads the records line by line without building them all.
 class RecordsReader {
 public:
-    RecordsReader(QByteArray text, int form);
+    RecordsReader(QByteArray data, int form, RecordsSource source = RecordsSource::Text);
+    ~RecordsReader();
+    RecordsReader(const RecordsReader&) = delete;
+    RecordsReader& operator=(const RecordsReader&) = delete;
 
     // The next record; false at the end, or at a line that does not read (failed() then).
     bool next();
@@ -60,9 +68,16 @@ public:
     float value() const { return m_value; }
     // Records read so far.
     qint64 count() const { return m_count; }
+    // Stored source: the SHA-256 (lower-case hex) of the whole text, read to its end for it;
+    // empty when the stored form does not inflate.
+    QString textDigest();
 
 private:
-    QByteArray m_text;
+    bool fill();
+
+    struct Inflater;
+    QByteArray m_text; // the whole text, or the inflated part not read yet
+    std::unique_ptr<Inflater> m_inflater;
     int m_form;
     qsizetype m_position = 0;
     QByteArray m_unescaped;

@@ -36,7 +36,9 @@ ArchiveSeries seriesFromDataset(const DatasetView& dataset, const QString& sourc
     series.source = source;
     series.sourceName = sourceName;
     series.channels = seriesChannels(dataset);
-    series.records = datasetRecords(dataset);
+    const QByteArray text = datasetRecords(dataset);
+    series.storedRecords = compressRecords(text);
+    series.recordsSha256 = recordsDigest(text);
     return series;
 }
 

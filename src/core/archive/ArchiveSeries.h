@@ -33,13 +33,15 @@ struct ArchiveSeries {
     QString recording;    // online: one key for every poll of one recording; else empty
     std::vector<ArchiveChannel> channels;
     std::vector<ArchiveSample> samples; // in the dataset's order
-    // The records in form 2 (ArchiveRecords.h) instead of samples, when not empty.
-    QByteArray records;
+    // Instead of samples, when not empty: the records in form 2 (ArchiveRecords.h) in their
+    // stored form (compressRecords), and the SHA-256 of their text.
+    QByteArray storedRecords;
+    QString recordsSha256;
     // The audit entry's kind when the archive holds these records already ("opened", "saved");
     // empty: "downloaded again" for a download, else "imported again".
     QString repeatKind;
 
-    bool isEmpty() const { return samples.empty() && records.isEmpty(); }
+    bool isEmpty() const { return samples.empty() && storedRecords.isEmpty(); }
 };
 
 // Kinds of the audit entries of imports.
@@ -55,8 +57,8 @@ inline const QString kMigrated = QStringLiteral("migrated");
 // slot's position instead.
 std::vector<ArchiveChannel> seriesChannels(const DatasetView& dataset);
 
-// The series of a dataset, every channel of every sample, as its records (form 2): a few bytes
-// a sample instead of an object with a time of its own.
+// The series of a dataset, every channel of every sample, as its stored records (form 2): a
+// byte or two a sample instead of an object with a time of its own.
 ArchiveSeries seriesFromDataset(const DatasetView& dataset, const QString& source,
                                 const QString& sourceName);
 

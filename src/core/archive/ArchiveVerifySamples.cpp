@@ -59,6 +59,7 @@ struct SeriesCursor {
     std::unique_ptr<RecordsReader> reader;
     bool valid = false;
     bool outOfOrder = false;
+    bool hashedAsRead = false;
     QByteArray firstTime;
     QByteArray previousTime;
     int previousChannel = 0;
@@ -241,23 +242,31 @@ void Archive::verifySamples(VerifyReport& report, const std::vector<StoredSeries
         std::vector<std::unique_ptr<SeriesCursor>> cursors;
         for (const StoredSeriesRow* row : series) {
             const QString name = QStringLiteral("series %1").arg(row->id);
-            const QByteArray& blob = stored[row->id];
-            QByteArray text = uncompressRecords(blob);
-            if (text.isEmpty() && !blob.isEmpty()) {
-                problem(report, name + QStringLiteral(": its records cannot be read"));
-                continue;
-            }
-            if (recordsDigest(text) != row->sha256)
-                problem(report, name + QStringLiteral(": its records do not match their SHA-256"));
-            if (row->recordsForm < kRecordsFormEscaped) {
-                bool ok = true;
-                text = sortedPlainRecords(text, ok);
-                if (!ok)
-                    problem(report, name + QStringLiteral(": its records do not read"));
-            }
+            QByteArray blob = stored[row->id];
             auto cursor = std::make_unique<SeriesCursor>();
             cursor->row = row;
-            cursor->reader = std::make_unique<RecordsReader>(std::move(text), kRecordsFormEscaped);
+            if (row->recordsForm < kRecordsFormEscaped) {
+                // The first form is read whole: its lines are in the order received.
+                const QByteArray text = uncompressRecords(blob);
+                if (text.isEmpty() && !blob.isEmpty()) {
+                    problem(report, name + QStringLiteral(": its records cannot be read"));
+                    continue;
+                }
+                if (recordsDigest(text) != row->sha256)
+                    problem(report,
+                            name + QStringLiteral(": its records do not match their SHA-256"));
+                bool ok = true;
+                cursor->reader = std::make_unique<RecordsReader>(sortedPlainRecords(text, ok),
+                                                                 kRecordsFormEscaped);
+                if (!ok)
+                    problem(report, name + QStringLiteral(": its records do not read"));
+            } else {
+                // Read a block at a time; their SHA-256 is taken as they are read.
+                cursor->hashedAsRead = true;
+                cursor->reader = std::make_unique<RecordsReader>(
+                    std::move(blob), kRecordsFormEscaped, RecordsSource::Stored);
+            }
+            stored.erase(row->id);
             cursor->advance();
             cursors.push_back(std::move(cursor));
         }
@@ -438,6 +447,14 @@ void Archive::verifySamples(VerifyReport& report, const std::vector<StoredSeries
         for (const auto& cursor : cursors) {
             const StoredSeriesRow& row = *cursor->row;
             const QString name = QStringLiteral("series %1").arg(row.id);
+            if (cursor->hashedAsRead) {
+                const QString digest = cursor->reader->textDigest();
+                if (digest.isEmpty())
+                    problem(report, name + QStringLiteral(": its records cannot be read"));
+                else if (digest != row.sha256)
+                    problem(report,
+                            name + QStringLiteral(": its records do not match their SHA-256"));
+            }
             if (cursor->reader->failed())
                 problem(report, name + QStringLiteral(": its records do not read"));
             else if (cursor->outOfOrder)

@@ -60,6 +60,33 @@ TEST(ArchiveRecords, ALineThatDoesNotReadStopsTheReader) {
     }
 }
 
+TEST(ArchiveRecords, TheStoredFormReadsAsItsTextAcrossItsBlocks) {
+    // Several of the reader's blocks, and lines of every length crossing their ends.
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        appendRecord(text, QByteArray(i % 97, 'a') + QByteArray::number(i), i % 4 + 1,
+                     static_cast<float>(i) / 8.0F);
+    RecordsReader plain(text, kRecordsFormEscaped);
+    RecordsReader stored(compressRecords(text), kRecordsFormEscaped, RecordsSource::Stored);
+    while (plain.next()) {
+        ASSERT_TRUE(stored.next()) << plain.count();
+        ASSERT_EQ(stored.time(), plain.time());
+        ASSERT_EQ(stored.channel(), plain.channel());
+        ASSERT_EQ(stored.value(), plain.value());
+    }
+    EXPECT_FALSE(stored.next());
+    EXPECT_FALSE(stored.failed());
+    EXPECT_EQ(stored.count(), 20000);
+    EXPECT_EQ(stored.textDigest(), recordsDigest(text));
+
+    QByteArray damaged = compressRecords(text);
+    damaged[damaged.size() / 2] = static_cast<char>(~damaged[damaged.size() / 2]);
+    RecordsReader broken(damaged, kRecordsFormEscaped, RecordsSource::Stored);
+    while (broken.next()) {
+    }
+    EXPECT_TRUE(broken.failed() || broken.textDigest() != recordsDigest(text));
+}
+
 TEST(DatasetDigest, IsTheSha256OfTheRecordsInTimeThenChannelOrder) {
     DataFileContent content = memoryDownload(0, 2, {2, 1});
     // The file lists its samples out of order; the records do not.
@@ -77,6 +104,15 @@ TEST(DatasetDigest, IsTheSha256OfTheRecordsInTimeThenChannelOrder) {
         merged.add(memoryTime(i), 2, memoryValue(i, 2));
     }
     EXPECT_EQ(merged.hex(), recordsDigest(expected));
+}
+
+TEST(DatasetDigest, TimesSortByTheirUtf8BytesNotTheirUtf16Units) {
+    // U+1F600 is a surrogate pair in UTF-16 (below U+FFFD there) but F0 .. in UTF-8 (above).
+    DataFileContent content = memoryDownload(0, 1, {1});
+    content.SampleTime[0] = QString::fromUtf8("\xF0\x9F\x98\x80");
+    content.SampleTime[1] = QString::fromUtf8("\xEF\xBF\xBD");
+    const QByteArray records = datasetRecords(viewOf(content));
+    EXPECT_TRUE(records.startsWith("\xEF\xBF\xBD\t1\t")) << records.toStdString();
 }
 
 } // namespace

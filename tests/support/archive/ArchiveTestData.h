@@ -48,9 +48,9 @@ inline DataFileContent memoryDownload(int first, int last, std::vector<int> chan
 }
 
 // Its records as samples, for a test to change one by one.
-inline std::vector<ArchiveSample> samplesOf(const QByteArray& records) {
+inline std::vector<ArchiveSample> samplesOf(const QByteArray& storedRecords) {
     std::vector<ArchiveSample> samples;
-    RecordsReader reader(records, kRecordsFormEscaped);
+    RecordsReader reader(storedRecords, kRecordsFormEscaped, RecordsSource::Stored);
     while (reader.next())
         samples.push_back({reader.channel(), QString::fromUtf8(reader.time()), reader.value()});
     return samples;
@@ -60,8 +60,9 @@ inline ArchiveSeries downloadSeries(int first, int last, std::vector<int> channe
     ArchiveSeries series =
         seriesFromDataset(viewOf(memoryDownload(first, last, std::move(channels))),
                           QStringLiteral("download"), QStringLiteral("COM1"));
-    series.samples = samplesOf(series.records);
-    series.records.clear();
+    series.samples = samplesOf(series.storedRecords);
+    series.storedRecords.clear();
+    series.recordsSha256.clear();
     return series;
 }
 
