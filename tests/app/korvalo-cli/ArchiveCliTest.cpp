@@ -92,6 +92,18 @@ TEST_P(ArchiveCli, ImportListExportVerifyAndAudit) {
     EXPECT_EQ(archiveCli({"audit", "--since", "2999-01-01"}).out, QString());
 }
 
+TEST_P(ArchiveCli, AFileImportedAgainStoresNothingAndSaysWhichSeriesHoldsIt) {
+    const QString file = writeDownloadFile(backend->folder(), "a.vrd", 0, 9);
+    ASSERT_EQ(archiveCli({"import", file}).exitCode, 0);
+    const CliRun again = archiveCli({"import", file});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_THAT(again.out.toStdString(), HasSubstr("a.vrd: imported again: series 1 holds its 20 "
+                                                   "records"));
+    const CliRun audit = archiveCli({"audit"});
+    EXPECT_THAT(audit.out.toStdString(), HasSubstr("\timported again\t{\"name\":\"a.vrd\""));
+    EXPECT_THAT(archiveCli({"verify"}).out.toStdString(), HasSubstr("ok: 1 series, 20 samples"));
+}
+
 TEST_P(ArchiveCli, VerifyExitsOneAndNamesTheFirstChangedItem) {
     ASSERT_EQ(archiveCli({"import", writeDownloadFile(backend->folder(), "a.vrd", 0, 9)}).exitCode,
               0);
