@@ -199,6 +199,7 @@ void Archive::verifySeries(VerifyReport& report) {
     }
 
     // Each recorder row as its first series' entry names it.
+    std::set<qint64> recorderSeen;
     {
         QSqlQuery query(database());
         query.setForwardOnly(true);
@@ -214,6 +215,7 @@ void Archive::verifySeries(VerifyReport& report) {
             const QString title = query.value(2).toString();
             const QString description = query.value(3).toString();
             const QString name = QStringLiteral("recorder %1").arg(id);
+            recorderSeen.insert(id);
             const auto found = recorderEntry.find(id);
             if (found == recorderEntry.end()) {
                 bool hasSeries = false;
@@ -237,6 +239,13 @@ void Archive::verifySeries(VerifyReport& report) {
             compare("title", title, entry.title);
             compare("description", description, entry.description);
         }
+    }
+
+    for (const auto& [id, entry] : recorderEntry) {
+        if (recorderSeen.count(id) == 0)
+            problem(report, QStringLiteral("recorder %1 (%2) of series' entries is missing")
+                                .arg(id)
+                                .arg(recorderText(entry->recorderType, entry->title)));
     }
 
     verifySamples(report, rows);

@@ -138,6 +138,24 @@ TEST_P(ArchiveTamper, EveryChangeIsReportedWithWhatAndWhere) {
          {"UPDATE recorders SET title = 'Cold room 4'"},
          {"changed: recorder 1's title differs from its import entries: \"Cold room 4\" instead "
           "of \"Cold room 3\"\n1 problem\n"}},
+        {"a recorder's row deleted",
+         {},
+         {"changed: recorder 1 (TH-42 \"Cold room 3\") of series' entries is missing\n1 "
+          "problem\n"},
+         false,
+         [](QSqlDatabase& db) {
+             // PostgreSQL keeps the references to it until its owner drops them.
+             QSqlQuery query(db);
+             if (db.driverName() == QLatin1String("QPSQL")) {
+                 for (const char* table : {"series", "sample_conflicts"})
+                     EXPECT_TRUE(query.exec(
+                         QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %1_recorder_id_fkey")
+                             .arg(QLatin1String(table))))
+                         << query.lastError().text().toStdString();
+             }
+             EXPECT_TRUE(query.exec(QStringLiteral("DELETE FROM recorders")))
+                 << query.lastError().text().toStdString();
+         }},
         {"samples moved to another series",
          {"UPDATE samples SET series_id = 2 WHERE series_id = 1"},
          {"changed: recorder 1 (TH-42 \"Cold room 3\"), channel 1 at 2026-03-01 00:00:00 is "
