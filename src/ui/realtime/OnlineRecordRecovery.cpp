@@ -11,7 +11,8 @@
 namespace korvalo {
 
 void recoverOnlineRecords(frmmdi& main) {
-    const auto recovery = recoverLiveJournal(onlineRecordFolder(main.appFolder()));
+    const auto recovery =
+        recoverLiveJournal(onlineRecordFolder(main.appFolder()), main.services().localNow());
     if (!recovery)
         return;
     QStringList files;
