@@ -16,7 +16,7 @@ files=()
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1 && [ "$(git rev-parse --show-prefix)" = "" ]; then
     while IFS= read -r -d '' file; do
         [ -f "$file" ] && files+=("$file")
-    done < <(git ls-files -z --cached --others --exclude-standard -- src app)
+    done < <(git ls-files -z --cached --others --exclude-standard -- src app | sort -zu)
 else
     while IFS= read -r -d '' file; do
         files+=("${file#./}")

@@ -58,6 +58,7 @@ ArchiveTargetChoice archiveTargetFromConf(const QString& confFile, const QString
                                .toLower();
     ArchiveTarget target;
     target.name = section;
+    target.confFile = confFile;
     if (driver == QLatin1String("sqlite")) {
         const QString path = settings.value(QStringLiteral("path")).toString().trimmed();
         if (path.isEmpty()) {
