@@ -26,9 +26,13 @@ QString clockText(int64_t seconds) {
         --days;
     }
     const QDate date = QDate::fromJulianDay(days);
-    return dateTimeText(
-        DateTimeFields{date.year(), date.month(), date.day(), static_cast<int>(rest / 3600),
-                       static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60)});
+    return QStringLiteral("%1-%2-%3 %4:%5:%6")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(rest / 3600, 2, 10, QLatin1Char('0'))
+        .arg(rest / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(rest % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace korvalo::analysis

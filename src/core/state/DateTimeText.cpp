@@ -33,15 +33,20 @@ bool separatorsAt(QStringView text, char16_t date, char16_t middle, char16_t tim
            text[16] == time;
 }
 
-QString fieldsText(const DateTimeFields& fields, QChar timeSeparator) {
-    return QStringLiteral("%1-%2-%3 %4%7%5%7%6")
-        .arg(fields.year, 4, 10, QLatin1Char('0'))
-        .arg(fields.month, 2, 10, QLatin1Char('0'))
-        .arg(fields.day, 2, 10, QLatin1Char('0'))
-        .arg(fields.hour, 2, 10, QLatin1Char('0'))
-        .arg(fields.minute, 2, 10, QLatin1Char('0'))
-        .arg(fields.second, 2, 10, QLatin1Char('0'))
-        .arg(timeSeparator);
+QString fieldsText(const DateTimeFields& fields, char16_t timeSeparator) {
+    std::array<char16_t, kTextLength> text{};
+    const std::array<int, 6> numbers = {fields.year, fields.month,  fields.day,
+                                        fields.hour, fields.minute, fields.second};
+    for (size_t f = 0; f < numbers.size(); ++f) {
+        int value = numbers[f];
+        const FieldPlace place = kFieldPlaces[f];
+        for (qsizetype i = place.from + place.length - 1; i >= place.from; --i, value /= 10)
+            text[static_cast<size_t>(i)] = static_cast<char16_t>(u'0' + value % 10);
+    }
+    text[4] = text[7] = u'-';
+    text[10] = u' ';
+    text[13] = text[16] = timeSeparator;
+    return QStringView(text.data(), kTextLength).toString();
 }
 
 } // namespace
@@ -76,11 +81,11 @@ QString fileNameTimeText(const QDateTime& value) {
 }
 
 QString dateTimeText(const DateTimeFields& fields) {
-    return fieldsText(fields, QLatin1Char(':'));
+    return fieldsText(fields, u':');
 }
 
 QString fileNameTimeText(const DateTimeFields& fields) {
-    return fieldsText(fields, QLatin1Char('-'));
+    return fieldsText(fields, u'-');
 }
 
 } // namespace korvalo

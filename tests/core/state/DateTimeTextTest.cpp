@@ -52,8 +52,9 @@ TEST(DateTimeText, ReadsOnlyTheZeroPaddedFormWithFieldsInRange) {
     for (const auto& c : cases) {
         const std::optional<DateTimeFields> fields = parseDateTimeText(QString::fromLatin1(c.text));
         EXPECT_EQ(fields.has_value(), c.valid) << '"' << c.text << '"';
-        if (fields)
+        if (fields) {
             EXPECT_EQ(dateTimeText(*fields), QString::fromLatin1(c.text));
+        }
     }
 }
 
