@@ -7,7 +7,7 @@
 #include "core/files/DataFile.h"
 #include "core/files/export/ExportFormat.h"
 #include "core/state/Statistics.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 
 #include "core/archive/AuditChain.h"
 #include "core/state/DateTimeText.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 #include "platform/Dialogs.h"
 #include "ui/archive/ArchiveService.h"
 #include "ui/archive/frmaudit.h"

@@ -4,7 +4,7 @@
 #include "core/files/AtomicFileWriter.h"
 #include "core/files/DataFile.h"
 #include "core/files/StripExtension.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 #include "platform/Dialogs.h"
 #include "ui/archive/ArchiveService.h"
 #include "ui/history/frmdisplay.h"

@@ -335,10 +335,6 @@ double frmrealtime::layoutScale() const {
     return m_scaler->scale();
 }
 
-QSizeF frmrealtime::designSizeTwips() const {
-    return m_designTwips;
-}
-
 void frmrealtime::flushLayout() {
     m_scaler->flush();
 }
