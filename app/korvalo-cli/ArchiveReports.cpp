@@ -70,11 +70,17 @@ int runVerify(Archive& archive) {
                               : QStringLiteral("%1 problems").arg(report.problems.size()));
         return damaged ? kExitDamaged : kExitFailure;
     }
-    printLine(stdout, QStringLiteral("ok: %1 series, %2 samples, %3 audit entries, %4 conflicts")
+    // Entries of an older form are checked as far as they go: said, so that nobody takes them
+    // for covered as fully as the rest.
+    const QString older = report.olderFormEntries > 0
+                              ? QStringLiteral(", %1 older form").arg(report.olderFormEntries)
+                              : QString();
+    printLine(stdout, QStringLiteral("ok: %1 series, %2 samples, %3 audit entries, %4 conflicts%5")
                           .arg(report.seriesChecked)
                           .arg(report.samplesChecked)
                           .arg(report.auditEntriesChecked)
-                          .arg(report.conflicts.size()));
+                          .arg(report.conflicts.size())
+                          .arg(older));
     return kExitOk;
 }
 

@@ -50,22 +50,6 @@ QString nextConnectionName() {
 
 } // namespace
 
-QString archiveStateText(ArchiveState state) {
-    switch (state) {
-    case ArchiveState::Closed:
-        return QStringLiteral("closed");
-    case ArchiveState::Ready:
-        return QStringLiteral("ready");
-    case ArchiveState::NeedsMigration:
-        return QStringLiteral("needs migration");
-    case ArchiveState::TooNew:
-        return QStringLiteral("written by a newer program");
-    case ArchiveState::Failed:
-        return QStringLiteral("cannot be opened");
-    }
-    return {};
-}
-
 Archive::Archive(ArchiveTarget target)
     : m_target(std::move(target)), m_connectionName(nextConnectionName()) {}
 
@@ -339,6 +323,11 @@ bool Archive::runMigrations() {
                 return false;
             }
         }
+    }
+    // The rows stored before import entries held them go into the chain once.
+    if (*current < kFirstSchemaWithWholeEntries && !appendMigratedEntry()) {
+        rollback();
+        return false;
     }
     if (!commit())
         return false;

@@ -3,6 +3,7 @@
 #include "core/files/DataFileFields.h"
 #include "core/files/DataFileLines.h"
 #include "core/files/FilesLogging.h"
+#include "core/state/User.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

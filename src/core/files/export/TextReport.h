@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/files/AtomicFileWriter.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 
 #include <QByteArray>
 #include <QString>
