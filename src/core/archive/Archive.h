@@ -201,8 +201,9 @@ private:
     int m_schemaVersion = 0;
     QString m_error;
     bool m_readOnly = false;
-    QStringList m_damage;            // what the engine's check found, when the file was refused
-    QString m_lostReason;            // why the PostgreSQL server dropped the connection
+    QStringList m_damage; // what the engine's check found, when the file was refused
+    QString m_lostReason; // why the PostgreSQL server dropped the connection
+
     const char* m_writing = "write"; // what the open transaction writes, for the log
     QElapsedTimer m_writeTimer;      // since the open transaction asked for its lock
 };
