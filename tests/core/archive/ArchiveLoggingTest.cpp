@@ -47,8 +47,9 @@ TEST_P(ArchiveLogging, TransactionsAndImportsAreNamedWithTheirTimes) {
                                   QStringLiteral("debug begin audit entry: locked after "),
                                   QStringLiteral("debug commit audit entry after ")}));
     for (const QString& line : capture.lines()) {
-        if (line.contains(QLatin1String("begin")) || line.contains(QLatin1String("commit")))
+        if (line.contains(QLatin1String("begin")) || line.contains(QLatin1String("commit"))) {
             EXPECT_GE(LogCapture::endingMs(line), 0) << line.toStdString();
+        }
     }
     EXPECT_TRUE(capture.lines()
                     .filter(QStringLiteral("import of download"))
