@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace korvalo::cli::archive {
 
@@ -27,11 +28,20 @@ std::optional<QString> archiveTimeOption(const QString& text, bool endOfDay);
 std::optional<RecorderRow> findRecorder(Archive& archive, const QString& title, const QString& type,
                                         int& exitCode);
 
+// --anchor LINE and --anchors FILE of verify.
+void declareAnchorOptions(QCommandLineParser& parser);
+// The anchors those options give, in order; nullopt (the usage error printed, naming the line,
+// and exitCode set to 2) when one is not an anchor line or a file cannot be read.
+std::optional<std::vector<ArchiveAnchor>> readAnchorOptions(const QCommandLineParser& parser,
+                                                            int& exitCode);
+
 // The actions of korvalo-cli archive.
 int runImport(Archive& archive, const QStringList& files);
 int runList(Archive& archive, const QCommandLineParser& parser);
 int runExport(Archive& archive, const QCommandLineParser& parser);
-int runVerify(Archive& archive);
+int runVerify(Archive& archive, const std::vector<ArchiveAnchor>& anchors = {});
+// Prints the chain head as one anchor line.
+int runAnchor(Archive& archive);
 int runAudit(Archive& archive, const QCommandLineParser& parser);
 int runMigrate(Archive& archive);
 

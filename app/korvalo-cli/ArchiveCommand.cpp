@@ -76,7 +76,8 @@ namespace {
 
 void declareArchive(QCommandLineParser& parser) {
     parser.addPositionalArgument(QStringLiteral("ACTION"),
-                                 QStringLiteral("import, list, export, verify, audit or migrate."));
+                                 QStringLiteral("import, list, export, verify, audit, anchor or "
+                                                "migrate."));
     parser.addPositionalArgument(QStringLiteral("FILE.vrd"),
                                  QStringLiteral("import: the data files to take in."),
                                  QStringLiteral("[FILE.vrd...]"));
@@ -104,6 +105,7 @@ void declareArchive(QCommandLineParser& parser) {
     parser.addOption({QStringLiteral("since"),
                       QStringLiteral("audit: entries from this time on, in UTC."),
                       QStringLiteral("YYYY-MM-DD[ HH:MM:SS]")});
+    declareAnchorOptions(parser);
 }
 
 int runArchive(const QCommandLineParser& parser) {
@@ -113,7 +115,8 @@ int runArchive(const QCommandLineParser& parser) {
     const QString action = args.takeFirst();
     static const QStringList kActions = {QStringLiteral("import"), QStringLiteral("list"),
                                          QStringLiteral("export"), QStringLiteral("verify"),
-                                         QStringLiteral("audit"),  QStringLiteral("migrate")};
+                                         QStringLiteral("audit"),  QStringLiteral("anchor"),
+                                         QStringLiteral("migrate")};
     if (!kActions.contains(action))
         return usageError("archive", QStringLiteral("unknown action '%1'").arg(action));
     if (action == QLatin1String("import") && args.isEmpty())
@@ -123,6 +126,13 @@ int runArchive(const QCommandLineParser& parser) {
                           QStringLiteral("%1 takes no arguments besides its options").arg(action));
 
     int exitCode = kExitOk;
+    const bool anchorsGiven =
+        parser.isSet(QStringLiteral("anchor")) || parser.isSet(QStringLiteral("anchors"));
+    if (anchorsGiven && action != QLatin1String("verify"))
+        return usageError("archive", QStringLiteral("--anchor and --anchors are for verify"));
+    const std::optional<std::vector<ArchiveAnchor>> anchors = readAnchorOptions(parser, exitCode);
+    if (!anchors)
+        return exitCode;
     const std::unique_ptr<Archive> opened =
         openArchive(parser, action == QLatin1String("migrate"), exitCode);
     if (!opened)
@@ -134,9 +144,11 @@ int runArchive(const QCommandLineParser& parser) {
     if (action == QLatin1String("export"))
         return runExport(*opened, parser);
     if (action == QLatin1String("verify"))
-        return runVerify(*opened);
+        return runVerify(*opened, *anchors);
     if (action == QLatin1String("audit"))
         return runAudit(*opened, parser);
+    if (action == QLatin1String("anchor"))
+        return runAnchor(*opened);
     return runMigrate(*opened);
 }
 
@@ -145,8 +157,9 @@ const CliRegistration registration(
      "import FILE.vrd... [--archive PATH|NAME]\n"
      "list [--recorder TITLE [--type NAME]] [--archive PATH|NAME]\n"
      "export --recorder TITLE [--type NAME] [--from T] [--to T] -o OUT [--archive PATH|NAME]\n"
-     "verify [--archive PATH|NAME]\n"
+     "verify [--anchor LINE]... [--anchors FILE] [--archive PATH|NAME]\n"
      "audit [--since T] [--archive PATH|NAME]\n"
+     "anchor [--archive PATH|NAME]\n"
      "migrate [--archive PATH|NAME]",
      "Keep data files in the archive, find and export what it holds, check that nothing in it "
      "was changed.",
