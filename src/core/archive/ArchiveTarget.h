@@ -19,6 +19,9 @@ struct ArchiveTarget {
     QString database;
     QString user;
     QString name; // the archive.conf section it came from, empty for a plain path
+    // stamp_outputs= of that section: printouts and exports of archived data end with the
+    // data's SHA-256 and the archive's anchor.
+    bool stampOutputs = false;
 
     // A short text for messages: the file, or user@host:port/database.
     QString describe() const;

@@ -53,20 +53,20 @@ std::optional<ExportFormat> exportFormatForPath(const QString& path) {
 }
 
 FileWriteResult exportDataset(ExportFormat format, const UserRecord& data, const QString& path,
-                              const ExportProgress& progress) {
+                              const ExportProgress& progress, const OutputStamp& stamp) {
     // An export shows the dataset as the views do: with °F on, the temperature channels'
     // values, statistics and units in °F, from a copy (the record itself keeps °C).
     const analysis::DisplayRecord shown(data);
     const UserRecord& out = shown.get();
     switch (format) {
     case ExportFormat::TextReport:
-        return writeTextReport(out, path);
+        return writeTextReport(out, path, stamp);
     case ExportFormat::Document:
-        return writeRtfDocument(out, path, progress);
+        return writeRtfDocument(out, path, progress, stamp);
     case ExportFormat::Workbook:
-        return writeXlsWorkbook(out, path, progress);
+        return writeXlsWorkbook(out, path, progress, stamp);
     case ExportFormat::Csv:
-        return writeCsvTable(out, path, progress);
+        return writeCsvTable(out, path, progress, stamp);
     }
     return {QStringLiteral("unknown export form")};
 }

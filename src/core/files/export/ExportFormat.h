@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/OutputStamp.h"
 #include "core/files/AtomicFileWriter.h"
 #include "core/files/export/ExportProgress.h"
 #include "core/state/User.h"
@@ -23,8 +24,8 @@ std::optional<ExportFormat> exportFormatForFilterIndex(int filterIndex);
 std::optional<ExportFormat> exportFormatForPath(const QString& path);
 
 // Writes the dataset in a form, all or nothing; with data.Fahrenheit on, the temperature
-// channels in °F.
+// channels in °F. A stamp (archived data) closes the output.
 FileWriteResult exportDataset(ExportFormat format, const UserRecord& data, const QString& path,
-                              const ExportProgress& progress = {});
+                              const ExportProgress& progress = {}, const OutputStamp& stamp = {});
 
 } // namespace korvalo
