@@ -1,6 +1,7 @@
 // korvalo-cli archive import and export: data files in, a recorder's time range out.
 #include "ArchiveCli.h"
 
+#include "core/archive/ArchiveStamp.h"
 #include "core/archive/AuditChain.h"
 #include "core/files/DataFile.h"
 #include "core/files/export/ExportFormat.h"
@@ -94,8 +95,18 @@ int runExport(Archive& archive, const QCommandLineParser& parser) {
     UserRecord& data = user();
     copyIntoRecord(range->content, data);
     ComputeStatistics();
-    const FileWriteResult saved =
-        toDataFile ? writeDataFile(output, viewOf(data)) : exportDataset(*format, data, output);
+    // The range was read out of this archive: it is archived data, stamped as such.
+    OutputStamp stamp;
+    if (!toDataFile) {
+        const StampLookup found =
+            lookUpOutputStamp(archive, datasetRecordsSha256(viewOf(data)), true);
+        if (!found.problem.isEmpty())
+            printLine(stderr, QStringLiteral("korvalo-cli archive: %1; the export is not stamped")
+                                  .arg(found.problem));
+        stamp = found.stamp;
+    }
+    const FileWriteResult saved = toDataFile ? writeDataFile(output, viewOf(data))
+                                             : exportDataset(*format, data, output, {}, stamp);
     if (!saved) {
         printLine(stderr, QStringLiteral("Save File Error"));
         printLine(stderr, QStringLiteral("korvalo-cli archive: %1: %2").arg(output, saved.error));

@@ -2,6 +2,7 @@
 // extension, through the same readers and writers as the application's commands.
 #include "CliCommand.h"
 #include "OutputAudit.h"
+#include "OutputStamping.h"
 
 #include "core/archive/ArchiveEvents.h"
 #include "core/archive/AuditChain.h"
@@ -76,8 +77,10 @@ int runConvert(const QCommandLineParser& parser) {
     // The export converts a copy; the record read stays in °C.
     data.Fahrenheit = fahrenheit ? kTrue : kFalse;
 
-    const FileWriteResult saved =
-        toDataFile ? writeDataFile(output, viewOf(data)) : exportDataset(*format, data, output);
+    const OutputStamp stamp =
+        toDataFile ? OutputStamp{} : outputStampFor(parser, viewOf(data), "convert");
+    const FileWriteResult saved = toDataFile ? writeDataFile(output, viewOf(data))
+                                             : exportDataset(*format, data, output, {}, stamp);
     if (!saved)
         return fail("Save File Error", output + QStringLiteral(": ") + saved.error);
     // An export is an audit entry, as the window's; a data file written is a plain save.

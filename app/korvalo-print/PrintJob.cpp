@@ -107,6 +107,7 @@ int runPrintJob(const PrintOptions& options) {
         input.data = &shown;
         input.start = chart.start;
         input.pagination = print::paginateReport(data.ViewCount, data.ChannelCount);
+        input.stamp = options.stamp;
         written = print::writePdf(options.output, print::fullPageA4(QPageLayout::Portrait),
                                   print::kPdfResolution, data.DataTitle,
                                   [&input](QPainter& painter, QPagedPaintDevice& device) {
@@ -120,7 +121,8 @@ int runPrintJob(const PrintOptions& options) {
                          int(data.ChannelCount));
             return kExitUsage;
         }
-        const print::AnalysisReportInput input = print::analysisReportInputOf(data);
+        print::AnalysisReportInput input = print::analysisReportInputOf(data);
+        input.stamp = options.stamp;
         written = print::writePdf(options.output, print::fullPageA4(QPageLayout::Portrait),
                                   print::kPdfResolution, data.DataTitle,
                                   [&input](QPainter& painter, QPagedPaintDevice& device) {
@@ -130,6 +132,7 @@ int runPrintJob(const PrintOptions& options) {
         print::GraphPageInput input;
         input.data = &shown;
         input.chart = chart;
+        input.stamp = options.stamp;
         if (!parseChannels(options.channels, data.ChannelCount, input.printChannel)) {
             std::fprintf(stderr, "korvalo-cli print: --channels must list channels 1 to %d\n",
                          int(data.ChannelCount));
