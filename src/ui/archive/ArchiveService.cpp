@@ -1,6 +1,7 @@
 #include "ui/archive/ArchiveService.h"
 
 #include "core/archive/ArchiveEvents.h"
+#include "core/archive/ArchiveStamp.h"
 #include "core/archive/ArchiveWriter.h"
 #include "core/archive/AuditChain.h"
 #include "ui/shell/frmmdi.h"
@@ -110,6 +111,24 @@ void ArchiveService::archiveOnlineSample(const OnlineRecordHeader& header,
     series.recording =
         QStringLiteral("online %1 %2 %3").arg(recordingStart, archiveHostName(), header.title);
     submit(std::move(series));
+}
+
+void ArchiveService::noteOpenedFromArchive(const DatasetView& dataset) {
+    m_openedFromArchive = datasetRecordsSha256(dataset);
+}
+
+OutputStamp ArchiveService::outputStamp(const DatasetView& dataset) {
+    const ArchiveTargetChoice choice = m_chooseTarget();
+    if (!choice.target || !choice.target->stampOutputs || dataset.SampleCount < 1)
+        return {};
+    if (m_writer)
+        m_writer->waitUntilTried();
+    const bool fromArchive =
+        !m_openedFromArchive.isEmpty() && datasetRecordsSha256(dataset) == m_openedFromArchive;
+    const StampLookup found = lookUpOutputStamp(*choice.target, dataset, fromArchive);
+    if (!found.problem.isEmpty())
+        m_main.setStatusPanel(1, QStringLiteral("Output not stamped: %1").arg(found.problem));
+    return found.stamp;
 }
 
 void ArchiveService::audit(const QString& kind, const QJsonObject& details) {

@@ -211,6 +211,7 @@ bool frmarchive::openClick() {
 
     // As a download ends: the dataset, the historical window, the dataset's commands.
     copyIntoRecord(range->content, user());
+    m_main.archive().noteOpenedFromArchive(viewOf(range->content));
     m_main.unloadHistoryWindow();
     m_main.loadHistoryWindow();
     m_main.applyCommandEvent(CommandEvent::ReadDataSucceeded);
