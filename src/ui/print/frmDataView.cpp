@@ -99,12 +99,16 @@ void frmDataView::activate() {
                            m_picture2->height());
 
     const UserRecord& u = user();
+    // The preview shows the stamp the printout will carry.
+    if (m_services.outputStamp)
+        m_stamp = m_services.outputStamp();
     const print::ReportPagination pagination = print::paginateReport(u.ViewCount, u.ChannelCount);
     Print_Len = pagination.Print_Len;
     onepagerow = pagination.onepagerow;
     Print_Pages = pagination.Print_Pages;
     if (m_report == Report::Analysis) {
         m_analysis = print::analysisReportInputOf(u);
+        m_analysis.stamp = m_stamp;
         Print_Pages = static_cast<int16_t>(m_analysis.pages.size());
     }
 
@@ -147,6 +151,7 @@ print::ReportInput frmDataView::reportInput() const {
     input.start = m_chart ? m_chart().start : 0;
     input.pagination = {Print_Len, onepagerow, Print_Pages};
     input.text = m_pic->palette().color(QPalette::Text);
+    input.stamp = m_stamp;
     return input;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/OutputStamp.h"
 #include "core/print/ReportLayout.h"
 #include "render/print/AnalysisPage.h"
 #include "ui/print/PrintOperations.h"
@@ -67,6 +68,7 @@ private:
     Report m_report = Report::Sheet;
     std::unique_ptr<analysis::DisplayRecord> m_shown; // the dataset as the sheet shows it
     print::AnalysisReportInput m_analysis; // the analysis report's pages, laid out on activation
+    OutputStamp m_stamp;                   // the pages' closing lines, looked up on activation
     QPushButton* m_cmdPrint = nullptr;
     QPushButton* m_cmdPrevPage = nullptr;
     QPushButton* m_cmdNextPage = nullptr;

@@ -87,6 +87,9 @@ void frmGraphView::activate() {
     }
     m_hscroll->raise();
     m_vscroll->raise();
+    // The preview shows the stamp the printout will carry.
+    if (m_services.outputStamp)
+        m_stamp = m_services.outputStamp();
     m_pic->setDrawer([this](QPainter& painter, const print::CanvasMetrics& canvas) {
         print::drawGraphPage(painter, canvas, graphInput());
     });
@@ -97,6 +100,7 @@ print::GraphPageInput frmGraphView::graphInput() const {
     print::GraphPageInput input =
         graphInputOf(m_shown->get(), m_chart ? m_chart() : print::ChartWindow{});
     input.text = m_pic->palette().color(QPalette::Text);
+    input.stamp = m_stamp;
     return input;
 }
 

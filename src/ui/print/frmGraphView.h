@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/OutputStamp.h"
 #include "ui/print/PrintOperations.h"
 
 #include <QDialog>
@@ -45,6 +46,7 @@ private:
     const AppServices& m_services;
     ChartSource m_chart;
     std::unique_ptr<analysis::DisplayRecord> m_shown; // the dataset as the graph shows it
+    OutputStamp m_stamp; // the page's closing lines, looked up on activation
     QPushButton* m_cmdPrint = nullptr;
     QPushButton* m_command2 = nullptr;
     QWidget* m_picture2 = nullptr;

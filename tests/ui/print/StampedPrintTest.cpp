@@ -9,6 +9,9 @@
 #include "ui/print/frmDataView.h"
 #include "ui/print/frmGraphView.h"
 
+#include <QDir>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -106,5 +109,41 @@ INSTANTIATE_TEST_SUITE_P(Previews, StampedPrint,
                                                        },
                                                        30}),
                          [](const auto& instance) { return std::string(instance.param.name); });
+
+// The rows of a preview's page picture below its page number that hold any ink.
+int inkedRowsBelowPageNumber(const QImage& page) {
+    const int first = static_cast<int>(page.height() * (print::kPageNumberY + 4.0) / 297.0);
+    int rows = 0;
+    for (int y = first; y < page.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < page.width() && !ink; ++x)
+            ink = qGray(page.pixel(x, y)) < 128;
+        rows += ink ? 1 : 0;
+    }
+    return rows;
+}
+
+// The sheet preview shows the lines its printout will carry.
+TEST(StampedPreview, ShowsTheStampBelowThePageNumber) {
+    resetUser();
+    test::loadPrintDataset(2, 10);
+    test::ScriptedDialogs dialogs;
+    test::PdfPrinter printer;
+    AppServices services = test::printServices(dialogs, printer);
+    const auto pagePicture = [&services](const OutputStamp& stamp) {
+        services.outputStamp = [stamp] { return stamp; };
+        frmDataView view(services, {});
+        view.show();
+        auto* page = view.findChild<QWidget*>(QStringLiteral("Pic"));
+        EXPECT_NE(page, nullptr);
+        return page ? page->grab().toImage() : QImage();
+    };
+    const QImage stamped = pagePicture(kStamp);
+    EXPECT_GT(inkedRowsBelowPageNumber(stamped), 4);
+    EXPECT_EQ(inkedRowsBelowPageNumber(pagePicture({})), 0);
+    // For a look: KORVALO_SCREENSHOT_DIR=/tmp/shots test_ui_print
+    if (const QString folder = qEnvironmentVariable("KORVALO_SCREENSHOT_DIR"); !folder.isEmpty())
+        stamped.save(QDir(folder).filePath(QStringLiteral("stamped-preview.png")));
+}
 
 } // namespace
