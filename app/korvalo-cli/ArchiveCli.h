@@ -34,6 +34,9 @@ void declareAnchorOptions(QCommandLineParser& parser);
 // and exitCode set to 2) when one is not an anchor line or a file cannot be read.
 std::optional<std::vector<ArchiveAnchor>> readAnchorOptions(const QCommandLineParser& parser,
                                                             int& exitCode);
+// export's usage and output checks, made before the archive is opened: kExitOk, or the exit
+// status after the message (a usage error, or an output that is not a regular file).
+int checkExportOutput(const QCommandLineParser& parser);
 
 // The actions of korvalo-cli archive.
 int runImport(Archive& archive, const QStringList& files);

@@ -1,6 +1,7 @@
 // korvalo-cli archive: import data files into the archive, list, export and verify what it
 // holds, show its audit log, and migrate its schema.
 #include "ArchiveCli.h"
+#include "OutputForm.h"
 
 #include "core/archive/ArchiveTarget.h"
 
@@ -100,8 +101,10 @@ void declareArchive(QCommandLineParser& parser) {
                       QStringLiteral("export: the last sample time, in the samples' clock."),
                       QStringLiteral("YYYY-MM-DD[ HH:MM:SS]")});
     parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
-                      QStringLiteral("export: the file to write (.vrd, .txt, .doc, .xls or .csv)."),
+                      QStringLiteral("export: the file to write (.vrd, .txt, .doc, .xls or .csv), "
+                                     "or - for standard output."),
                       QStringLiteral("OUT")});
+    declareFormatOption(parser);
     parser.addOption({QStringLiteral("since"),
                       QStringLiteral("audit: entries from this time on, in UTC."),
                       QStringLiteral("YYYY-MM-DD[ HH:MM:SS]")});
@@ -124,6 +127,10 @@ int runArchive(const QCommandLineParser& parser) {
     if (action != QLatin1String("import") && !args.isEmpty())
         return usageError("archive",
                           QStringLiteral("%1 takes no arguments besides its options").arg(action));
+
+    if (action == QLatin1String("export"))
+        if (const int refused = checkExportOutput(parser); refused != kExitOk)
+            return refused;
 
     int exitCode = kExitOk;
     const bool anchorsGiven =
@@ -156,7 +163,8 @@ const CliRegistration registration(
     {"archive",
      "import FILE.vrd... [--archive PATH|NAME]\n"
      "list [--recorder TITLE [--type NAME]] [--archive PATH|NAME]\n"
-     "export --recorder TITLE [--type NAME] [--from T] [--to T] -o OUT [--archive PATH|NAME]\n"
+     "export --recorder TITLE [--type NAME] [--from T] [--to T] -o OUT|- "
+     "[--format vrd|txt|doc|xls|csv] [--archive PATH|NAME]\n"
      "verify [--anchor LINE]... [--anchors FILE] [--archive PATH|NAME]\n"
      "audit [--since T] [--archive PATH|NAME]\n"
      "anchor [--archive PATH|NAME]\n"

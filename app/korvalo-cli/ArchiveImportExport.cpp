@@ -1,5 +1,7 @@
 // korvalo-cli archive import and export: data files in, a recorder's time range out.
 #include "ArchiveCli.h"
+#include "CliOutput.h"
+#include "OutputForm.h"
 
 #include "core/archive/ArchiveStamp.h"
 #include "core/archive/AuditChain.h"
@@ -45,17 +47,24 @@ int runImport(Archive& archive, const QStringList& files) {
     return exitCode;
 }
 
+int checkExportOutput(const QCommandLineParser& parser) {
+    const QString output = parser.value(QStringLiteral("output"));
+    if (parser.value(QStringLiteral("recorder")).isEmpty() || output.isEmpty())
+        return usageError("archive", QStringLiteral("export needs --recorder TITLE and -o OUT"));
+    QString formError;
+    if (!chooseOutputForm(parser, output, formError))
+        return usageError("archive", formError);
+    return outputTargetAllowed("archive", output) ? kExitOk : kExitFailure;
+}
+
 int runExport(Archive& archive, const QCommandLineParser& parser) {
+    if (const int refused = checkExportOutput(parser); refused != kExitOk)
+        return refused;
     const QString title = parser.value(QStringLiteral("recorder"));
     const QString output = parser.value(QStringLiteral("output"));
-    if (title.isEmpty() || output.isEmpty())
-        return usageError("archive", QStringLiteral("export needs --recorder TITLE and -o OUT"));
-    const bool toDataFile = output.endsWith(QStringLiteral(".vrd"), Qt::CaseInsensitive);
-    const std::optional<ExportFormat> format = exportFormatForPath(output);
-    if (!toDataFile && !format)
-        return usageError("archive", QStringLiteral("%1: the output must end in .vrd, .txt, "
-                                                    ".doc, .xls or .csv")
-                                         .arg(output));
+    QString formError;
+    const OutputForm form = *chooseOutputForm(parser, output, formError);
+    const bool toDataFile = form.dataFile();
     const std::optional<QString> from =
         archiveTimeOption(parser.value(QStringLiteral("from")), false);
     const std::optional<QString> to = archiveTimeOption(parser.value(QStringLiteral("to")), true);
@@ -105,17 +114,19 @@ int runExport(Archive& archive, const QCommandLineParser& parser) {
                                   .arg(found.problem));
         stamp = found.stamp;
     }
-    const FileWriteResult saved = toDataFile ? writeDataFile(output, viewOf(data))
-                                             : exportDataset(*format, data, output, {}, stamp);
+    const QByteArray bytes = toDataFile ? encodeDataFile(viewOf(data))
+                                        : encodeExport(*form.exportFormat, data, {}, stamp);
+    const FileWriteResult saved = writeOutput(output, bytes);
     if (!saved) {
         printLine(stderr, QStringLiteral("Save File Error"));
-        printLine(stderr, QStringLiteral("korvalo-cli archive: %1: %2").arg(output, saved.error));
+        printLine(
+            stderr,
+            QStringLiteral("korvalo-cli archive: %1: %2").arg(outputName(output), saved.error));
         return kExitFailure;
     }
-    const QString form = toDataFile ? QStringLiteral("vrd") : QFileInfo(output).suffix().toLower();
     if (!archive.appendAudit(audit::kExport,
-                             {{QStringLiteral("file"), output},
-                              {QStringLiteral("form"), form},
+                             {{QStringLiteral("file"), outputName(output)},
+                              {QStringLiteral("form"), form.name()},
                               {QStringLiteral("recorder"), recorder->title},
                               {QStringLiteral("type"), recorder->typeName},
                               {QStringLiteral("from"), *from},
@@ -126,9 +137,10 @@ int runExport(Archive& archive, const QCommandLineParser& parser) {
                               archive.errorText());
         return kExitFailure;
     }
-    printLine(
-        stdout,
-        QStringLiteral("%1 samples written to %2").arg(range->content.SampleCount).arg(output));
+    // Standard output holds the export itself; the report goes beside it.
+    printLine(isStandardOutput(output) ? stderr : stdout, QStringLiteral("%1 samples written to %2")
+                                                              .arg(range->content.SampleCount)
+                                                              .arg(outputName(output)));
     return kExitOk;
 }
 

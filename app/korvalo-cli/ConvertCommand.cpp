@@ -1,7 +1,9 @@
 // korvalo-cli convert: a data file to another data file or to an export, chosen by the output's
-// extension, through the same readers and writers as the application's commands.
+// extension or --format, through the same readers and writers as the application's commands.
 #include "CliCommand.h"
+#include "CliOutput.h"
 #include "OutputAudit.h"
+#include "OutputForm.h"
 #include "OutputStamping.h"
 
 #include "core/archive/ArchiveEvents.h"
@@ -32,8 +34,9 @@ void declareConvert(QCommandLineParser& parser) {
                                  QStringLiteral("The data file to read."));
     parser.addPositionalArgument(
         QStringLiteral("OUT"),
-        QStringLiteral("The file to write; its extension (.vrd, .txt, .doc, .xls or .csv) "
-                       "chooses the format."));
+        QStringLiteral("The file to write, or - for standard output; its extension (.vrd, "
+                       ".txt, .doc, .xls or .csv) chooses the format unless --format does."));
+    declareFormatOption(parser);
     parser.addOption({QStringLiteral("fahrenheit"),
                       QStringLiteral("Temperature values, statistics and units of the export in "
                                      "\u00B0F (not for a .vrd, which keeps \u00B0C).")});
@@ -46,23 +49,21 @@ int runConvert(const QCommandLineParser& parser) {
         return usageError("convert", QStringLiteral("an input and an output file are needed"));
     const QString& input = args[0];
     const QString& output = args[1];
-    const bool toDataFile = output.endsWith(QStringLiteral(".vrd"), Qt::CaseInsensitive);
-    const std::optional<ExportFormat> format = exportFormatForPath(output);
-    if (!toDataFile && !format) {
-        std::fprintf(stderr,
-                     "korvalo-cli convert: %s: the output must end in .vrd, .txt, .doc, "
-                     ".xls or .csv\n",
-                     qPrintable(output));
-        return kExitUsage;
-    }
+    QString formError;
+    const std::optional<OutputForm> form = chooseOutputForm(parser, output, formError);
+    if (!form)
+        return usageError("convert", formError);
+    const bool toDataFile = form->dataFile();
     const bool fahrenheit = parser.isSet(QStringLiteral("fahrenheit"));
     if (fahrenheit && toDataFile) {
         std::fprintf(stderr,
                      "korvalo-cli convert: %s: --fahrenheit is for the exports (.txt, .doc, "
                      ".xls, .csv); a .vrd data file always keeps \u00B0C\n",
-                     qPrintable(output));
+                     qPrintable(outputName(output)));
         return kExitUsage;
     }
+    if (!outputTargetAllowed("convert", output))
+        return kExitFailure;
 
     if (!QFileInfo(input).isFile())
         return fail("File Lose", input);
@@ -79,21 +80,27 @@ int runConvert(const QCommandLineParser& parser) {
 
     const OutputStamp stamp =
         toDataFile ? OutputStamp{} : outputStampFor(parser, viewOf(data), "convert");
-    const FileWriteResult saved = toDataFile ? writeDataFile(output, viewOf(data))
-                                             : exportDataset(*format, data, output, {}, stamp);
+    const QByteArray bytes = toDataFile ? encodeDataFile(viewOf(data))
+                                        : encodeExport(*form->exportFormat, data, {}, stamp);
+    const FileWriteResult saved = writeOutput(output, bytes);
     if (!saved)
-        return fail("Save File Error", output + QStringLiteral(": ") + saved.error);
+        return fail("Save File Error", outputName(output) + QStringLiteral(": ") + saved.error);
     // An export is an audit entry, as the window's; a data file written is a plain save.
     if (!toDataFile)
         auditOutput(parser, audit::kExport,
-                    outputAuditDetails(viewOf(data), QFileInfo(output).absoluteFilePath(),
-                                       QFileInfo(output).suffix().toLower()));
+                    outputAuditDetails(viewOf(data),
+                                       isStandardOutput(output)
+                                           ? outputName(output)
+                                           : QFileInfo(output).absoluteFilePath(),
+                                       form->name()));
     return kExitOk;
 }
 
 const CliRegistration registration({"convert",
-                                    "IN.vrd OUT [--fahrenheit]   (OUT ending in .vrd, .txt, "
-                                    ".doc, .xls or .csv; --fahrenheit not with .vrd)",
+                                    "IN.vrd OUT|- [--format vrd|txt|doc|xls|csv] [--fahrenheit]   "
+                                    "(OUT ending in .vrd, .txt, .doc, .xls or .csv unless "
+                                    "--format is given; - needs --format; --fahrenheit not "
+                                    "with vrd)",
                                     "Convert a data file to a data file or an export, as Save "
                                     "and Save As write them.",
                                     declareConvert, runConvert});

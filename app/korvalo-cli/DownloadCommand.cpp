@@ -1,5 +1,6 @@
 // korvalo-cli download: Read Data without the dialog, into a data file.
 #include "CliCommand.h"
+#include "CliOutput.h"
 #include "RecorderCliLink.h"
 
 #include "core/archive/Archive.h"
@@ -33,7 +34,7 @@ void declareDownload(QCommandLineParser& parser) {
                       QStringLiteral("The last segment to read (default the last one)."),
                       QStringLiteral("T")});
     parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
-                      QStringLiteral("The data file to write."),
+                      QStringLiteral("The data file to write, or - for standard output."),
                       QStringLiteral("OUT.vrd")});
     parser.addOption(
         {QStringLiteral("no-archive"), QStringLiteral("Do not keep the download in the archive.")});
@@ -73,6 +74,9 @@ int runDownload(const QCommandLineParser& parser) {
     const int to = hasTo ? parser.value(QStringLiteral("to")).toInt(&toOk) : -1;
     if (!fromOk || !toOk || from < 0 || (hasTo && to < 0))
         return usage(QStringLiteral("--from and --to take segment positions from 0"));
+    // Before the recorder is linked: a download that could not be written would be read again.
+    if (!outputTargetAllowed("download", output))
+        return kExitFailure;
 
     int exitCode = kExitOk;
     auto linked = linkRecorder("download", parser, exitCode);
@@ -135,9 +139,10 @@ int runDownload(const QCommandLineParser& parser) {
     view.SampleCount = result.records.count();
     view.SampleTime = result.records.times;
     view.SampleValue = result.records.values;
-    if (!writeDataFile(output, view))
-        return fail(QStringLiteral("%1 could not be written").arg(output));
-    std::fprintf(stderr, "%d records written to %s\n", view.SampleCount, qPrintable(output));
+    if (!writeOutput(output, encodeDataFile(view)))
+        return fail(QStringLiteral("%1 could not be written").arg(outputName(output)));
+    std::fprintf(stderr, "%d records written to %s\n", view.SampleCount,
+                 qPrintable(outputName(output)));
     if (result.skipped > 0)
         std::fprintf(stderr,
                      "korvalo-cli download: %d records skipped (overwritten by the recorder)\n",
@@ -149,7 +154,7 @@ int runDownload(const QCommandLineParser& parser) {
 
 const CliRegistration registration({"download",
                                     "--port DEVICE|COM1..COM8 --type NAME [--device-table FILE] "
-                                    "[--from S --to T] -o OUT.vrd [--no-archive]",
+                                    "[--from S --to T] -o OUT.vrd|- [--no-archive]",
                                     "Read the recorder's stored samples into a data file, as Read "
                                     "Data does.",
                                     declareDownload, runDownload});

@@ -2,6 +2,7 @@
 // checked here; the pages are drawn by the korvalo-print helper, so that no other command loads
 // the GUI library that drawing needs.
 #include "CliCommand.h"
+#include "CliOutput.h"
 #include "HelperProgram.h"
 #include "OutputAudit.h"
 #include "OutputStamping.h"
@@ -32,6 +33,9 @@ int runPrint(const QCommandLineParser& parser) {
     print_cli::PrintOptions options;
     if (const QString error = print_cli::readPrintOptions(parser, options); !error.isEmpty())
         return usageError("print", error);
+    // Refused here, before the helper starts: it would draw every page before writing.
+    if (!outputTargetAllowed("print", options.output))
+        return kExitFailure;
     // A file that does not read is the helper's to report; it is printed unstamped then.
     const DataFileReadResult read = readDataFile(options.input);
     if (read.ok())
@@ -43,7 +47,9 @@ int runPrint(const QCommandLineParser& parser) {
     // The printout is an audit entry, as the window's: which file, which form, which data.
     auditOutput(parser, audit::kPrint,
                 outputAuditDetails(read.ok() ? viewOf(read.content) : DatasetView{},
-                                   QFileInfo(options.output).absoluteFilePath(),
+                                   isStandardOutput(options.output)
+                                       ? outputName(options.output)
+                                       : QFileInfo(options.output).absoluteFilePath(),
                                    printForm(options)));
     return exitCode;
 }
@@ -52,9 +58,9 @@ const CliRegistration registration({"print",
                                     "IN.vrd (--sheet | --graph [--channels 1,2,..] | "
                                     "--analysis [--channels 1,2,..] [--mkt-dh KJ_PER_MOL]) "
                                     "[--high CH=VALUE]... [--low CH=VALUE]... "
-                                    "[--fahrenheit] [--landscape] -o OUT.pdf",
+                                    "[--fahrenheit] [--landscape] -o OUT.pdf|-",
                                     "Print the sheet report, the graph page or the analysis "
-                                    "report of a data file to a PDF.",
+                                    "report of a data file to a PDF (- for standard output).",
                                     declarePrint, runPrint});
 
 } // namespace

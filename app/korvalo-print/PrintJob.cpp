@@ -2,6 +2,8 @@
 // drawn by the application's own printout routines with the chart window of every sample.
 #include "PrintJob.h"
 
+#include "CliOutput.h"
+
 #include "core/analysis/Fahrenheit.h"
 #include "core/analysis/LimitArguments.h"
 #include "core/files/DataFile.h"
@@ -42,6 +44,17 @@ bool parseChannels(const QString& list, int channelCount, std::array<int16_t, 5>
         any = true;
     }
     return any;
+}
+
+// The document to the file through the all-or-nothing writer, or to standard output for "-".
+FileWriteResult writeOutputPdf(const QString& output, const QPageLayout& layout,
+                               const QString& title, const print::PageDrawer& draw) {
+    if (!cli::isStandardOutput(output))
+        return print::writePdf(output, layout, print::kPdfResolution, title, draw);
+    const print::PdfDocument document = print::makePdf(layout, print::kPdfResolution, title, draw);
+    if (!document.error.isEmpty())
+        return {document.error};
+    return cli::writeOutput(output, document.bytes);
 }
 
 } // namespace
@@ -108,11 +121,11 @@ int runPrintJob(const PrintOptions& options) {
         input.start = chart.start;
         input.pagination = print::paginateReport(data.ViewCount, data.ChannelCount);
         input.stamp = options.stamp;
-        written = print::writePdf(options.output, print::fullPageA4(QPageLayout::Portrait),
-                                  print::kPdfResolution, data.DataTitle,
-                                  [&input](QPainter& painter, QPagedPaintDevice& device) {
-                                      return print::drawReportDocument(painter, device, input);
-                                  });
+        written =
+            writeOutputPdf(options.output, print::fullPageA4(QPageLayout::Portrait), data.DataTitle,
+                           [&input](QPainter& painter, QPagedPaintDevice& device) {
+                               return print::drawReportDocument(painter, device, input);
+                           });
     } else if (options.analysis) {
         if (options.landscape)
             std::fprintf(stderr, "korvalo-cli print: the analysis report is always portrait\n");
@@ -123,11 +136,11 @@ int runPrintJob(const PrintOptions& options) {
         }
         print::AnalysisReportInput input = print::analysisReportInputOf(data);
         input.stamp = options.stamp;
-        written = print::writePdf(options.output, print::fullPageA4(QPageLayout::Portrait),
-                                  print::kPdfResolution, data.DataTitle,
-                                  [&input](QPainter& painter, QPagedPaintDevice& device) {
-                                      return print::drawAnalysisDocument(painter, device, input);
-                                  });
+        written =
+            writeOutputPdf(options.output, print::fullPageA4(QPageLayout::Portrait), data.DataTitle,
+                           [&input](QPainter& painter, QPagedPaintDevice& device) {
+                               return print::drawAnalysisDocument(painter, device, input);
+                           });
     } else {
         print::GraphPageInput input;
         input.data = &shown;
@@ -139,18 +152,18 @@ int runPrintJob(const PrintOptions& options) {
             return kExitUsage;
         }
         const auto orientation = options.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-        written = print::writePdf(
-            options.output, print::fullPageA4(orientation), print::kPdfResolution, data.DataTitle,
-            [&input](QPainter& painter, QPagedPaintDevice& device) {
-                print::drawGraphPage(painter, print::CanvasMetrics::of(device), input);
-                return true;
-            });
+        written = writeOutputPdf(options.output, print::fullPageA4(orientation), data.DataTitle,
+                                 [&input](QPainter& painter, QPagedPaintDevice& device) {
+                                     print::drawGraphPage(painter, print::CanvasMetrics::of(device),
+                                                          input);
+                                     return true;
+                                 });
     }
     if (!written) {
         // The window's message for a print that did not come out, then what went wrong.
         std::fprintf(stderr, "Default Printer Error\n");
-        std::fprintf(stderr, "korvalo-cli print: %s: %s\n", qPrintable(options.output),
-                     qPrintable(written.error));
+        std::fprintf(stderr, "korvalo-cli print: %s: %s\n",
+                     qPrintable(cli::outputName(options.output)), qPrintable(written.error));
         return kExitFailure;
     }
     return kExitOk;

@@ -25,8 +25,9 @@ void declarePrintOptions(QCommandLineParser& parser) {
                       QStringLiteral("KJ_PER_MOL")});
     parser.addOption(
         {QStringLiteral("landscape"), QStringLiteral("Lay the graph page out in landscape.")});
-    parser.addOption(
-        {QStringLiteral("o"), QStringLiteral("The PDF file to write."), QStringLiteral("OUT.pdf")});
+    parser.addOption({QStringLiteral("o"),
+                      QStringLiteral("The PDF file to write, or - for standard output."),
+                      QStringLiteral("OUT.pdf")});
 }
 
 QString readPrintOptions(const QCommandLineParser& parser, PrintOptions& options) {

@@ -1,10 +1,12 @@
 #include "core/files/AtomicFileWriter.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvalo {
@@ -24,9 +26,21 @@ QString reasonOf(const QSaveFile& file, const char* fallback) {
 
 } // namespace
 
+FileWriteResult checkReplaceableTarget(const QString& path) {
+    struct stat info {};
+    // stat follows links: a link to a regular file is written through, any other is refused.
+    // Where stat fails (nothing there, a folder that cannot be searched) the open reports it.
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return {QString::fromLatin1(kNotARegularFile)};
+    return {};
+}
+
 FileWriteResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
     if (path.isEmpty())
         return {QStringLiteral("no file name")};
+    // QSaveFile renames over whatever the target is, a device node or a FIFO included.
+    if (FileWriteResult refused = checkReplaceableTarget(path); !refused)
+        return refused;
     QSaveFile file(path);
     // Unbuffered: a buffered QSaveFile makes its only real write in commit()'s flush when the
     // content is smaller than the buffer, and commit() does not report that flush failing.
@@ -48,6 +62,11 @@ FileWriteResult writeFileAtomically(const QString& path, const QByteArray& bytes
         const QString reason = systemError(errno);
         file.cancelWriting();
         return {reason};
+    }
+    // Something put in the target's place while the bytes were written is kept, not replaced.
+    if (FileWriteResult refused = checkReplaceableTarget(path); !refused) {
+        file.cancelWriting();
+        return refused;
     }
     if (!file.commit())
         return {reasonOf(file, "cannot be renamed over the target")};

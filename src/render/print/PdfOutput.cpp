@@ -12,15 +12,13 @@ QPageLayout fullPageA4(QPageLayout::Orientation orientation) {
                        QMarginsF());
 }
 
-FileWriteResult writePdf(const QString& path, const QPageLayout& layout, int resolution,
-                         const QString& title, const PageDrawer& draw) {
-    if (path.isEmpty())
-        return {QStringLiteral("no file name")};
+PdfDocument makePdf(const QPageLayout& layout, int resolution, const QString& title,
+                    const PageDrawer& draw) {
     // Qt's PDF writer writes through a buffered device and reports no failed write, so the
-    // document is made in memory and handed whole to the all-or-nothing file writer.
-    QByteArray document;
+    // document is made in memory and handed whole to the writer of its destination.
+    PdfDocument document;
     {
-        QBuffer buffer(&document);
+        QBuffer buffer(&document.bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setTitle(title);
@@ -31,14 +29,29 @@ FileWriteResult writePdf(const QString& path, const QPageLayout& layout, int res
         full.setMargins(QMarginsF());
         writer.setPageLayout(full);
         QPainter painter;
-        if (!painter.begin(&writer))
-            return {QStringLiteral("the PDF document could not be started")};
-        const bool drawn = draw(painter, writer);
-        painter.end();
-        if (!drawn)
-            return {QStringLiteral("a page could not be drawn")};
+        if (!painter.begin(&writer)) {
+            document.error = QStringLiteral("the PDF document could not be started");
+        } else {
+            if (!draw(painter, writer))
+                document.error = QStringLiteral("a page could not be drawn");
+            painter.end();
+        }
     }
-    return writeFileAtomically(path, document);
+    if (!document.error.isEmpty())
+        document.bytes.clear();
+    return document;
+}
+
+FileWriteResult writePdf(const QString& path, const QPageLayout& layout, int resolution,
+                         const QString& title, const PageDrawer& draw) {
+    if (path.isEmpty())
+        return {QStringLiteral("no file name")};
+    if (FileWriteResult refused = checkReplaceableTarget(path); !refused)
+        return refused;
+    const PdfDocument document = makePdf(layout, resolution, title, draw);
+    if (!document.error.isEmpty())
+        return {document.error};
+    return writeFileAtomically(path, document.bytes);
 }
 
 } // namespace korvalo::print

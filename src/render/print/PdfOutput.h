@@ -21,8 +21,17 @@ inline constexpr int kPdfResolution = 1200;
 // A4 at the given orientation without margins: a PDF page is drawn from the paper's corner.
 QPageLayout fullPageA4(QPageLayout::Orientation orientation);
 
+// A PDF document made in memory, or why it could not be.
+struct PdfDocument {
+    QByteArray bytes;
+    QString error;
+};
+PdfDocument makePdf(const QPageLayout& layout, int resolution, const QString& title,
+                    const PageDrawer& draw);
+
 // Writes a PDF document to path, all or nothing (writeFileAtomically). An error when the file
-// cannot be written or draw() fails; the previous file then stays as it was.
+// cannot be written or draw() fails; the previous file then stays as it was. A target that is
+// not a regular file is refused before a page is drawn.
 FileWriteResult writePdf(const QString& path, const QPageLayout& layout, int resolution,
                          const QString& title, const PageDrawer& draw);
 

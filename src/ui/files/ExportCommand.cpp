@@ -2,6 +2,7 @@
 
 #include "core/archive/ArchiveEvents.h"
 #include "core/archive/AuditChain.h"
+#include "core/files/AtomicFileWriter.h"
 #include "core/files/DataFile.h"
 #include "ui/archive/ArchiveService.h"
 
@@ -49,6 +50,11 @@ std::optional<ExportTarget> chooseTarget(frmmdi& main) {
         if (!format)
             return std::nullopt;
         const QString path = StripExtension(choice.path) + exportExtension(*format);
+        // A FIFO or a device under the name is never replaced, so there is nothing to ask.
+        if (!checkReplaceableTarget(path)) {
+            ask.message(&main, QStringLiteral("Save File Error"), applicationTitle());
+            return std::nullopt;
+        }
         if (QFileInfo::exists(path) &&
             !ask.question(&main, QStringLiteral("File Exists \uFF0COverwrite?"),
                           applicationTitle()))

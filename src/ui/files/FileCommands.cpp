@@ -1,6 +1,7 @@
 #include "ui/files/FileCommands.h"
 
 #include "core/analysis/RecorderLimits.h"
+#include "core/files/AtomicFileWriter.h"
 #include "core/files/DataFile.h"
 #include "core/files/StripExtension.h"
 #include "core/state/User.h"
@@ -87,6 +88,12 @@ void saveCommand(frmmdi& main) {
         if (chosen.isEmpty())
             return;
         target = dataFileTarget(chosen);
+        // A FIFO or a device under the name is never replaced, so there is nothing to ask.
+        if (!checkReplaceableTarget(target)) {
+            main.services().dialogs->message(&main, QStringLiteral("Save File Error"),
+                                             applicationTitle());
+            return;
+        }
         if (!QFileInfo::exists(target))
             break;
         if (main.services().dialogs->question(&main, QStringLiteral("File Exists \uFF0COverwrite?"),

@@ -17,6 +17,7 @@ namespace korvalo::testing {
 struct CliRun {
     int exitCode = -1; // -1 when the program did not finish in time
     QString out;
+    QByteArray outBytes; // standard output as written, for data sent there
     QString err;
 };
 
@@ -44,7 +45,8 @@ inline CliRun runCli(const QStringList& arguments, int timeoutMs = 60000,
         return run;
     }
     run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.outBytes = process.readAllStandardOutput();
+    run.out = QString::fromUtf8(run.outBytes);
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
 }

@@ -52,23 +52,32 @@ std::optional<ExportFormat> exportFormatForPath(const QString& path) {
     return std::nullopt;
 }
 
-FileWriteResult exportDataset(ExportFormat format, const UserRecord& data, const QString& path,
-                              const ExportProgress& progress, const OutputStamp& stamp) {
+QByteArray encodeExport(ExportFormat format, const UserRecord& data, const ExportProgress& progress,
+                        const OutputStamp& stamp) {
     // An export shows the dataset as the views do: with °F on, the temperature channels'
     // values, statistics and units in °F, from a copy (the record itself keeps °C).
     const analysis::DisplayRecord shown(data);
     const UserRecord& out = shown.get();
     switch (format) {
     case ExportFormat::TextReport:
-        return writeTextReport(out, path, stamp);
+        return buildTextReport(out, stamp);
     case ExportFormat::Document:
-        return writeRtfDocument(out, path, progress, stamp);
+        return buildRtfDocument(out, progress, stamp);
     case ExportFormat::Workbook:
-        return writeXlsWorkbook(out, path, progress, stamp);
+        return buildXlsWorkbook(out, progress, stamp);
     case ExportFormat::Csv:
-        return writeCsvTable(out, path, progress, stamp);
+        return buildCsvTable(out, progress, stamp);
     }
-    return {QStringLiteral("unknown export form")};
+    return {};
+}
+
+FileWriteResult exportDataset(ExportFormat format, const UserRecord& data, const QString& path,
+                              const ExportProgress& progress, const OutputStamp& stamp) {
+    if (path.isEmpty())
+        return {QStringLiteral("no file name")};
+    if (FileWriteResult refused = checkReplaceableTarget(path); !refused)
+        return refused;
+    return writeFileAtomically(path, encodeExport(format, data, progress, stamp));
 }
 
 } // namespace korvalo

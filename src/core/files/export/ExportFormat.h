@@ -23,8 +23,13 @@ std::optional<ExportFormat> exportFormatForFilterIndex(int filterIndex);
 // The form a path's extension names (case-insensitive), if any.
 std::optional<ExportFormat> exportFormatForPath(const QString& path);
 
-// Writes the dataset in a form, all or nothing; with data.Fahrenheit on, the temperature
-// channels in °F. A stamp (archived data) closes the output.
+// The bytes of the dataset in a form; with data.Fahrenheit on, the temperature channels in °F.
+// A stamp (archived data) closes the output.
+QByteArray encodeExport(ExportFormat format, const UserRecord& data,
+                        const ExportProgress& progress = {}, const OutputStamp& stamp = {});
+
+// Writes encodeExport's bytes to path, all or nothing; a target that is not a regular file is
+// refused before the export is made.
 FileWriteResult exportDataset(ExportFormat format, const UserRecord& data, const QString& path,
                               const ExportProgress& progress = {}, const OutputStamp& stamp = {});
 

@@ -1,0 +1,55 @@
+// An online-record file never replaces what holds its name: a FIFO or a device node there makes
+// the recorder take the next free name, and the writer itself refuses either.
+#include "core/realtime/OnlineRecorder.h"
+#include "support/core/SpecialFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace korvalo {
+namespace {
+
+using korvalo::testing::SpecialFile;
+
+OnlineRecordHeader header() {
+    OnlineRecordHeader h;
+    h.title = QStringLiteral("Cold room");
+    h.recorderName = QStringLiteral("KV-1");
+    h.channels = 1;
+    h.channelInfo[0] = {QStringLiteral("1"), QStringLiteral("Temp"), QStringLiteral("\u2103"), {}};
+    return h;
+}
+
+class OnlineRecordTargetTest : public ::testing::TestWithParam<SpecialFile> {};
+
+TEST_P(OnlineRecordTargetTest, TheNextFreeNameIsWrittenAndTheSpecialFileKept) {
+    QTemporaryDir dir;
+    const QDateTime now(QDate(2006, 11, 8), QTime(14, 5, 9));
+    const QString taken = QDir(dir.path()).filePath(onlineRecordFileName(now));
+    if (const auto skip = korvalo::testing::makeSpecialFile(GetParam(), taken))
+        GTEST_SKIP() << *skip;
+
+    OnlineBatch batch;
+    batch.times = {QStringLiteral("2006-11-08 14:05:09")};
+    batch.values = {LiveValues{4.5f}};
+    EXPECT_EQ(writeOnlineRecordFile(taken, header(), batch).error, QLatin1String(kNotARegularFile));
+
+    OnlineRecorder recorder(dir.path());
+    recorder.add(header(), batch.times[0], batch.values[0]);
+    const OnlineRecorder::WriteReport report = recorder.writeFiles(header(), now);
+    ASSERT_EQ(report.written.size(), 1);
+    EXPECT_EQ(QFileInfo(report.written[0]).fileName(), "2006-11-08 14-05-09 (2).vrd");
+    EXPECT_TRUE(korvalo::testing::isSpecialFile(GetParam(), taken));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, OnlineRecordTargetTest,
+                         ::testing::Values(SpecialFile::Fifo, SpecialFile::CharacterDevice,
+                                           SpecialFile::Directory),
+                         [](const auto& instance) {
+                             return std::string(korvalo::testing::specialFileName(instance.param));
+                         });
+
+} // namespace
+} // namespace korvalo
