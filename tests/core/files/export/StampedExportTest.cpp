@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kDataLine + "\r\n" + kAnchorLine + "\r\n"},
         TextForm{"document", [](const OutputStamp& s) { return buildRtfDocument(user(), {}, s); },
                  kDataLine + "\\par\r\n" + kAnchorLine + "\\par\r\n"}),
-    [](const ::testing::TestParamInfo<TextForm>& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 // Each sheet's last rows, column A, as xlrd reads them.
 QStringList lastRowsOfEachSheet(const QString& path) {
