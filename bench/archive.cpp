@@ -1,8 +1,10 @@
 // The archive: a full download (30001 samples x 4 channels) imported into SQLite and into
-// PostgreSQL, and one recorder's month opened from an archive of 10 million samples.
+// PostgreSQL, and one recorder's month opened from an archive of 10 million samples, and the
+// check of that archive's whole file.
 // The PostgreSQL figures need the server programs (Debian's postgresql); the benchmark starts
 // its own server in a temporary folder with scripts/test-postgres.sh and stops it at the end.
 #include "core/archive/Archive.h"
+#include "core/archive/ArchiveDamage.h"
 #include "core/archive/ArchiveSeries.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -214,6 +217,30 @@ void BM_OpenOneRecordersMonth(benchmark::State& state) {
     state.counters["times"] = samples;
 }
 BENCHMARK(BM_OpenOneRecordersMonth)->Unit(benchmark::kMillisecond);
+
+// The check of the whole file that the first writing open of a process runs (and verify).
+void BM_QuickCheckTenMillionSamples(benchmark::State& state) {
+    QString error;
+    const std::optional<ArchiveTarget> target = tenMillionSamples(error);
+    if (!target) {
+        state.SkipWithError(error.toUtf8().constData());
+        return;
+    }
+    Archive archive(*target);
+    if (!archive.open(ArchiveAccess::ReadOnly)) {
+        state.SkipWithError(archive.errorText().toUtf8().constData());
+        return;
+    }
+    for (auto _ : state) {
+        const QStringList problems = archiveDamage(archive.database(), ArchiveDriver::Sqlite);
+        if (!problems.isEmpty()) {
+            state.SkipWithError(problems.first().toUtf8().constData());
+            return;
+        }
+    }
+    state.counters["MiB"] = static_cast<double>(QFileInfo(target->path).size()) / (1 << 20);
+}
+BENCHMARK(BM_QuickCheckTenMillionSamples)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace korvalo

@@ -22,11 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (u.DeviceTypeCount < 0 || u.DeviceTypeCount > kDeviceRows)
         std::abort();
     for (int row = 0; row < u.DeviceTypeCount; ++row) {
-        (void)deviceChannelCount(row);
+        const RecorderType type = recorderType(row);
         // The link probe and every poll read the count field as a decimal number.
-        (void)parseDecimalNumber(u.DeviceTable[2][row]);
+        (void)parseDecimalNumber(type.channelCountText);
         for (int channel = 0; channel < kUsedChannels; ++channel)
-            (void)deviceChannelLabel(row, channel);
+            (void)type.channelLabel(channel);
     }
     return 0;
 }

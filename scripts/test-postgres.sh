@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts or stops the PostgreSQL server that the archive tests use, apart from any cluster of
-# the machine: its own data and socket in a temporary folder, no TCP port, trust on the socket.
-#   test-postgres.sh start STATE_FILE   (writes the socket folder into STATE_FILE)
+# the machine: its own data and socket in a temporary folder, trust on the socket, and a free
+# TCP port on 127.0.0.1 only (for the tests of what the server sees of a client's address).
+#   test-postgres.sh start STATE_FILE   (writes the socket folder, then the port, into STATE_FILE)
 #   test-postgres.sh stop STATE_FILE
 # Without PostgreSQL's programs it starts nothing and the tests that need it are skipped.
 set -euo pipefail
@@ -60,15 +61,31 @@ start)
     fi
     as_server "$bindir/initdb" -D "$folder/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 \
         >"$folder/initdb.log" 2>&1 || { cat "$folder/initdb.log"; rm -rf "$folder"; exit 1; }
-    if ! as_server "$bindir/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
-        -o "-c listen_addresses='' -k $folder -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
-        start >/dev/null; then
+    # A port nothing answers on; another program taking it first makes the start fail, and the
+    # start is tried again with another.
+    started=""
+    for _ in 1 2 3 4 5; do
+        port=$((20000 + RANDOM % 40000))
+        if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+            continue
+        fi
+        if as_server "$bindir/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
+            -o "-c listen_addresses=127.0.0.1 -p $port -k $folder -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+            start >/dev/null; then
+            started=yes
+            break
+        fi
+    done
+    if [ -z "$started" ]; then
         cat "$folder/server.log"
         rm -rf "$folder"
         exit 1
     fi
-    echo "$folder" >"$state"
-    echo "PostgreSQL for the archive tests: socket in $folder"
+    # Clients reach the socket under the default port's name, as they did before the server
+    # had a TCP port of its own.
+    ln -s ".s.PGSQL.$port" "$folder/.s.PGSQL.5432"
+    printf '%s\n%s\n' "$folder" "$port" >"$state"
+    echo "PostgreSQL for the archive tests: socket in $folder, 127.0.0.1 port $port"
     ;;
 *)
     echo "usage: $0 start|stop STATE_FILE" >&2

@@ -13,10 +13,13 @@
 
 namespace korvalo::cli::archive {
 
+// What an action does with the archive: reading opens a SQLite file read-only; verify also
+// takes a damaged one (to report it); migrate takes one that needs migration.
+enum class ArchiveUse { Write, Read, Verify, Migrate };
+
 // Opens the archive that --archive, KORVALO_ARCHIVE or archive.conf names. Null (with the
-// message printed and exitCode set) when it cannot be used; forMigration accepts an archive
-// that needs migration.
-std::unique_ptr<Archive> openArchive(const QCommandLineParser& parser, bool forMigration,
+// message printed and exitCode set) when it cannot be used.
+std::unique_ptr<Archive> openArchive(const QCommandLineParser& parser, ArchiveUse use,
                                      int& exitCode);
 
 // "YYYY-MM-DD[ HH:MM:SS]" as a full time text; a date alone is the day's first second, or its

@@ -10,7 +10,7 @@
 
 namespace korvalo::cli::archive {
 
-std::unique_ptr<Archive> openArchive(const QCommandLineParser& parser, bool forMigration,
+std::unique_ptr<Archive> openArchive(const QCommandLineParser& parser, ArchiveUse use,
                                      int& exitCode) {
     const ArchiveTargetChoice choice = chooseArchiveTarget(parser.value(QStringLiteral("archive")));
     if (!choice.target) {
@@ -19,9 +19,12 @@ std::unique_ptr<Archive> openArchive(const QCommandLineParser& parser, bool forM
         return nullptr;
     }
     auto opened = std::make_unique<Archive>(*choice.target);
-    opened->open();
-    const bool usable = opened->state() == ArchiveState::Ready ||
-                        (forMigration && opened->state() == ArchiveState::NeedsMigration);
+    const bool reads = use == ArchiveUse::Read || use == ArchiveUse::Verify;
+    opened->open(reads ? ArchiveAccess::ReadOnly : ArchiveAccess::ReadWrite);
+    const bool usable =
+        opened->state() == ArchiveState::Ready ||
+        (use == ArchiveUse::Migrate && opened->state() == ArchiveState::NeedsMigration) ||
+        (use == ArchiveUse::Verify && opened->damaged());
     if (!usable) {
         printLine(stderr, QStringLiteral("korvalo-cli archive: ") + opened->errorText());
         exitCode = kExitFailure;
@@ -140,8 +143,12 @@ int runArchive(const QCommandLineParser& parser) {
     const std::optional<std::vector<ArchiveAnchor>> anchors = readAnchorOptions(parser, exitCode);
     if (!anchors)
         return exitCode;
-    const std::unique_ptr<Archive> opened =
-        openArchive(parser, action == QLatin1String("migrate"), exitCode);
+    // export reads read-only too: its audit entry makes the connection a writing one.
+    const ArchiveUse use = action == QLatin1String("migrate")  ? ArchiveUse::Migrate
+                           : action == QLatin1String("import") ? ArchiveUse::Write
+                           : action == QLatin1String("verify") ? ArchiveUse::Verify
+                                                               : ArchiveUse::Read;
+    const std::unique_ptr<Archive> opened = openArchive(parser, use, exitCode);
     if (!opened)
         return exitCode;
     if (action == QLatin1String("import"))

@@ -106,10 +106,10 @@ int runDownload(const QCommandLineParser& parser) {
     const auto textReply = session.request([](QByteArray& buf) { return BuildReadTextBlock(buf); });
     if (textReply)
         source.title = decodeTextBlockReply(*textReply).title;
-    source.recorderName = deviceTypeName(linked->typeRow);
+    source.recorderName = linked->type.name;
     for (int c : source.channels) {
-        source.names.push_back(deviceChannelName(linked->typeRow, c - 1));
-        source.units.push_back(deviceChannelUnit(linked->typeRow, c - 1));
+        source.names.push_back(linked->type.channelNames[c - 1]);
+        source.units.push_back(linked->type.channelUnits[c - 1]);
     }
 
     std::fprintf(stderr, "%s\n", qPrintable(segmentPromptText(plan)));

@@ -67,8 +67,8 @@ int runLive(const QCommandLineParser& parser) {
         const LimitView limits = reply ? decodeLimitReply(*reply) : LimitView{};
         up << limits.up;
         down << limits.down;
-        names << deviceChannelName(linked->typeRow, i);
-        header << deviceChannelLabel(linked->typeRow, i);
+        names << linked->type.channelNames[i];
+        header << linked->type.channelLabel(i);
     }
     std::printf("%s\n", qPrintable(header.join(QLatin1Char('\t'))));
     std::fflush(stdout);

@@ -59,11 +59,12 @@ std::optional<LinkedRecorder> linkRecorder(const char* command, const QCommandLi
         return usage(QStringLiteral("no recorder type table at %1").arg(deviceTable));
     LoadDeviceTableFile(deviceTable);
     LinkedRecorder linked;
-    linked.typeRow = recorderTypeRow(type);
-    if (linked.typeRow < 0)
+    const int typeRow = recorderTypeRow(type);
+    if (typeRow < 0)
         return usage(QStringLiteral("no recorder type \"%1\" in %2").arg(type, deviceTable));
-    linked.countText = recorderType(linked.typeRow).channelCountText;
-    linked.channels = qBound(0, deviceChannelCount(linked.typeRow), 4);
+    linked.type = recorderType(typeRow);
+    linked.countText = linked.type.channelCountText;
+    linked.channels = qBound(0, linked.type.channelCount, 4);
 
     const PortMap ports = PortMap::load(QCoreApplication::applicationDirPath());
     const QString devicePath = ports.resolve(port);

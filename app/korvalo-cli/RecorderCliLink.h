@@ -3,6 +3,7 @@
 // What the recorder subcommands (status, live, download) share: their link options and the
 // link to the recorder; and the recorder type table the types command lists too.
 
+#include "core/link/DeviceTable.h"
 #include "core/link/LinkSession.h"
 
 #include <QCommandLineParser>
@@ -24,7 +25,7 @@ QString deviceTablePath(const QCommandLineParser& parser);
 
 struct LinkedRecorder {
     std::unique_ptr<LinkSession> session;
-    int typeRow = -1;
+    RecorderType type;
     QString countText; // channel count of the type, as the table holds it
     int channels = 0;
 };

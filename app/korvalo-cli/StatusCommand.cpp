@@ -25,8 +25,8 @@ int runStatus(const QCommandLineParser& parser) {
     const RecorderInfoView view = decodeRecorderInfo(replies);
     QStringList labels;
     for (int i = 0; i < linked->channels; ++i)
-        labels << deviceChannelLabel(linked->typeRow, i);
-    for (const QString& line : recorderInfoLines(view, deviceTypeName(linked->typeRow), labels))
+        labels << linked->type.channelLabel(i);
+    for (const QString& line : recorderInfoLines(view, linked->type.name, labels))
         std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
     session.close();

@@ -28,7 +28,7 @@ int runTypes(const QCommandLineParser& parser) {
     LoadDeviceTableFile(table);
     const UserRecord& u = user();
     for (int row = 0; row < u.DeviceTypeCount && row < kDeviceRows; ++row)
-        printLine(stdout, deviceTypeName(row));
+        printLine(stdout, recorderType(row).name);
     return kExitOk;
 }
 

@@ -1,15 +1,22 @@
 // Connecting, the schema version and its migrations, and the transactions every write uses.
 #include "core/archive/Archive.h"
 
+#include "core/archive/ArchiveDamage.h"
+#include "core/archive/ArchiveLocations.h"
 #include "core/archive/ArchiveSchema.h"
 
 #include <QAtomicInt>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QUrl>
+
+#include <mutex>
 
 namespace korvalo {
 
@@ -22,6 +29,18 @@ constexpr int kBusyTimeoutMs = 30000;
 const QString kSqliteBusy = QStringLiteral("5");
 constexpr int kConnectTimeoutSeconds = 5;
 constexpr unsigned long kBusyRetryMs = 5;
+
+// SQLite's file header: bytes 18 and 19 are 2 in WAL mode.
+bool isWriteAheadLogFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kVersionsOffset = 18;
+    constexpr char kWal = 2;
+    const QByteArray header = file.read(kVersionsOffset + 2);
+    return header.size() == kVersionsOffset + 2 && header[kVersionsOffset] == kWal &&
+           header[kVersionsOffset + 1] == kWal;
+}
 
 QString nextConnectionName() {
     static QAtomicInt counter;
@@ -64,7 +83,27 @@ QSqlDatabase Archive::database() const {
 }
 
 bool Archive::fail(const QString& what, const QSqlQuery& query) {
-    m_error = QStringLiteral("%1: %2").arg(what, query.lastError().text());
+    const QString reason = query.lastError().text();
+    // Qt closes a PostgreSQL connection that the server dropped; every later statement then
+    // fails without a reason. Either way the operator learns that the server went away.
+    if (m_target.driver == ArchiveDriver::Postgresql && !database().isOpen()) {
+        if (!reason.trimmed().isEmpty())
+            m_lostReason = reason.section(QLatin1Char('\n'), 0, 0).simplified();
+        m_state = ArchiveState::Failed;
+        m_error =
+            QStringLiteral("the archive server closed the connection: %1")
+                .arg(m_lostReason.isEmpty() ? QStringLiteral("no reason was given") : m_lostReason);
+        return false;
+    }
+    // The engine's own word that the file is damaged outweighs what was being done.
+    if (m_target.driver == ArchiveDriver::Sqlite && isDamageError(query.lastError())) {
+        const QSqlError error = query.lastError();
+        m_damage << m_target.describe() + QStringLiteral(": ") +
+                        (error.databaseText().isEmpty() ? reason : error.databaseText());
+        m_error = QStringLiteral("damaged: ") + m_damage.first();
+        return false;
+    }
+    m_error = QStringLiteral("%1: %2").arg(what, reason);
     return false;
 }
 
@@ -80,8 +119,10 @@ bool Archive::exec(const QString& statement) {
     return true;
 }
 
-bool Archive::open() {
+bool Archive::open(ArchiveAccess access) {
     m_state = ArchiveState::Failed;
+    m_readOnly = false;
+    m_damage.clear();
     const bool sqlite = m_target.driver == ArchiveDriver::Sqlite;
     QSqlDatabase db = QSqlDatabase::addDatabase(
         sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_connectionName);
@@ -91,11 +132,8 @@ bool Archive::open() {
                              sqlite ? QStringLiteral("libqt6sql6-sqlite")
                                     : QStringLiteral("libqt6sql6-psql")));
     if (sqlite) {
-        const QFileInfo file(m_target.path);
-        if (!QDir().mkpath(file.absolutePath()))
-            return fail(QStringLiteral("%1 cannot be created").arg(file.absolutePath()));
-        db.setDatabaseName(m_target.path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        if (!openSqlite(access))
+            return false;
     } else {
         db.setHostName(m_target.host);
         if (m_target.port > 0)
@@ -103,12 +141,10 @@ bool Archive::open() {
         db.setDatabaseName(m_target.database);
         db.setUserName(m_target.user);
         db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds));
+        if (!db.open())
+            return fail(QStringLiteral("%1 cannot be opened: %2")
+                            .arg(m_target.describe(), db.lastError().text()));
     }
-    if (!db.open())
-        return fail(QStringLiteral("%1 cannot be opened: %2")
-                        .arg(m_target.describe(), db.lastError().text()));
-    if (sqlite && !useWriteAheadLog())
-        return false;
 
     const std::optional<int> version = readSchemaVersion();
     if (!version)
@@ -130,11 +166,119 @@ bool Archive::open() {
                             .arg(m_schemaVersion)
                             .arg(kArchiveSchemaVersion));
         }
+        if (m_readOnly) {
+            // Reading never writes, and the older tables are not read.
+            m_state = ArchiveState::NeedsMigration;
+            return fail(QStringLiteral("%1 needs migration (schema version %2, this program "
+                                       "writes %3): korvalo-cli archive migrate --archive %1 "
+                                       "brings it up to date")
+                            .arg(m_target.describe())
+                            .arg(m_schemaVersion)
+                            .arg(kArchiveSchemaVersion));
+        }
         if (!runMigrations())
             return false;
     }
     m_state = ArchiveState::Ready;
     return true;
+}
+
+bool Archive::openSqlite(ArchiveAccess access) {
+    const QFileInfo file(m_target.path);
+    const QString folder = file.absolutePath();
+    // The user's own archive in the data folder is made on first use; any other path is the
+    // operator's choice, and a folder that is not there is more likely a typing error.
+    const bool isDefault =
+        QDir::cleanPath(file.absoluteFilePath()) == QDir::cleanPath(defaultArchivePath());
+    if (!QFileInfo(folder).isDir()) {
+        if (!isDefault)
+            return fail(QStringLiteral("the folder %1 does not exist").arg(folder));
+        if (!QDir().mkpath(folder))
+            return fail(QStringLiteral("%1 cannot be created").arg(folder));
+    }
+    m_readOnly = access == ArchiveAccess::ReadOnly;
+    if (m_readOnly && !file.exists()) {
+        if (!isDefault)
+            return fail(QStringLiteral("%1 does not exist").arg(m_target.path));
+        // Nothing was archived yet: the empty archive is made, as a writer would.
+        m_readOnly = false;
+    }
+    if (!m_readOnly)
+        return connectSqlite(false) && checkFileOnce() && useWriteAheadLog();
+    if (connectSqlite(false))
+        return true;
+    if (damaged() || !isWriteAheadLogFile(m_target.path))
+        return false;
+    // A WAL file on read-only media: its shared-memory file cannot be made beside it, so the
+    // file is read as it is, trusting that nothing writes it meanwhile.
+    return connectSqlite(true);
+}
+
+bool Archive::connectSqlite(bool immutable) {
+    QSqlDatabase db = database();
+    db.close();
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+    if (m_readOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    if (immutable) {
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+        db.setDatabaseName(QUrl::fromLocalFile(m_target.path).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?immutable=1"));
+    } else {
+        db.setDatabaseName(m_target.path);
+    }
+    db.setConnectOptions(options);
+    if (!db.open())
+        return fail(QStringLiteral("%1 cannot be opened: %2")
+                        .arg(m_target.describe(), db.lastError().text()));
+    // SQLite reads the file only at the first statement.
+    QSqlQuery first(db);
+    if (first.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
+        return true;
+    return fail(QStringLiteral("%1 cannot be read").arg(m_target.describe()), first);
+}
+
+bool Archive::checkFileOnce() {
+    // Once per process and file: the check reads the whole file, which a writer must not do
+    // at every write.
+    static std::mutex lock;
+    static QHash<QString, QStringList> checked;
+    const QString key = QFileInfo(m_target.path).absoluteFilePath();
+    std::optional<QStringList> known;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (const auto found = checked.constFind(key); found != checked.constEnd())
+            known = *found;
+    }
+    if (!known) {
+        known = archiveDamage(database(), ArchiveDriver::Sqlite);
+        const std::lock_guard<std::mutex> guard(lock);
+        checked.insert(key, *known);
+    }
+    if (known->isEmpty())
+        return true;
+    for (const QString& text : *known)
+        m_damage << m_target.describe() + QStringLiteral(": ") + text;
+    m_error = QStringLiteral("damaged: ") + m_damage.first();
+    if (m_damage.size() == 2)
+        m_error += QStringLiteral(" (and 1 more problem)");
+    else if (m_damage.size() > 2)
+        m_error += QStringLiteral(" (and %1 more problems)").arg(m_damage.size() - 1);
+    database().close();
+    return false;
+}
+
+bool Archive::reopenForWriting() {
+    m_readOnly = false;
+    if (connectSqlite(false) && checkFileOnce() && useWriteAheadLog())
+        return true;
+    m_state = ArchiveState::Failed;
+    return false;
+}
+
+bool Archive::serverWritesAudit() const {
+    return m_target.driver == ArchiveDriver::Postgresql &&
+           m_schemaVersion >= kServerWrittenAuditVersion;
 }
 
 bool Archive::useWriteAheadLog() {
@@ -223,6 +367,8 @@ bool Archive::ensureWritable() {
 }
 
 bool Archive::beginWrite() {
+    if (m_readOnly && !reopenForWriting())
+        return false;
     for (const QString& statement : archiveWriteLockStatements(m_target.driver)) {
         if (!exec(statement)) {
             if (statement != archiveWriteLockStatements(m_target.driver).first())

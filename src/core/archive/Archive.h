@@ -11,8 +11,10 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace korvalo {
@@ -57,6 +59,21 @@ struct SeriesRow {
     std::vector<ArchiveChannel> channels;
 };
 
+// A recorder's newest poll, kept for display outside the chain (latest_values), one row per
+// channel, overwritten by the next.
+struct LatestPoll {
+    QString recorderType;
+    QString title;
+    QString time;
+    std::vector<std::pair<int, float>> values; // (channel number, value)
+};
+
+struct LatestValueRow {
+    int channel = 0;
+    QString time;
+    float value = 0.0F;
+};
+
 struct ArchiveRange {
     DataFileContent content;
     int incompleteTimes = 0; // times left out because a channel had no value
@@ -91,6 +108,10 @@ struct VerifyReport {
     std::vector<ConflictRow> conflicts;
 };
 
+// How a command uses the archive. A SQLite file opened to read is never written: no journal
+// switch, no migration, so that a copy on read-only media can be checked.
+enum class ArchiveAccess { ReadWrite, ReadOnly };
+
 class Archive {
 public:
     explicit Archive(ArchiveTarget target);
@@ -99,8 +120,12 @@ public:
     Archive& operator=(const Archive&) = delete;
 
     // Connects. A SQLite file is created or migrated here, in one transaction; a PostgreSQL
-    // database only reports what it holds (state() says whether it needs migration).
-    bool open();
+    // database only reports what it holds (state() says whether it needs migration). The first
+    // writing open of a SQLite file in the process checks the file; a damaged one is refused.
+    // A connection opened to read becomes a writing one at its first write.
+    bool open(ArchiveAccess access = ArchiveAccess::ReadWrite);
+    // The engine found the database itself damaged (verify() then lists what it found).
+    bool damaged() const { return !m_damage.empty(); }
     // Brings the schema up to date (PostgreSQL: run by the database's owner).
     bool migrate();
     ArchiveState state() const { return m_state; }
@@ -114,6 +139,11 @@ public:
     std::optional<ImportReport> importSeries(const ArchiveSeries& series);
     // Appends one audit entry to the chain.
     bool appendAudit(const QString& kind, const QJsonObject& details);
+    // Overwrites the recorder's newest values; a recorder the archive does not know yet gets
+    // none (its first series brings it in). False on failure.
+    bool storeLatestPoll(const LatestPoll& poll);
+    // The newest value of each channel of a recorder, by channel.
+    std::optional<std::vector<LatestValueRow>> latestValues(qint64 recorderId);
 
     std::vector<RecorderRow> recorders();
     std::vector<SeriesRow> series(qint64 recorderId);
@@ -144,6 +174,12 @@ private:
     bool fail(const QString& what);
     bool exec(const QString& statement);
     bool useWriteAheadLog();
+    bool openSqlite(ArchiveAccess access);
+    bool connectSqlite(bool immutable);
+    bool checkFileOnce();
+    bool reopenForWriting();
+    bool serverWritesAudit() const;
+    void verifyDamage(VerifyReport& report);
     bool beginWrite();
     bool commit();
     void rollback();
@@ -165,6 +201,9 @@ private:
     ArchiveState m_state = ArchiveState::Closed;
     int m_schemaVersion = 0;
     QString m_error;
+    bool m_readOnly = false;
+    QStringList m_damage; // what the engine's check found, when the file was refused
+    QString m_lostReason; // why the PostgreSQL server dropped the connection
 };
 
 // Texts for the operator.

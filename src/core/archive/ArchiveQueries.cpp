@@ -209,7 +209,8 @@ std::optional<std::vector<AuditEntry>> Archive::auditEntries(const QString& sinc
     QSqlQuery query(database());
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT id, at_utc, host, os_user, kind, details, "
-                                 "previous_hash, hash FROM audit_log WHERE 1 = 1") +
+                                 "previous_hash, hash, server_user, client_address "
+                                 "FROM audit_log WHERE 1 = 1") +
                   timeBounds(QStringLiteral("at_utc"), sinceUtc, QString()) +
                   QStringLiteral(" ORDER BY id"));
     bindBounds(query, sinceUtc, QString());
@@ -228,6 +229,8 @@ std::optional<std::vector<AuditEntry>> Archive::auditEntries(const QString& sinc
         entry.details = QJsonDocument::fromJson(query.value(5).toString().toUtf8()).object();
         entry.previousHash = query.value(6).toString();
         entry.hash = query.value(7).toString();
+        entry.serverUser = query.value(8).toString();
+        entry.clientAddress = query.value(9).toString();
         entries.push_back(std::move(entry));
     }
     return entries;

@@ -114,13 +114,72 @@ const QStringList kVersion4 = {
     QStringLiteral("UPDATE schema_version SET version = 4"),
 };
 
+// Version 5: on PostgreSQL the server writes the audit log. The application's role may no
+// longer insert entries itself; it calls append_audit_entry, which runs as the archive's owner,
+// takes the chain's lock and stamps the server's clock, the login role and the client's address
+// into the entry and its hash. The roles that could write entries are given the function (and
+// the live values' table) instead. SQLite keeps the columns empty: its entries stay
+// client-written.
+const QStringList kVersion5 = {
+    QStringLiteral("ALTER TABLE audit_log ADD COLUMN server_user TEXT"),
+    QStringLiteral("ALTER TABLE audit_log ADD COLUMN client_address TEXT"),
+    QStringLiteral(
+        "{POSTGRESQL}CREATE FUNCTION append_audit_entry(entry_host TEXT, entry_os_user TEXT, "
+        "entry_kind TEXT, entry_details TEXT) RETURNS BIGINT LANGUAGE plpgsql SECURITY DEFINER "
+        "AS $body$\n"
+        "DECLARE\n"
+        "  previous TEXT;\n"
+        "  server_time TEXT;\n"
+        "  login TEXT := session_user;\n"
+        "  address TEXT := host(inet_client_addr());\n"
+        "  digest TEXT;\n"
+        "  entry_id BIGINT;\n"
+        "BEGIN\n"
+        // The time is taken under the lock, so that the chain's times never go back.
+        "  PERFORM pg_advisory_xact_lock(4815162342);\n"
+        "  server_time := to_char(clock_timestamp() AT TIME ZONE 'UTC', "
+        "'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"');\n"
+        "  SELECT hash INTO previous FROM audit_log ORDER BY id DESC LIMIT 1;\n"
+        "  previous := coalesce(previous, '');\n"
+        "  digest := encode(sha256(convert_to(previous || E'\\n' || server_time || E'\\n' || "
+        "login || E'\\n' || coalesce(address, '') || E'\\n' || entry_host || E'\\n' || "
+        "entry_os_user || E'\\n' || entry_kind || E'\\n' || entry_details || E'\\n', 'UTF8')), "
+        "'hex');\n"
+        "  INSERT INTO audit_log (at_utc, host, os_user, kind, details, previous_hash, hash, "
+        "server_user, client_address) VALUES (server_time, entry_host, entry_os_user, "
+        "entry_kind, entry_details, previous, digest, login, address) RETURNING id INTO "
+        "entry_id;\n"
+        "  RETURN entry_id;\n"
+        "END\n"
+        "$body$"),
+    // A function that runs as its owner finds tables only in the archive's own schema, and
+    // temporary objects last, so no other role can slip in a table of the same name.
+    QStringLiteral("{POSTGRESQL}DO $do$ BEGIN EXECUTE format('ALTER FUNCTION "
+                   "append_audit_entry(TEXT, TEXT, TEXT, TEXT) SET search_path = %I, pg_temp', "
+                   "current_schema()); END $do$"),
+    QStringLiteral("{POSTGRESQL}REVOKE ALL ON FUNCTION append_audit_entry(TEXT, TEXT, TEXT, "
+                   "TEXT) FROM PUBLIC"),
+    QStringLiteral(
+        "{POSTGRESQL}DO $do$ DECLARE writer TEXT; BEGIN\n"
+        "FOR writer IN SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE "
+        "quote_ident(pg_get_userbyid(a.grantee)) END FROM pg_class c, aclexplode(c.relacl) a "
+        "WHERE c.oid = 'audit_log'::regclass AND a.privilege_type IN ('INSERT', 'UPDATE', "
+        "'DELETE', 'TRUNCATE') AND a.grantee <> c.relowner LOOP\n"
+        "  EXECUTE 'REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON audit_log FROM ' || writer;\n"
+        "  EXECUTE 'GRANT EXECUTE ON FUNCTION append_audit_entry(TEXT, TEXT, TEXT, TEXT) TO ' "
+        "|| writer;\n"
+        "  EXECUTE 'GRANT SELECT, INSERT, UPDATE ON latest_values TO ' || writer;\n"
+        "END LOOP; END $do$"),
+    QStringLiteral("UPDATE schema_version SET version = 5"),
+};
+
 const QString kPostgresqlOnly = QStringLiteral("{POSTGRESQL}");
 
 } // namespace
 
 std::vector<QStringList> archiveMigrationSteps(ArchiveDriver driver) {
     std::vector<QStringList> steps;
-    for (const QStringList* step : {&kVersion1, &kVersion2, &kVersion3, &kVersion4}) {
+    for (const QStringList* step : {&kVersion1, &kVersion2, &kVersion3, &kVersion4, &kVersion5}) {
         QStringList statements;
         for (const QString& statement : *step) {
             if (!statement.startsWith(kPostgresqlOnly))
@@ -136,7 +195,8 @@ std::vector<QStringList> archiveMigrationSteps(ArchiveDriver driver) {
 QStringList archiveWriteLockStatements(ArchiveDriver driver) {
     if (driver == ArchiveDriver::Sqlite)
         return {QStringLiteral("BEGIN IMMEDIATE")};
-    // Any fixed key serves: every writer of this database takes the same one.
+    // Any fixed key serves: every writer of this database takes the same one (and so does
+    // append_audit_entry of schema 5).
     return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(4815162342)")};
 }
 

@@ -12,7 +12,7 @@
 namespace korvalo {
 
 // The schema this program reads and writes.
-inline constexpr int kArchiveSchemaVersion = 4;
+inline constexpr int kArchiveSchemaVersion = 5;
 
 // The statements of step n (0-based) bring a schema of version n to version n + 1; the last
 // statement of each step records the new version.
@@ -21,5 +21,8 @@ std::vector<QStringList> archiveMigrationSteps(ArchiveDriver driver);
 // The statement that starts a writing transaction and keeps every other writer out until it
 // ends, so that two PCs never append to the audit chain at once.
 QStringList archiveWriteLockStatements(ArchiveDriver driver);
+
+// The first schema version whose PostgreSQL audit entries the server writes itself.
+inline constexpr int kServerWrittenAuditVersion = 5;
 
 } // namespace korvalo

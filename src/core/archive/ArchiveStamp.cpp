@@ -18,7 +18,7 @@ StampLookup lookUpOutputStamp(const ArchiveTarget& target, const DatasetView& da
     if (target.driver == ArchiveDriver::Sqlite && !QFileInfo::exists(target.path))
         return {};
     Archive archive(target);
-    if (!archive.open())
+    if (!archive.open(ArchiveAccess::ReadOnly))
         return {{}, archive.errorText()};
     return lookUpOutputStamp(archive, datasetRecordsSha256(dataset), fromArchive);
 }

@@ -21,10 +21,10 @@ struct StampLookup {
     QString problem;   // why an output that should be stamped is not (the archive failed)
 };
 
-// With the target's stamp_outputs off, an empty stamp at once. Else the archive is opened for
-// the look-up alone and closed again; a SQLite file that does not exist holds nothing and is
-// not made. fromArchive: the data was read out of this archive (a range), so it is archived
-// whether or not one series holds exactly these records.
+// With the target's stamp_outputs off, an empty stamp at once. Else the archive is opened
+// read-only for the look-up alone and closed again; a SQLite file that does not exist holds
+// nothing and is not made. fromArchive: the data was read out of this archive (a range), so it is
+// archived whether or not one series holds exactly these records.
 StampLookup lookUpOutputStamp(const ArchiveTarget& target, const DatasetView& dataset,
                               bool fromArchive = false);
 // The same on an archive that is open already, for data with this SHA-256.

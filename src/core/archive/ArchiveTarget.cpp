@@ -70,6 +70,7 @@ ArchiveTargetChoice archiveTargetFromConf(const QString& confFile, const QString
                                .toLower();
     ArchiveTarget target;
     target.name = section;
+    target.confFile = confFile;
     const std::optional<bool> stamp = flag(settings, QStringLiteral("stamp_outputs"), false);
     if (!stamp)
         return failure(QStringLiteral("%1 [%2]: stamp_outputs=%3 is neither true nor false")

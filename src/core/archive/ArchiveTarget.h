@@ -18,7 +18,8 @@ struct ArchiveTarget {
     int port = 0; // 0: the client library's default
     QString database;
     QString user;
-    QString name; // the archive.conf section it came from, empty for a plain path
+    QString name;     // the archive.conf section it came from, empty for a plain path
+    QString confFile; // the archive.conf that section is in, empty for a plain path
     // stamp_outputs= of that section: printouts and exports of archived data end with the
     // data's SHA-256 and the archive's anchor.
     bool stampOutputs = false;

@@ -160,6 +160,11 @@ void Archive::verifySeries(VerifyReport& report) {
 
 VerifyReport Archive::verify() {
     VerifyReport report;
+    // Damage first: the content of a damaged database says nothing about tampering.
+    if (damaged() || m_state == ArchiveState::Ready)
+        verifyDamage(report);
+    if (!report.problems.empty())
+        return report;
     if (m_state != ArchiveState::Ready) {
         problem(report, m_error.isEmpty() ? QStringLiteral("the archive is not open") : m_error);
         return report;

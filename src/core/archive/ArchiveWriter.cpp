@@ -5,8 +5,10 @@
 #include <QTimer>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace korvalo {
 
@@ -26,6 +28,7 @@ public:
         std::optional<ArchiveSeries> series;
         QString kind;
         QJsonObject details;
+        quint64 ticket = 0;
     };
 
     void add(Job job) {
@@ -35,8 +38,24 @@ public:
             drain();
     }
 
+    void addLatest(LatestPoll poll) {
+        // Polls that come faster than they are written replace each other: only the newest of
+        // each recorder matters, and it goes once the queue has been drained.
+        m_latest[{poll.recorderType, poll.title}] = std::move(poll);
+        if (m_failing || m_latestPosted)
+            return;
+        m_latestPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_latestPosted = false;
+                drain();
+            },
+            Qt::QueuedConnection);
+    }
+
     void drain() {
-        if (m_queue.empty())
+        if (m_queue.empty() && m_latest.empty())
             return;
         if (!m_archive || m_archive->state() != ArchiveState::Ready) {
             m_archive = std::make_unique<Archive>(m_target);
@@ -54,15 +73,27 @@ public:
                     return failure();
                 emit m_front.written(job.series->source, report->seriesId, report->stored,
                                      report->duplicates, report->conflicts);
+                emit m_front.seriesWritten(job.ticket);
             } else if (!m_archive->appendAudit(job.kind, job.details)) {
                 return failure();
             }
             m_queue.pop_front();
         }
+        while (!m_latest.empty()) {
+            if (!m_archive->storeLatestPoll(m_latest.begin()->second))
+                return failure();
+            m_latest.erase(m_latest.begin());
+        }
         if (m_failing) {
             m_failing = false;
             emit m_front.recovered();
         }
+    }
+
+    // What waits, unless the archive is failing (the retry tries it then).
+    void tryWaiting() {
+        if (!m_failing)
+            drain();
     }
 
     void close() {
@@ -84,7 +115,7 @@ private:
         const QString message = m_archive ? m_archive->errorText() : QString();
         // A new connection is made for the next try: the server may have restarted.
         m_archive.reset();
-        emit m_front.failed(message, static_cast<int>(m_queue.size()));
+        emit m_front.failed(message, static_cast<int>(m_queue.size() + m_latest.size()));
         m_retry.start();
     }
 
@@ -93,7 +124,9 @@ private:
     QTimer m_retry;
     std::unique_ptr<Archive> m_archive;
     std::deque<Job> m_queue;
+    std::map<std::pair<QString, QString>, LatestPoll> m_latest; // by type name and title
     bool m_failing = false;
+    bool m_latestPosted = false;
 };
 
 ArchiveWriter::ArchiveWriter(ArchiveTarget target, QObject* parent)
@@ -122,23 +155,33 @@ void ArchiveWriter::setRetryInterval(std::chrono::milliseconds interval) {
         m_worker, [worker = m_worker, interval] { worker->retryTimer().setInterval(interval); });
 }
 
-void ArchiveWriter::submit(ArchiveSeries series) {
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, series = std::move(series)]() mutable {
-        worker->add({std::move(series), {}, {}});
+quint64 ArchiveWriter::submit(ArchiveSeries series) {
+    const quint64 ticket = ++m_lastTicket;
+    QMetaObject::invokeMethod(m_worker,
+                              [worker = m_worker, series = std::move(series), ticket]() mutable {
+                                  worker->add({std::move(series), {}, {}, ticket});
+                              });
+    return ticket;
+}
+
+void ArchiveWriter::submitLatest(LatestPoll poll) {
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, poll = std::move(poll)]() mutable {
+        worker->addLatest(std::move(poll));
     });
 }
 
 void ArchiveWriter::submitAudit(const QString& kind, const QJsonObject& details) {
     QMetaObject::invokeMethod(m_worker, [worker = m_worker, kind, details] {
-        worker->add({std::nullopt, kind, details});
+        worker->add({std::nullopt, kind, details, 0});
     });
 }
 
 void ArchiveWriter::waitUntilTried() {
     // The writer's thread handles what it is handed in order, and each item is tried as it is
-    // handed, so an empty call returns once every earlier one has been.
+    // handed (a newest poll at the latest here), so this returns once every earlier one has
+    // been.
     QMetaObject::invokeMethod(
-        m_worker, [] {}, Qt::BlockingQueuedConnection);
+        m_worker, [worker = m_worker] { worker->tryWaiting(); }, Qt::BlockingQueuedConnection);
 }
 
 } // namespace korvalo

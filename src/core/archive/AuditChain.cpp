@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QSysInfo>
 
+#include <initializer_list>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -15,14 +17,30 @@ QString auditDetailsText(const QJsonObject& details) {
     return QString::fromUtf8(QJsonDocument(details).toJson(QJsonDocument::Compact));
 }
 
-QString auditEntryHash(const QString& previousHash, const QString& time, const QString& host,
-                       const QString& user, const QString& kind, const QString& detailsText) {
+namespace {
+
+QString hashOfLines(std::initializer_list<const QString*> parts) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString* part : {&previousHash, &time, &host, &user, &kind, &detailsText}) {
+    for (const QString* part : parts) {
         hash.addData(part->toUtf8());
         hash.addData(QByteArrayView("\n", 1));
     }
     return QString::fromLatin1(hash.result().toHex());
+}
+
+} // namespace
+
+QString auditEntryHash(const QString& previousHash, const QString& time, const QString& host,
+                       const QString& user, const QString& kind, const QString& detailsText) {
+    return hashOfLines({&previousHash, &time, &host, &user, &kind, &detailsText});
+}
+
+QString auditServerEntryHash(const QString& previousHash, const QString& serverTime,
+                             const QString& serverUser, const QString& clientAddress,
+                             const QString& host, const QString& user, const QString& kind,
+                             const QString& detailsText) {
+    return hashOfLines({&previousHash, &serverTime, &serverUser, &clientAddress, &host, &user,
+                        &kind, &detailsText});
 }
 
 QString archiveHostName() {

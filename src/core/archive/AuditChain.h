@@ -27,6 +27,10 @@ struct AuditEntry {
     QJsonObject details;
     QString previousHash; // empty for the first entry
     QString hash;
+    // Stamped by the PostgreSQL server on the entries it writes: its login role and the
+    // client's address (empty over a Unix socket). Empty on client-written entries.
+    QString serverUser;
+    QString clientAddress;
 };
 
 // The details as compact JSON with its keys sorted (the form that is hashed and stored).
@@ -36,6 +40,14 @@ QString auditDetailsText(const QJsonObject& details);
 // each followed by a line feed so that no two different entries hash the same bytes.
 QString auditEntryHash(const QString& previousHash, const QString& time, const QString& host,
                        const QString& user, const QString& kind, const QString& detailsText);
+
+// The hash of an entry the PostgreSQL server wrote (its append_audit_entry function computes
+// the same): the server's time, login role and the client's address come before the host and
+// user the client reported.
+QString auditServerEntryHash(const QString& previousHash, const QString& serverTime,
+                             const QString& serverUser, const QString& clientAddress,
+                             const QString& host, const QString& user, const QString& kind,
+                             const QString& detailsText);
 
 // Who writes: this PC's host name and the OS user, and the PC's offset from UTC in seconds.
 QString archiveHostName();

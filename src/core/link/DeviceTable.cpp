@@ -110,28 +110,4 @@ int recorderTypeRow(const QString& name) {
     return found;
 }
 
-QString deviceTypeName(int row) {
-    return recorderType(row).name;
-}
-
-int deviceChannelCount(int row) {
-    return recorderType(row).channelCount;
-}
-
-QString deviceChannelName(int row, int channel) {
-    if (channel < 0 || channel >= kUsedChannels)
-        return {};
-    return recorderType(row).channelNames[channel];
-}
-
-QString deviceChannelUnit(int row, int channel) {
-    if (channel < 0 || channel >= kUsedChannels)
-        return {};
-    return recorderType(row).channelUnits[channel];
-}
-
-QString deviceChannelLabel(int row, int channel) {
-    return deviceChannelName(row, channel) + QLatin1Char(' ') + deviceChannelUnit(row, channel);
-}
-
 } // namespace korvalo

@@ -50,12 +50,4 @@ RecorderType recorderType(int row);
 // the port dialog picks it); -1 when none does.
 int recorderTypeRow(const QString& name);
 
-// Column lookups of the chosen row.
-QString deviceTypeName(int row);
-int deviceChannelCount(int row);
-QString deviceChannelName(int row, int channel);
-QString deviceChannelUnit(int row, int channel);
-// The channel label: name, one space, unit.
-QString deviceChannelLabel(int row, int channel);
-
 } // namespace korvalo

@@ -15,6 +15,8 @@ namespace korvalo {
 namespace {
 
 const QByteArray kMagic = "korvalo online-record journal 1";
+// The archive's journal: the same, with its recording's line before the header.
+const QByteArray kArchiveMagic = "korvalo online-archive journal 1";
 
 QByteArray escaped(const QString& text) {
     QByteArray out;
@@ -85,7 +87,10 @@ bool LiveJournal::restart(const OnlineRecordHeader& header,
                           const std::vector<const OnlineBatch*>& keep) {
     m_file.close();
     m_channels = header.channels;
-    QByteArray bytes = kMagic + '\n' + headerLine(header);
+    QByteArray bytes = m_recordingKey.isEmpty() ? kMagic + '\n'
+                                                : kArchiveMagic + '\n' + escaped(m_recordingStart) +
+                                                      '\t' + escaped(m_recordingKey) + '\n';
+    bytes += headerLine(header);
     for (const OnlineBatch* batch : keep) {
         for (int j = 0; j < batch->count(); ++j)
             bytes += sampleLine(batch->times[j], batch->values[j], m_channels);
@@ -119,9 +124,20 @@ std::optional<LiveJournal::Contents> LiveJournal::read(const QString& path) {
     if (!lines.isEmpty() && !lines.last().isEmpty())
         contents.droppedLines = 1;
     lines.removeLast();
-    if (lines.size() < 2 || lines[0] != kMagic)
+    int headLine = 1;
+    if (!lines.isEmpty() && lines[0] == kArchiveMagic) {
+        const QByteArrayList recording = lines.value(1).split('\t');
+        if (recording.size() != 2)
+            return std::nullopt;
+        contents.recordingStart = unescaped(recording[0]);
+        contents.recordingKey = unescaped(recording[1]);
+        headLine = 2;
+    } else if (lines.isEmpty() || lines[0] != kMagic) {
         return std::nullopt;
-    const QByteArrayList head = lines[1].split('\t');
+    }
+    if (lines.size() < headLine + 1)
+        return std::nullopt;
+    const QByteArrayList head = lines[headLine].split('\t');
     const auto channels =
         datafile::parseWholeNumber(QString::fromLatin1(head.value(2)), 0, kUsedChannels);
     if (head.size() < 3 || !channels || head.size() != 3 + 3 * *channels)
@@ -135,7 +151,7 @@ std::optional<LiveJournal::Contents> LiveJournal::read(const QString& path) {
         header.channelInfo[i].Name = unescaped(head[4 + 3 * i]);
         header.channelInfo[i].Unit = unescaped(head[5 + 3 * i]);
     }
-    for (int l = 2; l < lines.size(); ++l) {
+    for (int l = headLine + 1; l < lines.size(); ++l) {
         const QByteArrayList fields = lines[l].split('\t');
         LiveValues values{};
         bool good = fields.size() == 1 + header.channels;

@@ -11,11 +11,18 @@
 
 namespace korvalo {
 
-// An append-only record of the live samples not yet in an online-record file, one line per
-// sample, flushed to the disk after each, so that a crash or a power loss costs none of them.
+// An append-only record of the live samples not yet in an online-record file (or, for the
+// archive's journal, not yet in the archive), one line per sample, flushed to the disk after
+// each, so that a crash or a power loss costs none of them.
 class LiveJournal {
 public:
     explicit LiveJournal(QString path) : m_path(std::move(path)) {}
+
+    // An archive's journal also names its recording: when it began and the archive's key.
+    void setRecording(const QString& start, const QString& key) {
+        m_recordingStart = start;
+        m_recordingKey = key;
+    }
 
     static QString pathIn(const QString& folder);
     QString path() const { return m_path; }
@@ -36,13 +43,17 @@ public:
     struct Contents {
         OnlineRecordHeader header;
         OnlineBatch samples;
-        int droppedLines = 0; // a torn last line
+        int droppedLines = 0;   // a torn last line
+        QString recordingStart; // an archive's journal only
+        QString recordingKey;
     };
     // Reads a journal; nothing when there is none or it has no valid header.
     static std::optional<Contents> read(const QString& path);
 
 private:
     QString m_path;
+    QString m_recordingStart;
+    QString m_recordingKey;
     QFile m_file;
     int m_channels = 0;
     bool m_syncToDisk = true;

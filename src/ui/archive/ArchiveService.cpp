@@ -4,17 +4,35 @@
 #include "core/archive/ArchiveStamp.h"
 #include "core/archive/ArchiveWriter.h"
 #include "core/archive/AuditChain.h"
+#include "core/archive/RecordingChunkSetting.h"
+#include "core/realtime/OnlineArchive.h"
 #include "ui/shell/frmmdi.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace korvalo {
 
 ArchiveService::ArchiveService(frmmdi& main, std::function<ArchiveTargetChoice()> chooseTarget)
     : QObject(&main), m_main(main), m_chooseTarget(std::move(chooseTarget)) {}
 
-ArchiveService::~ArchiveService() = default;
+ArchiveService::~ArchiveService() {
+    // The main window is going away: what the writer says now is no longer shown.
+    m_closing = true;
+    for (const auto& online : m_online) {
+        if (!online->finished())
+            online->finish();
+    }
+    // The writer's last try; what it wrote comes back as queued calls, taken here so that
+    // the journals of written chunks go. The journals of the rest stay for the next start.
+    m_writer.reset();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    m_online.clear();
+}
 
 void ArchiveService::setEnabled(bool enabled) {
     m_enabled = enabled;
@@ -36,6 +54,12 @@ ArchiveWriter* ArchiveService::writer() {
         return nullptr;
     }
     m_writer = std::make_unique<ArchiveWriter>(*choice.target);
+    const RecordingChunkSetting chunks = recordingChunkSetting(*choice.target);
+    m_chunkMinutes = chunks.minutes;
+    connect(m_writer.get(), &ArchiveWriter::seriesWritten, this,
+            [this](quint64 ticket) { chunkWritten(ticket); });
+    if (!chunks.error.isEmpty())
+        QTimer::singleShot(0, this, [this, text = chunks.error] { report(text); });
     connect(m_writer.get(), &ArchiveWriter::failed, this,
             [this](const QString& message, int unwritten) {
                 report(QStringLiteral("Archive not written (%1 waiting, tried again every "
@@ -44,6 +68,8 @@ ArchiveWriter* ArchiveService::writer() {
                            .arg(message));
             });
     connect(m_writer.get(), &ArchiveWriter::recovered, this, [this] {
+        if (m_closing)
+            return;
         if (m_main.statusPanel(1) == m_problem)
             m_main.setStatusPanel(1, QString());
         m_problem.clear();
@@ -57,6 +83,8 @@ void ArchiveService::waitUntilTried() {
 }
 
 void ArchiveService::report(const QString& text) {
+    if (m_closing)
+        return;
     m_problem = text;
     m_main.setStatusPanel(1, text);
     emit failed(text);
@@ -76,7 +104,7 @@ void ArchiveService::showProblemAgain() {
     if (m_problem.isEmpty())
         return;
     QTimer::singleShot(0, this, [this] {
-        if (!m_problem.isEmpty())
+        if (!m_problem.isEmpty() && !m_closing)
             m_main.setStatusPanel(1, m_problem);
     });
 }
@@ -91,26 +119,88 @@ void ArchiveService::archiveFile(const DatasetView& dataset, const QString& path
     submit(seriesFromDataset(dataset, QStringLiteral("file"), QFileInfo(path).fileName()));
 }
 
-void ArchiveService::archiveOnlineSample(const OnlineRecordHeader& header,
+OnlineArchive* ArchiveService::recording(const QString& recordingStart) {
+    for (const auto& online : m_online) {
+        if (!online->finished() && online->recordingStart() == recordingStart)
+            return online.get();
+    }
+    return nullptr;
+}
+
+void ArchiveService::archiveOnlineSample(const QString& folder, const OnlineRecordHeader& header,
                                          const QString& recordingStart, const QString& time,
                                          const LiveValues& values) {
-    DatasetView view;
-    view.DataTitle = header.title;
-    view.RecorderName = header.recorderName;
-    view.ChannelCount = std::min(header.channels, kUsedChannels);
-    view.ChannelInfo = header.channelInfo;
-    view.SampleCount = 1;
-    const QString times[1] = {time};
-    std::array<float, kChannelSlots> row{};
-    for (int slot = 0; slot < view.ChannelCount; ++slot)
-        row[static_cast<size_t>(slot)] = values[static_cast<size_t>(slot)];
-    const std::array<float, kChannelSlots> rows[1] = {row};
-    view.SampleTime = times;
-    view.SampleValue = rows;
-    ArchiveSeries series = seriesFromDataset(view, QStringLiteral("online"), recordingStart);
-    series.recording =
-        QStringLiteral("online %1 %2 %3").arg(recordingStart, archiveHostName(), header.title);
-    submit(std::move(series));
+    if (!m_enabled)
+        return;
+    ArchiveWriter* w = writer();
+    if (!w)
+        return;
+    OnlineArchive* online = recording(recordingStart);
+    if (!online) {
+        OnlineArchiveSink sink;
+        sink.submit = [this](ArchiveSeries series) -> std::optional<quint64> {
+            if (!m_writer)
+                return std::nullopt;
+            return m_writer->submit(std::move(series));
+        };
+        sink.latest = [this](LatestPoll poll) {
+            if (m_writer)
+                m_writer->submitLatest(std::move(poll));
+        };
+        m_online.push_back(std::make_unique<OnlineArchive>(
+            onlineArchiveJournalPath(folder, recordingStart), recordingStart,
+            onlineRecordingKey(recordingStart, header.title), m_chunkMinutes, std::move(sink)));
+        online = m_online.back().get();
+        online->setJournalSyncToDisk(m_journalSyncToDisk);
+    }
+    online->add(header, time, values);
+    showProblemAgain();
+}
+
+void ArchiveService::onlinePollFailed(const QString& recordingStart, const QString& now) {
+    if (OnlineArchive* online = recording(recordingStart))
+        online->cutIfOver(now);
+}
+
+void ArchiveService::endOnlineRecording(const QString& recordingStart) {
+    if (OnlineArchive* online = recording(recordingStart))
+        online->finish();
+    chunkWritten(0); // a recording without a chunk waiting is done at once
+}
+
+void ArchiveService::chunkWritten(quint64 ticket) {
+    for (const auto& online : m_online)
+        online->written(ticket);
+    std::erase_if(m_online, [](const auto& online) { return online->done(); });
+}
+
+int ArchiveService::recoverOnlineRecordings(const QString& folder) {
+    const QStringList journals = onlineArchiveJournals(folder);
+    // Without an archive the journals wait for a start that has one.
+    if (journals.isEmpty() || !m_enabled || !writer())
+        return 0;
+    int samples = 0;
+    for (const QString& path : journals) {
+        OnlineArchiveSink sink;
+        sink.submit = [this](ArchiveSeries series) -> std::optional<quint64> {
+            if (!m_writer)
+                return std::nullopt;
+            return m_writer->submit(std::move(series));
+        };
+        OnlineArchive::NotRecovered why = OnlineArchive::NotRecovered::Unreadable;
+        auto recovered = OnlineArchive::recover(path, m_chunkMinutes, std::move(sink), &why);
+        if (!recovered && why == OnlineArchive::NotRecovered::InUse)
+            continue; // another running program records into it
+        if (!recovered) {
+            report(QStringLiteral("The archive journal %1 could not be read; it is kept.")
+                       .arg(QDir::toNativeSeparators(path)));
+            continue;
+        }
+        samples += recovered->handedPolls();
+        if (!recovered->done())
+            m_online.push_back(std::move(recovered));
+    }
+    return samples;
 }
 
 void ArchiveService::noteOpenedFromArchive(const DatasetView& dataset) {

@@ -15,10 +15,12 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace korvalo {
 
 class ArchiveWriter;
+class OnlineArchive;
 struct ArchiveSeries;
 class frmmdi;
 
@@ -38,9 +40,21 @@ public:
                          int segmentTo);
     // A file opened into the dataset or saved from it.
     void archiveFile(const DatasetView& dataset, const QString& path);
-    // One polled sample of the online recording that began at recordingStart.
-    void archiveOnlineSample(const OnlineRecordHeader& header, const QString& recordingStart,
-                             const QString& time, const LiveValues& values);
+    // One polled sample of the online recording that began at recordingStart: its values are
+    // the recorder's newest at once; the samples go in one series per chunk of
+    // recording_chunk_minutes, kept until then in a journal in folder.
+    void archiveOnlineSample(const QString& folder, const OnlineRecordHeader& header,
+                             const QString& recordingStart, const QString& time,
+                             const LiveValues& values);
+    // A poll that failed: the chunk still ends at its time.
+    void onlinePollFailed(const QString& recordingStart, const QString& now);
+    // The recording ends (Unlink, close): the chunk so far goes in too.
+    void endOnlineRecording(const QString& recordingStart);
+    // At start-up: the samples of recordings a crash interrupted, from their journals in
+    // folder. Returns how many samples were handed to the archive.
+    int recoverOnlineRecordings(const QString& folder);
+    // Whether each journal sample is synced to the disk (on unless a test says otherwise).
+    void setJournalSyncToDisk(bool sync) { m_journalSyncToDisk = sync; }
     void audit(const QString& kind, const QJsonObject& details);
 
     // The stamp for a printout or an export of this dataset: with the archive's
@@ -67,13 +81,21 @@ private:
     void submit(ArchiveSeries series);
     void report(const QString& text);
     void showProblemAgain();
+    OnlineArchive* recording(const QString& recordingStart);
+    void chunkWritten(quint64 ticket);
 
     frmmdi& m_main;
     std::function<ArchiveTargetChoice()> m_chooseTarget;
     std::unique_ptr<ArchiveWriter> m_writer;
     bool m_enabled = true;
     bool m_targetRefused = false;
+    bool m_closing = false;
     QString m_problem;
+    int m_chunkMinutes = 0;
+    bool m_journalSyncToDisk = true;
+    // Recordings with polls not yet in the archive: the open one and any that ended or were
+    // recovered and wait for the writer.
+    std::vector<std::unique_ptr<OnlineArchive>> m_online;
     QString m_openedFromArchive; // the SHA-256 of the range opened from the archive
 };
 

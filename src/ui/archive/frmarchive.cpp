@@ -111,7 +111,7 @@ frmarchive::frmarchive(frmmdi& main) : QDialog(&main), m_main(main) {
         return;
     }
     m_archive = std::make_unique<Archive>(*choice.target);
-    if (!m_archive->open()) {
+    if (!m_archive->open(ArchiveAccess::ReadOnly)) {
         m_where->setText(m_archive->errorText());
         m_open->setEnabled(false);
         return;

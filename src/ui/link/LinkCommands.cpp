@@ -35,7 +35,7 @@ void completeLink(frmmdi& main) {
     main.applyCommandEvent(CommandEvent::LinkSucceeded);
     main.archive().audit(
         audit::kLink, {{QStringLiteral("port"), QStringLiteral("COM%1").arg(user().PortChoice + 1)},
-                       {QStringLiteral("recorder"), deviceTypeName(user().DeviceType)}});
+                       {QStringLiteral("recorder"), recorderType(user().DeviceType).name}});
 }
 
 } // namespace
@@ -47,16 +47,20 @@ void linkCommand(frmmdi& main) {
     if (service.linking() || !service.thread().running())
         return;
     service.setLinking(true);
-    main.services().choosePort(main);
+    const std::optional<PortDialogChoice> choice = main.services().choosePort(main);
     UserRecord& u = user();
-    if (u.PortChoice == -1) {
+    if (!choice) {
+        u.PortChoice = -1;
         service.setLinking(false);
         return;
     }
+    u.PortChoice = static_cast<int16_t>(choice->port);
+    if (choice->typeRow >= 0)
+        u.DeviceType = static_cast<int16_t>(choice->typeRow);
 
     // Everything the search needs is read here, on the GUI thread.
     const QList<PortCandidate> candidates =
-        linkCandidates(u.PortChoice, PortMap::load(main.appFolder()));
+        linkCandidates(choice->port, PortMap::load(main.appFolder()));
     const QString channelCountText = recorderType(u.DeviceType).channelCountText;
     QHash<int, QString> paths;
     for (const PortCandidate& candidate : candidates)

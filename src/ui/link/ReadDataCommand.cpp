@@ -49,11 +49,11 @@ public:
                     m_source.channels.push_back(c);
             }
         }
-        const int row = user().DeviceType;
-        m_source.recorderName = deviceTypeName(row);
+        const RecorderType type = recorderType(user().DeviceType);
+        m_source.recorderName = type.name;
         for (int c : m_source.channels) {
-            m_source.names.push_back(deviceChannelName(row, c - 1));
-            m_source.units.push_back(deviceChannelUnit(row, c - 1));
+            m_source.names.push_back(type.channelNames[c - 1]);
+            m_source.units.push_back(type.channelUnits[c - 1]);
         }
         const std::vector<int> channels = m_source.channels;
         linkThread(m_main).post<ReadDataPlanning>(
@@ -89,11 +89,15 @@ private:
         storeSegmentDirectory(m_plan, user());
         frmhistorytime dialog(m_main.services(), segmentPromptText(m_plan), &m_main);
         m_main.services().runSegmentDialog(dialog);
-        if (!dialog.Confirmed) {
+        const std::optional<SegmentChoice> choice = dialog.choice();
+        if (!choice) {
             finish(false);
             return;
         }
-        readSegments(user().SegmentFrom, user().SegmentTo);
+        m_segments = *choice;
+        user().SegmentFrom = static_cast<int16_t>(choice->from);
+        user().SegmentTo = static_cast<int16_t>(choice->to);
+        readSegments(choice->from, choice->to);
     }
 
     void readSegments(int from, int to) {
@@ -136,7 +140,7 @@ private:
         analysis::limitsAfterDownload(user());
         m_main.archive().archiveDownload(viewOf(user()),
                                          QStringLiteral("COM%1").arg(user().PortChoice + 1),
-                                         user().SegmentFrom, user().SegmentTo);
+                                         m_segments.from, m_segments.to);
         m_main.unloadHistoryWindow();
         m_main.loadHistoryWindow();
         m_main.applyCommandEvent(CommandEvent::ReadDataSucceeded);
@@ -163,6 +167,7 @@ private:
     QPointer<frmrealtime> m_window;
     DownloadSource m_source;
     DownloadPlan m_plan;
+    SegmentChoice m_segments;
     int m_steps = 1;
 };
 

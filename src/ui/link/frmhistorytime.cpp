@@ -70,14 +70,12 @@ void frmhistorytime::Command1_Click() {
                                     applicationTitle());
         return;
     }
-    user().SegmentFrom = static_cast<int16_t>(from);
-    user().SegmentTo = static_cast<int16_t>(to);
-    Confirmed = kTrue;
+    m_choice = SegmentChoice{from, to};
     accept();
 }
 
 void frmhistorytime::Command2_Click() {
-    Confirmed = kFalse;
+    m_choice.reset();
     reject();
 }
 

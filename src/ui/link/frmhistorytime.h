@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include <cstdint>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -13,8 +13,14 @@ namespace korvalo {
 
 struct AppServices;
 
+// The first and the last data segment to download, positions in User.SegmentList.
+struct SegmentChoice {
+    int from = 0;
+    int to = 0;
+};
+
 // "Read Data Segment": the range of data segments to download. Lists the segment directory of
-// User.SegmentList; "Ok" leaves the choice in User.SegmentFrom and User.SegmentTo.
+// User.SegmentList; "Ok" answers with choice().
 class frmhistorytime : public QDialog {
     Q_OBJECT
 public:
@@ -22,7 +28,8 @@ public:
                    QWidget* parent = nullptr);
 
     QString PromptText;
-    int16_t Confirmed = 0;
+    // The range once Ok accepted it; empty before and after Cancel.
+    std::optional<SegmentChoice> choice() const { return m_choice; }
 
     QPlainTextEdit* Text1() const { return m_prompt; }
     QComboBox* Combo1(int index) const { return m_combos[index]; }
@@ -38,6 +45,7 @@ private:
     QComboBox* m_combos[2] = {};
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
+    std::optional<SegmentChoice> m_choice;
 };
 
 } // namespace korvalo

@@ -40,9 +40,6 @@ frmport::frmport(const PortMap& ports, QWidget* parent, PortFactsSource facts) :
     setWindowTitle(QStringLiteral("Select Port"));
     setModal(true);
 
-    UserRecord& u = user();
-    u.PortChoice = -1;
-
     m_frame = new QGroupBox(this);
     m_frame->setObjectName(QStringLiteral("Frm1"));
     auto* frameLayout = new QGridLayout(m_frame);
@@ -66,7 +63,6 @@ frmport::frmport(const PortMap& ports, QWidget* parent, PortFactsSource facts) :
         noteLabel->setEnabled(false); // drawn greyed: a note, not a control
         frameLayout->addWidget(button, k, 0);
         frameLayout->addWidget(noteLabel, k, 1);
-        connect(button, &QRadioButton::clicked, this, [k] { user().PortChoice = k; });
         button->installEventFilter(this);
         m_options[k] = button;
     }
@@ -78,8 +74,8 @@ frmport::frmport(const PortMap& ports, QWidget* parent, PortFactsSource facts) :
     m_combo->setEditable(true);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->setMinimumWidth(180);
-    for (int r = 0; r < u.DeviceTypeCount && r < kDeviceRows; ++r)
-        m_combo->addItem(deviceTypeName(r));
+    for (int r = 0; r < user().DeviceTypeCount && r < kDeviceRows; ++r)
+        m_combo->addItem(recorderType(r).name);
     m_combo->setCurrentIndex(m_combo->count() > 0 ? 0 : -1);
     m_combo->setEditText(m_combo->count() > 0 ? m_combo->itemText(0) : QString());
     m_typeLabel->setBuddy(m_combo);
@@ -114,7 +110,6 @@ frmport::frmport(const PortMap& ports, QWidget* parent, PortFactsSource facts) :
     // focus becomes selected.
     m_options[0]->setChecked(true);
     m_options[0]->setFocus(Qt::OtherFocusReason);
-    u.PortChoice = 0;
 }
 
 bool frmport::focusNextPrevChild(bool next) {
@@ -139,24 +134,21 @@ bool frmport::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
         for (int k = 0; k < 5; ++k) {
-            if (watched == m_options[k]) {
+            if (watched == m_options[k])
                 m_options[k]->setChecked(true);
-                user().PortChoice = static_cast<int16_t>(k);
-            }
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void frmport::Command1_Click() {
-    UserRecord& u = user();
-    const int row = recorderTypeRow(m_combo->currentText());
-    if (row >= 0)
-        u.DeviceType = static_cast<int16_t>(row);
+    PortDialogChoice choice;
+    choice.typeRow = recorderTypeRow(m_combo->currentText());
     for (int k = 0; k < 5; ++k) {
         if (m_options[k]->isChecked())
-            u.PortChoice = static_cast<int16_t>(k);
+            choice.port = k;
     }
+    m_choice = choice;
     accept();
 }
 
@@ -165,7 +157,7 @@ void frmport::Command2_Click() {
 }
 
 void frmport::reject() {
-    user().PortChoice = -1;
+    m_choice.reset();
     QDialog::reject();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/link/PortFacts.h"
+#include "ui/link/PortDialogChoice.h"
 
 #include <QDialog>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -18,8 +20,8 @@ namespace korvalo {
 
 class PortMap;
 
-// "Select Port": the port option (Comm 1 .. 4 or Auto) and the recorder type. Writes
-// User.PortChoice and User.DeviceType when it closes.
+// "Select Port": the port option (Comm 1 .. 4 or Auto) and the recorder type. Answers with
+// choice(); the command that showed it keeps the answer.
 class frmport : public QDialog {
     Q_OBJECT
 public:
@@ -32,6 +34,8 @@ public:
 
     QRadioButton* option(int index) const { return m_options[index]; }
     QComboBox* typeBox() const { return m_combo; }
+    // The answer once Ok was clicked; empty before and after Cancel.
+    std::optional<PortDialogChoice> choice() const { return m_choice; }
 
     void Command1_Click();
     void Command2_Click();
@@ -49,6 +53,7 @@ private:
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     std::vector<QWidget*> m_tabOrder; // the controls that take the focus, in Tab order
+    std::optional<PortDialogChoice> m_choice;
 };
 
 } // namespace korvalo

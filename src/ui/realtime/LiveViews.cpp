@@ -91,6 +91,8 @@ protected:
 LiveViews::LiveViews(frmrealtime& window, QWidget* host) : QObject(host), m_window(window) {
     m_monitor = std::make_unique<LiveMonitor>(onlineRecordFolder(window.mainWindow().appFolder()));
     m_monitor->recorder().setJournalSyncToDisk(window.mainWindow().services().journalSyncToDisk);
+    window.mainWindow().archive().setJournalSyncToDisk(
+        window.mainWindow().services().journalSyncToDisk);
     buildViews(host);
 }
 
@@ -98,6 +100,7 @@ LiveViews::~LiveViews() {
     // Unlink and Exit: what was polled since the last file goes to a file of its own (already
     // done, with the operator's say, when saveBeforeUnload ran).
     reportUnloadFiles(m_monitor->writePending(recordHeader(), QDateTime::currentDateTime()));
+    m_window.mainWindow().archive().endOnlineRecording(m_recordingStart);
 }
 
 QString LiveViews::journalPath() const {
@@ -310,6 +313,8 @@ void LiveViews::pollAnswered(const std::optional<std::vector<float>>& polled, co
     frmmdi& main = m_window.mainWindow();
     if (!polled) {
         m_monitor->pollFailed();
+        main.archive().onlinePollFailed(m_recordingStart,
+                                        dateTimeText(QDateTime::currentDateTime()));
         main.setStatusPanel(2, m_monitor->linkStateText());
         emit pollTickDone(false);
         return;
@@ -325,7 +330,8 @@ void LiveViews::pollAnswered(const std::optional<std::vector<float>>& polled, co
                                                  QDateTime::currentDateTime(), boxUnits);
     const LiveValues stored = m_monitor->buffer().valuesAt(m_monitor->buffer().count() - 1);
     reportFiles(report.files, time, stored);
-    main.archive().archiveOnlineSample(m_lastHeader, m_recordingStart, time, stored);
+    main.archive().archiveOnlineSample(m_monitor->recorder().folder(), m_lastHeader,
+                                       m_recordingStart, time, stored);
     reportJournal(report.journal, time, stored);
     if (LiveViewCount == 0)
         LiveViewCount = kLiveViewCountAfterLoad;

@@ -3,6 +3,7 @@
 #include "core/realtime/LiveJournal.h"
 #include "core/realtime/LiveRecordFiles.h"
 #include "platform/Dialogs.h"
+#include "ui/archive/ArchiveService.h"
 #include "ui/shell/AppServices.h"
 #include "ui/shell/frmmdi.h"
 
@@ -11,7 +12,10 @@
 namespace korvalo {
 
 void recoverOnlineRecords(frmmdi& main) {
-    const auto recovery = recoverLiveJournal(onlineRecordFolder(main.appFolder()));
+    const QString folder = onlineRecordFolder(main.appFolder());
+    // The archive's journals first: their samples go in on the writer's thread meanwhile.
+    main.archive().recoverOnlineRecordings(folder);
+    const auto recovery = recoverLiveJournal(folder);
     if (!recovery)
         return;
     QStringList files;

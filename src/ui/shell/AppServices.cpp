@@ -17,6 +17,7 @@ AppServices::AppServices()
       choosePort([](frmmdi& main) {
           frmport dialog(PortMap::load(main.appFolder()), &main);
           dialog.exec();
+          return dialog.choice();
       }),
       printer(&desktopPrinterChoice()), runRecordDialog([](frmrecord& dialog) { dialog.exec(); }),
       runSegmentDialog([](frmhistorytime& dialog) { dialog.exec(); }),

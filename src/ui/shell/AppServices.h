@@ -3,11 +3,13 @@
 #include "core/archive/ArchiveTarget.h"
 #include "core/archive/OutputStamp.h"
 #include "core/link/LinkSession.h"
+#include "ui/link/PortDialogChoice.h"
 
 #include <QJsonObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace korvalo {
 
@@ -35,9 +37,9 @@ struct AppServices {
     // How the link thread opens a port (by default the real serial ports).
     LinkSession::LineFactory openLine;
     LinkClock* linkClock;
-    // How Link asks for the port and recorder type: it leaves its answer in User.PortChoice
-    // and User.DeviceType (by default the "Select Port" dialog, shown modally).
-    std::function<void(frmmdi& main)> choosePort;
+    // How Link asks for the port and recorder type; empty when cancelled (by default the
+    // "Select Port" dialog, shown modally).
+    std::function<std::optional<PortDialogChoice>(frmmdi& main)> choosePort;
     PrinterChoice* printer;
     // How Record Set and Read Data show their dialogs (by default modally).
     std::function<void(frmrecord& dialog)> runRecordDialog;

@@ -175,19 +175,9 @@ TEST(ArchiveGrants, TheApplicationsRoleAddsButNeverChanges) {
         owner.open();
         ASSERT_TRUE(owner.migrate()) << owner.errorText().toStdString();
     }
-    const QString role = QStringLiteral("app_") + backend.target().database.mid(2, 12);
     QString error;
-    ASSERT_TRUE(backend.superuserExec(
-        {QStringLiteral("CREATE ROLE %1 LOGIN").arg(role),
-         QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(backend.target().database, role),
-         QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(role),
-         QStringLiteral("GRANT SELECT, INSERT ON recorders, series, samples, sample_conflicts, "
-                        "audit_log TO %1")
-             .arg(role),
-         QStringLiteral("GRANT SELECT ON schema_version TO %1").arg(role),
-         QStringLiteral("GRANT UPDATE (last_seen) ON recorders TO %1").arg(role)},
-        &error))
-        << error.toStdString();
+    const QString role = backend.createApplicationRole(&error);
+    ASSERT_FALSE(role.isEmpty()) << error.toStdString();
 
     Archive app(backend.targetAs(role));
     ASSERT_TRUE(app.open()) << app.errorText().toStdString();
@@ -199,6 +189,14 @@ TEST(ArchiveGrants, TheApplicationsRoleAddsButNeverChanges) {
     ASSERT_TRUE(report) << app.errorText().toStdString();
     EXPECT_EQ(report->conflicts, 1);
     EXPECT_TRUE(app.appendAudit(QStringLiteral("print"), {{QStringLiteral("form"), "graph"}}));
+    // The newest live values are written, then overwritten.
+    for (const char* time : {"2026-03-01 00:20:00", "2026-03-01 00:20:05"}) {
+        EXPECT_TRUE(app.storeLatestPoll({QStringLiteral("TH-42"),
+                                         QStringLiteral("Cold room 3"),
+                                         QString::fromLatin1(time),
+                                         {{1, 20.5F}}}))
+            << app.errorText().toStdString();
+    }
     EXPECT_TRUE(app.verify().ok);
     for (const char* statement :
          {"UPDATE samples SET value = 0", "DELETE FROM audit_log",
@@ -206,7 +204,6 @@ TEST(ArchiveGrants, TheApplicationsRoleAddsButNeverChanges) {
         QSqlQuery query(app.database());
         EXPECT_FALSE(query.exec(QString::fromUtf8(statement))) << statement;
     }
-    // The role goes with the suite's server, which lives in a temporary folder.
 }
 
 } // namespace

@@ -41,8 +41,8 @@ TEST_F(DeviceTableTest, QuotedFieldsKeepCommasAndLeadingSpaces) {
     EXPECT_EQ(u().DeviceTable[3][0], QStringLiteral(" Temp, inside"));
     EXPECT_EQ(u().DeviceTable[4][0], QStringLiteral("°C"));
     EXPECT_EQ(u().DeviceTable[0][1], QStringLiteral("Beta"));
-    EXPECT_EQ(deviceChannelCount(1), 2);
-    EXPECT_EQ(deviceChannelLabel(1, 1), QStringLiteral("H %RH"));
+    EXPECT_EQ(recorderType(1).channelCount, 2);
+    EXPECT_EQ(recorderType(1).channelLabel(1), QStringLiteral("H %RH"));
 }
 
 TEST_F(DeviceTableTest, UnquotedFieldsEndAtCommaOrLineEnd) {

@@ -58,6 +58,33 @@ std::optional<QString> testPostgresSocket() {
     return socket;
 }
 
+std::optional<int> testPostgresPort() {
+    if (!testPostgresSocket())
+        return std::nullopt;
+    QFile state(QStringLiteral(KORVALO_TEST_POSTGRES_STATE));
+    if (!state.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    state.readLine();
+    bool ok = false;
+    const int port = QString::fromUtf8(state.readLine()).trimmed().toInt(&ok);
+    return ok && port > 0 ? std::optional<int>(port) : std::nullopt;
+}
+
+QStringList applicationRoleGrants(const QString& role, const QString& database) {
+    return {
+        QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(database, role),
+        QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(role),
+        QStringLiteral("GRANT SELECT, INSERT ON recorders, series, samples, sample_conflicts "
+                       "TO %1")
+            .arg(role),
+        QStringLiteral("GRANT SELECT ON audit_log, schema_version TO %1").arg(role),
+        QStringLiteral("GRANT UPDATE (last_seen) ON recorders TO %1").arg(role),
+        QStringLiteral("GRANT SELECT, INSERT, UPDATE ON latest_values TO %1").arg(role),
+        QStringLiteral("GRANT EXECUTE ON FUNCTION append_audit_entry(TEXT, TEXT, TEXT, TEXT) TO %1")
+            .arg(role),
+    };
+}
+
 const char* backendName(ArchiveDriver driver) {
     return driver == ArchiveDriver::Sqlite ? "sqlite" : "postgresql";
 }
@@ -113,6 +140,14 @@ void ArchiveBackend::withConnection(const std::function<void(QSqlDatabase&)>& bo
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+QString ArchiveBackend::createApplicationRole(QString* error) const {
+    // The role goes with the suite's server, which lives in a temporary folder.
+    const QString role = QStringLiteral("app_") + m_target.database.mid(2, 12);
+    const QStringList statements = QStringList{QStringLiteral("CREATE ROLE %1 LOGIN").arg(role)} +
+                                   applicationRoleGrants(role, m_target.database);
+    return superuserExec(statements, error) ? role : QString();
 }
 
 bool ArchiveBackend::superuserExec(const QStringList& statements, QString* error) const {

@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -18,6 +19,11 @@ namespace korvalo::testing {
 
 // The socket folder of the suite's PostgreSQL server, when it runs.
 std::optional<QString> testPostgresSocket();
+// The port it listens on at 127.0.0.1, when it does.
+std::optional<int> testPostgresPort();
+
+// The grants the README gives the application's role, for a role and a database.
+QStringList applicationRoleGrants(const QString& role, const QString& database);
 
 // One empty archive database for one test; the PostgreSQL database is dropped at the end.
 class ArchiveBackend {
@@ -40,6 +46,9 @@ public:
     void withConnection(const std::function<void(QSqlDatabase&)>& body) const;
     // Runs statements as the server's superuser in the test's database (PostgreSQL only).
     bool superuserExec(const QStringList& statements, QString* error = nullptr) const;
+    // A login role of this test with the README's grants (PostgreSQL only): its name, or
+    // empty with error set.
+    QString createApplicationRole(QString* error = nullptr) const;
 
 private:
     ArchiveTarget m_target;

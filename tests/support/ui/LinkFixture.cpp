@@ -35,11 +35,11 @@ AppServices LinkFixture::servicesOver(SimPorts& ports) {
     AppServices services = m_dialogs.services();
     services.openLine = ports.factory();
     services.linkClock = &ports.clock();
-    services.choosePort = [this](frmmdi&) {
+    services.choosePort = [this](frmmdi&) -> std::optional<PortDialogChoice> {
         ++m_chooserCalls;
-        user().PortChoice = static_cast<int16_t>(m_nextPortChoice);
-        if (m_nextPortChoice >= 0)
-            user().DeviceType = static_cast<int16_t>(m_nextDeviceType);
+        if (m_nextPortChoice < 0)
+            return std::nullopt;
+        return PortDialogChoice{m_nextPortChoice, m_nextDeviceType};
     };
     services.journalSyncToDisk = m_journalSyncToDisk;
     return services;

@@ -6,8 +6,10 @@
 #include "core/archive/ArchiveLocations.h"
 #include "core/files/DataFile.h"
 #include "core/realtime/LiveBuffer.h"
+#include "core/realtime/LiveJournal.h"
 #include "core/realtime/LiveMonitor.h"
 #include "core/realtime/LiveSheets.h"
+#include "core/realtime/OnlineArchive.h"
 #include "core/state/DateTimeText.h"
 #include "core/state/User.h"
 #include "ui/archive/ArchiveService.h"
@@ -237,13 +239,16 @@ TEST_F(ArchiveWindow, ARangeOfMoreThanADatasetAsksToNarrowIt) {
     EXPECT_EQ(user().SampleCount, 24 * 60 + 1);
 }
 
-TEST_F(ArchiveWindow, EveryPolledSampleGoesInAsItIsPolled) {
+// The polls are the recorder's newest values; their samples wait in the journal for their
+// chunk and go in as one series at Unlink.
+TEST_F(ArchiveWindow, PolledSamplesGoInPerChunkAndAllOfThemAtUnlink) {
     frmrealtime* window = linkToRecorder(64);
     ASSERT_NE(window, nullptr);
     window->stopPollTimer(); // the test polls by hand
     LiveViews* live = window->liveViews();
     ASSERT_NE(live, nullptr);
     QSignalSpy ticks(live, &LiveViews::pollTickDone);
+    QStringList polled;
     for (int i = 0; i < 3; ++i) {
         if (i > 0) {
             ASSERT_NO_FATAL_FAILURE(waitForAnotherSecond(*live));
@@ -251,16 +256,67 @@ TEST_F(ArchiveWindow, EveryPolledSampleGoesInAsItIsPolled) {
         live->PollTick();
         ASSERT_TRUE(ticks.wait(kWaitMs));
         ASSERT_TRUE(ticks.last().first().toBool()) << "poll " << i << " was not answered";
-        // Each poll is in the archive before the next one is made.
-        EXPECT_EQ(archivedSamples(m_main->archive()), 2 * (i + 1));
+        const LiveBuffer& buffer = live->monitor().buffer();
+        polled << buffer.timeAt(buffer.count() - 1);
     }
+    // Within one ten-minute chunk nothing is stored yet: the polls are in the journal.
+    const auto chunkOf = [](const QString& time) { return time.left(15); };
+    if (chunkOf(polled.first()) == chunkOf(polled.last())) {
+        EXPECT_EQ(archivedSamples(m_main->archive()), 0);
+    }
+    const QStringList journals = onlineArchiveJournals(m_appDir.path());
+    ASSERT_EQ(journals.size(), 1);
+    const auto journal = LiveJournal::read(journals.first());
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->samples.times, std::vector<QString>(polled.begin(), polled.end()));
+
+    m_main->run(Command::Unlink);
+    EXPECT_EQ(archivedSamples(m_main->archive()), 2 * 3);
+    QCoreApplication::processEvents(); // the writer's answer: the journal goes
+    EXPECT_TRUE(onlineArchiveJournals(m_appDir.path()).isEmpty());
     Archive archive(defaultTarget());
     ASSERT_TRUE(archive.open());
     const auto recorders = archive.recorders();
     ASSERT_EQ(recorders.size(), 1U);
     const auto series = archive.series(recorders[0].id);
-    ASSERT_EQ(series.size(), 1U); // one online recording, however many polls
+    ASSERT_EQ(series.size(), 1U); // one online recording, however many chunks
     EXPECT_EQ(series[0].source, QStringLiteral("online"));
+    EXPECT_EQ(series[0].lastTime, polled.last());
+    const auto latest = archive.latestValues(recorders[0].id);
+    ASSERT_TRUE(latest);
+    ASSERT_EQ(latest->size(), 2U);
+    for (const LatestValueRow& row : *latest)
+        EXPECT_EQ(row.time, polled.last());
+}
+
+// A chunk length archive.conf gets wrong is said with its file, section and key; the recording
+// is archived in chunks of ten minutes all the same.
+TEST_F(ArchiveWindow, ABadChunkLengthIsReportedAndTheRecordingStillGoesIn) {
+    const QString conf = m_appDir.filePath(QStringLiteral("archive.conf"));
+    QFile file(conf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[archive]\ndriver=sqlite\npath=chunked.sqlite\nrecording_chunk_minutes=0\n");
+    file.close();
+    m_main->services().archiveTarget = [conf] { return chooseArchiveTarget(QString(), conf); };
+    m_main = std::make_unique<frmmdi>(m_appDir.path(), m_main->services());
+    QSignalSpy failed(&m_main->archive(), &ArchiveService::failed);
+    frmrealtime* window = linkToRecorder(64);
+    ASSERT_NE(window, nullptr);
+    window->stopPollTimer();
+    ASSERT_TRUE(failed.count() > 0 || failed.wait(kWaitMs));
+    const std::string said = failed.first().first().toString().toStdString();
+    EXPECT_THAT(said, HasSubstr(conf.toStdString() + " [archive]: recording_chunk_minutes=0"));
+    EXPECT_THAT(said, HasSubstr("10 is used"));
+    QSignalSpy ticks(window->liveViews(), &LiveViews::pollTickDone);
+    window->liveViews()->PollTick();
+    ASSERT_TRUE(ticks.wait(kWaitMs));
+    m_main->run(Command::Unlink);
+    m_main->archive().waitUntilTried();
+    Archive archive(*chooseArchiveTarget(QString(), conf).target);
+    ASSERT_TRUE(archive.open());
+    QSqlQuery query(archive.database());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*) FROM samples")) && query.next());
+    EXPECT_EQ(query.value(0).toInt(), 2);
 }
 
 // An archive that can never be written: a database path below a plain file.

@@ -216,18 +216,28 @@ TEST_F(Link, ASecondLinkWhileTheSearchRunsIsIgnored) {
 }
 
 TEST_F(Link, OkInTheRealPortDialogLinksOnCom1WithTheChosenType) {
+    struct Case {
+        const char* typeText;
+        int16_t typeBefore;
+    };
+    // The type text names row 1 ("T-4"), or names no row and the type stays row 1.
     m_ports.add(simPath(1), recorderWith(4));
-    m_main->services().choosePort = AppServices().choosePort; // the "Select Port" dialog itself
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<frmport*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->typeBox()->setCurrentText(QStringLiteral("T-4"));
-        dialog->Command1_Click();
-    });
-    m_main->run(Command::Link);
-    ASSERT_TRUE(waitLinkFinished());
-    EXPECT_EQ(user().PortChoice, 0);
-    EXPECT_EQ(user().DeviceType, 1);
+    for (const Case& c : {Case{"T-4", 0}, Case{"Nowhere", 1}}) {
+        user().PortChoice = 3;
+        user().DeviceType = c.typeBefore;
+        m_main->services().choosePort = AppServices().choosePort; // the dialog itself
+        QTimer::singleShot(0, [&c] {
+            auto* dialog = qobject_cast<frmport*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->typeBox()->setCurrentText(QString::fromLatin1(c.typeText));
+            dialog->Command1_Click();
+        });
+        m_main->run(Command::Link);
+        ASSERT_TRUE(waitLinkFinished()) << c.typeText;
+        EXPECT_EQ(user().PortChoice, 0) << c.typeText;
+        EXPECT_EQ(user().DeviceType, 1) << c.typeText;
+        m_main->run(Command::Unlink);
+    }
 }
 
 TEST_F(Link, CancelledPortDialogTouchesNothing) {

@@ -1,6 +1,7 @@
 #include "core/link/PortMap.h"
 #include "core/state/User.h"
 #include "support/core/QtPrinters.h"
+#include "support/core/RecorderTypes.h"
 #include "ui/link/frmport.h"
 
 #include <QApplication>
@@ -25,10 +26,10 @@ protected:
     }
 
     static void setRows(const QStringList& names) {
-        UserRecord& u = user();
-        u.DeviceTypeCount = static_cast<int16_t>(names.size());
-        for (int r = 0; r < names.size(); ++r)
-            u.DeviceTable[0][r] = names[r];
+        std::vector<RecorderType> types;
+        for (const QString& name : names)
+            types.push_back(test::recorderTypeWith(name, {}));
+        test::setRecorderTypes(types);
     }
 
     PortMap m_ports = PortMap::fromLists({"/dev/pts/9"}, {"/dev/ttyUSB0"});
@@ -40,7 +41,7 @@ TEST_F(PortDialogTest, OpensWithCommOneAndTheFirstType) {
     frmport dialog(m_ports);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select Port"));
     EXPECT_TRUE(dialog.option(0)->isChecked());
-    EXPECT_EQ(user().PortChoice, 0);
+    EXPECT_FALSE(dialog.choice()); // no answer before Ok
     const char* captions[] = {"Comm 1", "Comm 2", "Comm 3", "Comm 4", "Auto"};
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(dialog.option(k)->text(), QString::fromLatin1(captions[k]));
@@ -106,10 +107,10 @@ TEST_F(PortDialogTest, OptionThatTakesTheFocusIsSelected) {
         for (int i = 0; i < presses; ++i)
             QTest::keyClick(QApplication::focusWidget(),
                             c.tabs < 0 ? Qt::Key_Backtab : Qt::Key_Tab);
-        EXPECT_EQ(user().PortChoice, c.expectedChoice) << "tabs " << c.tabs;
         EXPECT_TRUE(dialog.option(c.expectedChoice)->isChecked()) << "tabs " << c.tabs;
         dialog.Command1_Click();
-        EXPECT_EQ(user().PortChoice, c.expectedChoice) << "tabs " << c.tabs;
+        ASSERT_TRUE(dialog.choice()) << "tabs " << c.tabs;
+        EXPECT_EQ(dialog.choice()->port, c.expectedChoice) << "tabs " << c.tabs;
     }
 }
 
@@ -117,29 +118,29 @@ TEST_F(PortDialogTest, OkTakesTheLastMatchingRowAndTheChosenOption) {
     struct Case {
         QString typeText;
         int option;
-        int previousType;
-        int expectedType;
+        int expectedRow;
     };
     const Case cases[] = {
-        {"Alpha", 0, 0, 2}, // duplicate names: the later row wins
-        {"Gamma", 4, 0, 3}, // Auto
-        {"Beta", 2, 0, 1},
-        {"Nowhere", 1, 3, 3}, // no match keeps the previous type
+        {"Alpha", 0, 2}, // duplicate names: the later row wins
+        {"Gamma", 4, 3}, // Auto
+        {"Beta", 2, 1},
+        {"Nowhere", 1, -1}, // no match: no row, the type stays as it was
     };
     for (const Case& c : cases) {
-        user().DeviceType = static_cast<int16_t>(c.previousType);
         frmport dialog(m_ports);
         dialog.typeBox()->setEditText(c.typeText);
         dialog.option(c.option)->click();
         dialog.Command1_Click();
-        EXPECT_EQ(user().DeviceType, c.expectedType) << c.typeText.toStdString();
-        EXPECT_EQ(user().PortChoice, c.option) << c.typeText.toStdString();
+        ASSERT_TRUE(dialog.choice()) << c.typeText.toStdString();
+        EXPECT_EQ(dialog.choice()->typeRow, c.expectedRow) << c.typeText.toStdString();
+        EXPECT_EQ(dialog.choice()->port, c.option) << c.typeText.toStdString();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
 }
 
-TEST_F(PortDialogTest, CancelAndCloseBoxGiveNoPortAndKeepTheType) {
+TEST_F(PortDialogTest, CancelAndCloseBoxAnswerNothingAndTouchNoState) {
     for (bool viaButton : {true, false}) {
+        user().PortChoice = 2;
         user().DeviceType = 1;
         frmport dialog(m_ports);
         dialog.typeBox()->setEditText(QStringLiteral("Gamma"));
@@ -150,18 +151,19 @@ TEST_F(PortDialogTest, CancelAndCloseBoxGiveNoPortAndKeepTheType) {
             dialog.show();
             dialog.close(); // the window's close box
         }
-        EXPECT_EQ(user().PortChoice, -1);
+        EXPECT_FALSE(dialog.choice());
+        EXPECT_EQ(user().PortChoice, 2);
         EXPECT_EQ(user().DeviceType, 1);
     }
 }
 
-TEST_F(PortDialogTest, EmptyTableGivesAnEmptyListAndOkKeepsTheType) {
+TEST_F(PortDialogTest, EmptyTableGivesAnEmptyListAndOkNamesNoType) {
     setRows({});
-    user().DeviceType = 0;
     frmport dialog(m_ports);
     EXPECT_EQ(dialog.typeBox()->count(), 0);
     EXPECT_TRUE(dialog.typeBox()->currentText().isEmpty());
     dialog.Command1_Click();
-    EXPECT_EQ(user().DeviceType, 0);
-    EXPECT_EQ(user().PortChoice, 0);
+    ASSERT_TRUE(dialog.choice());
+    EXPECT_EQ(dialog.choice()->typeRow, -1);
+    EXPECT_EQ(dialog.choice()->port, 0);
 }

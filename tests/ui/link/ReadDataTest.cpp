@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          dialog.Combo1(0)->setCurrentIndex(3);
                                          dialog.Combo1(1)->setCurrentIndex(1);
                                          dialog.Command1_Click(); // refused, the dialog stays
-                                         EXPECT_FALSE(dialog.Confirmed);
+                                         EXPECT_FALSE(dialog.choice());
                                          dialog.Command2_Click();
                                      },
                                      {"Start Time>End Time"}}),

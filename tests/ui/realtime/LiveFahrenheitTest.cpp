@@ -1,6 +1,7 @@
 // The real-time window with View > Temperature in °F: what it shows, the limits it sends and
 // what it keeps in °C (buffer, journal, online-record file, recorder), against the simulated
 // recorder "TH-2" (Temperature °C, Humidity %RH).
+#include "support/core/RecorderTypes.h"
 #include "support/ui/LinkFixture.h"
 #include "support/ui/TextLayoutCheck.h"
 
@@ -225,16 +226,12 @@ class LiveFahrenheitLayout : public LinkFixture {};
 
 TEST_F(LiveFahrenheitLayout, FourChannelsInFahrenheitStayReadable) {
     ASSERT_EQ(text::missingTextFamilies(), QStringList());
-    static const char* const names[] = {"Door Probe Temperature", "Relative Humidity",
-                                        "Cold Room Air Temperature", "Evaporator Coil Probe"};
-    static const char* const units[] = {"\u00B0C", "%RH", "\u00B0C", "\u2103"};
-    UserRecord& u = user();
-    u.DeviceTable[2][0] = QStringLiteral("4");
-    for (int i = 0; i < 4; ++i) {
-        u.DeviceTable[3 + 2 * i][0] = QString::fromUtf8(names[i]);
-        u.DeviceTable[4 + 2 * i][0] = QString::fromUtf8(units[i]);
-    }
-    u.Fahrenheit = kTrue; // on before the window opens
+    setRecorderTypes(
+        {recorderTypeWith(recorderType(0).name, {{"Door Probe Temperature", "\u00B0C"},
+                                                 {"Relative Humidity", "%RH"},
+                                                 {"Cold Room Air Temperature", "\u00B0C"},
+                                                 {"Evaporator Coil Probe", "\u2103"}})});
+    user().Fahrenheit = kTrue; // on before the window opens
     sim::SimRecorderConfig config;
     config.typeChannels = 4;
     config.channelSwitches = 0x0f;

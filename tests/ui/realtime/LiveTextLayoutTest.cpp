@@ -2,6 +2,7 @@
 
 #include "core/state/User.h"
 #include "render/text/Fonts.h"
+#include "support/core/RecorderTypes.h"
 #include "support/ui/TextLayoutCheck.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/realtime/LiveViews.h"
@@ -18,19 +19,17 @@ class LiveTextLayout : public LinkFixture,
                        public ::testing::WithParamInterface<std::tuple<int, bool>> {
 protected:
     frmrealtime* openWindow(int channels, bool longNames) {
-        static const char* const longNamesOf[] = {"Door Probe Temperature", "Relative Humidity",
-                                                  "Cold Room Air Temperature",
-                                                  "Evaporator Coil Probe"};
-        static const char* const shortNames[] = {"Temperature", "Humidity", "Dew Point", "Probe"};
-        static const char* const units[] = {"\u00B0C", "%RH", "\u00B0C", "\u00B0C"};
-        UserRecord& u = user();
-        u.DeviceTable[2][0] = QString::number(channels);
-        for (int i = 0; i < 4; ++i) {
-            u.DeviceTable[3 + 2 * i][0] =
-                i < channels ? QString::fromUtf8((longNames ? longNamesOf : shortNames)[i])
-                             : QString();
-            u.DeviceTable[4 + 2 * i][0] = i < channels ? QString::fromUtf8(units[i]) : QString();
-        }
+        static const std::vector<ChannelText> longOnes = {{"Door Probe Temperature", "\u00B0C"},
+                                                          {"Relative Humidity", "%RH"},
+                                                          {"Cold Room Air Temperature", "\u00B0C"},
+                                                          {"Evaporator Coil Probe", "\u00B0C"}};
+        static const std::vector<ChannelText> shortOnes = {{"Temperature", "\u00B0C"},
+                                                           {"Humidity", "%RH"},
+                                                           {"Dew Point", "\u00B0C"},
+                                                           {"Probe", "\u00B0C"}};
+        const std::vector<ChannelText>& all = longNames ? longOnes : shortOnes;
+        setRecorderTypes(
+            {recorderTypeWith(recorderType(0).name, {all.begin(), all.begin() + channels})});
         sim::SimRecorderConfig config;
         config.typeChannels = channels;
         config.channelSwitches = uint8_t((1 << channels) - 1);

@@ -3,6 +3,7 @@
 // under xvfb-run -s '-screen 0 1366x768x24' with QT_QPA_PLATFORM=xcb) a picture of each
 // window and PDF pages of both printouts are written there to be looked at.
 #include "support/core/HistoryDataset.h"
+#include "support/core/RecorderTypes.h"
 #include "support/ui/LinkFixture.h"
 #include "support/ui/TextLayoutCheck.h"
 
@@ -60,15 +61,13 @@ protected:
 };
 
 TEST_F(WindowTour, EveryWindowWithFourChannelsFitsTheScreenAndReads) {
-    static const char* const names[] = {"Door Probe Temperature", "Relative Humidity",
-                                        "Cold Room Air Temperature", "Evaporator Coil Probe"};
-    static const char* const units[] = {"\u00B0C", "%RH", "\u00B0C", "\u00B0C"};
+    const RecorderType type =
+        recorderTypeWith(recorderType(0).name, {{"Door Probe Temperature", "\u00B0C"},
+                                                {"Relative Humidity", "%RH"},
+                                                {"Cold Room Air Temperature", "\u00B0C"},
+                                                {"Evaporator Coil Probe", "\u00B0C"}});
+    setRecorderTypes({type});
     UserRecord& u = user();
-    u.DeviceTable[2][0] = QStringLiteral("4");
-    for (int i = 0; i < 4; ++i) {
-        u.DeviceTable[3 + 2 * i][0] = QString::fromUtf8(names[i]);
-        u.DeviceTable[4 + 2 * i][0] = QString::fromUtf8(units[i]);
-    }
     sim::SimRecorderConfig config;
     config.typeChannels = 4;
     config.channelSwitches = 0x0f;
@@ -96,8 +95,8 @@ TEST_F(WindowTour, EveryWindowWithFourChannelsFitsTheScreenAndReads) {
     // The historical window over a four-channel dataset with the same names.
     fillDataset(600, 4, 60, [](int j, int k) { return float(-40 + (j + 7 * k) % 160); });
     for (int k = 0; k < 4; ++k)
-        u.ChannelInfo[k] = {QString::number(k + 1), QString::fromUtf8(names[k]),
-                            QString::fromUtf8(units[k]), QString()};
+        u.ChannelInfo[k] = {QString::number(k + 1), type.channelNames[k], type.channelUnits[k],
+                            QString()};
     m_main->unloadHistoryWindow();
     frmdisplay* history = m_main->loadHistoryWindow();
     history->Pic1_MouseDown(history->plotSizeTwips().width() * 0.97);

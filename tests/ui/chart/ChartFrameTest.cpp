@@ -1,0 +1,271 @@
+// The chart frame: controls placed from a geometry table at a layout scale, the channels it
+// shows, the titles' room, the canvas's description and the cursor readout's placement.
+#include "ui/chart/ChartFrame.h"
+
+#include "core/history/ChartGeometry.h"
+#include "core/realtime/LiveChartGeometry.h"
+#include "ui/chart/ChartCanvas.h"
+#include "ui/text/FitLabel.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace korvalo;
+
+namespace {
+
+using history::scaleLabelIndex;
+
+QRectF drawnText(QLabel* label) {
+    return static_cast<FitLabel*>(label)->drawnTextRect().translated(label->pos());
+}
+
+// A frame on a surface the size of the live chart's tab page.
+class ChartFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_surface.resize(qRound(kLivePageWidth / 15), qRound(kLivePageHeight / 15));
+        m_frame = makeFrame(kLiveChartFrame, 0);
+    }
+
+    std::unique_ptr<ChartFrame> makeFrame(const chart::ChartFrameGeometry& geometry,
+                                          double originTop) {
+        ChartFrameStyle style;
+        style.legendValueRole = "Now %1";
+        return std::make_unique<ChartFrame>(m_surface, geometry, originTop, style);
+    }
+
+    // Scale texts on every label of slots 0 .. 3, as the live chart gives them.
+    void setScaleTexts() {
+        for (int slot = 0; slot < 4; ++slot)
+            for (int position = 0; position < 9; ++position)
+                m_frame->setScaleText(scaleLabelIndex(slot, position),
+                                      QString::fromLatin1(kLiveScaleTexts[position]));
+    }
+
+    // Whether the cursor time's text covers a scale text in the canvas.
+    bool cursorCoversAScale() const {
+        const QRectF time = drawnText(m_frame->cursorTime());
+        for (QLabel* scale : m_frame->scaleLabels())
+            if (scale->parentWidget() == m_frame->canvas() && time.intersects(drawnText(scale)))
+                return true;
+        return false;
+    }
+
+    QWidget m_surface;
+    std::unique_ptr<ChartFrame> m_frame;
+};
+
+TEST_F(ChartFrameTest, ControlsStandWhereTheGeometrySaysAtEveryScale) {
+    const chart::ChartFrameGeometry& g = kLiveChartFrame;
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        const layout::TwipMapper mapper(m_surface.logicalDpiX(), scale);
+        m_frame->relayout(mapper, 0);
+        auto at = [&](const chart::TwipRect& r) {
+            return mapper.rect(r.left, r.top, r.width, r.height);
+        };
+        EXPECT_EQ(m_frame->canvas()->geometry(), at(g.canvas));
+        EXPECT_EQ(m_frame->slider()->geometry(), at(g.slider));
+        EXPECT_EQ(m_frame->zoomButton(1)->geometry(),
+                  at({g.buttonLeft, g.zoomButtonTop[1], g.buttonSize, g.buttonSize}));
+        EXPECT_EQ(m_frame->firstTime()->geometry(), at({g.windowTimeLeft[0], g.windowTimeTop,
+                                                        g.windowTimeWidth, g.windowTimeHeight}));
+        // Slot 3's scale stands in the canvas, measured from its top left.
+        EXPECT_EQ(m_frame->scaleLabels()[scaleLabelIndex(3, 8)]->geometry(),
+                  at({g.scaleLeft[3], g.innerScaleTop + g.scaleSpan, g.scaleLabelWidth,
+                      g.scaleLabelHeight}));
+        // The canvas keeps its design size in twips; lines stay thin, a pixel per step.
+        EXPECT_NEAR(m_frame->canvas()->sizeInTwips().width(), g.canvas.width, 15);
+        EXPECT_EQ(m_frame->cursorLine()->width(), qRound(scale));
+        EXPECT_EQ(m_frame->legendLines()[0]->height(), qRound(g.legendLinePixels * scale));
+    }
+}
+
+TEST_F(ChartFrameTest, AnOriginAboveTheSurfaceLiftsEveryControlButNotTheCanvasContents) {
+    // The historical chart counts from the tab control, its page starts below the tab row.
+    const auto lowered = makeFrame(history::kChartFrame, 0);
+    const auto lifted = makeFrame(history::kChartFrame, 300);
+    const int lift = lowered->px(300);
+    EXPECT_EQ(lifted->canvas()->pos(), lowered->canvas()->pos() - QPoint(0, lift));
+    EXPECT_EQ(lifted->slider()->pos(), lowered->slider()->pos() - QPoint(0, lift));
+    EXPECT_EQ(lifted->scaleLabels()[0]->pos(), lowered->scaleLabels()[0]->pos() - QPoint(0, lift));
+    QPushButton* button =
+        lifted->addButton(QStringLiteral("Cmd2"), QStringLiteral("S"), history::kLimitButtonTop);
+    EXPECT_EQ(
+        button->geometry(),
+        lifted->surfaceRect({history::kChartFrame.buttonLeft, history::kLimitButtonTop,
+                             history::kChartFrame.buttonSize, history::kChartFrame.buttonSize}));
+    // In the canvas nothing moves: the cursor time keeps its place there.
+    EXPECT_EQ(lifted->cursorTime()->pos(), lowered->cursorTime()->pos());
+}
+
+TEST_F(ChartFrameTest, OnlyTheShownChannelsKeepTheirScalesLegendsAndTitles) {
+    for (int count = 0; count <= 4; ++count) {
+        m_frame->showChannels(count);
+        for (int slot = 0; slot < 4; ++slot) {
+            const bool shown = slot < count;
+            SCOPED_TRACE(testing::Message() << count << " shown, slot " << slot);
+            for (int position = 0; position < 9; ++position)
+                EXPECT_EQ(m_frame->scaleLabels()[scaleLabelIndex(slot, position)]->isVisibleTo(
+                              &m_surface),
+                          shown);
+            EXPECT_EQ(m_frame->legendLines()[slot]->isVisibleTo(&m_surface), shown);
+            for (int label : {slot, slot + 4, slot + 8})
+                EXPECT_EQ(m_frame->channelLabels()[label]->isVisibleTo(&m_surface), shown);
+        }
+    }
+}
+
+TEST_F(ChartFrameTest, AChannelLabelNamesItsTitleLegendValueAndScale) {
+    m_frame->setChannelLabel(1, QStringLiteral("Humidity %RH"));
+    const auto role = [&](QLabel* label) {
+        return static_cast<FitLabel*>(label)->accessibleRole();
+    };
+    EXPECT_EQ(m_frame->channelLabels()[1]->text(), QStringLiteral("Humidity %RH"));
+    EXPECT_EQ(m_frame->channelLabels()[5]->text(), QStringLiteral("Humidity %RH"));
+    EXPECT_TRUE(m_frame->channelLabels()[9]->text().isEmpty()) << "the value is the window's";
+    EXPECT_EQ(role(m_frame->channelLabels()[1]), QStringLiteral("Scale title"));
+    EXPECT_EQ(role(m_frame->channelLabels()[5]), QStringLiteral("Legend"));
+    EXPECT_EQ(role(m_frame->channelLabels()[9]), QStringLiteral("Now Humidity %RH"));
+    EXPECT_EQ(role(m_frame->scaleLabels()[scaleLabelIndex(1, 4)]),
+              QStringLiteral("Scale of Humidity %RH"));
+    EXPECT_TRUE(role(m_frame->scaleLabels()[scaleLabelIndex(0, 4)]).isEmpty());
+}
+
+TEST_F(ChartFrameTest, TheCanvasDescribesTheWindowTheShownChannelsAndTheReadout) {
+    struct Case {
+        const char* name;
+        int shown;
+        QString cursorTime;
+        QStringList readout;
+        QString expected;
+    };
+    const QString window = QStringLiteral("Window from 08:00:00 to 09:00:00; channels: ");
+    const Case cases[] = {
+        {"no cursor", 2, QString(), {}, window + QStringLiteral("T1 C, T2 C")},
+        {"cursor without values",
+         1,
+         QStringLiteral("08:30:00"),
+         {QString(), QString()},
+         window + QStringLiteral("T1 C; cursor at 08:30:00")},
+        {"cursor and values, empty ones left out",
+         3,
+         QStringLiteral("08:30:00"),
+         {QStringLiteral("21.50"), QString(), QStringLiteral("-3.00")},
+         window + QStringLiteral("T1 C, T2 C, T3 C; cursor at 08:30:00: 21.50, -3.00")},
+    };
+    for (int slot = 0; slot < 4; ++slot)
+        m_frame->setChannelLabel(slot, QStringLiteral("T%1 C").arg(slot + 1));
+    m_frame->firstTime()->setText(QStringLiteral("08:00:00"));
+    m_frame->lastTime()->setText(QStringLiteral("09:00:00"));
+    for (const Case& c : cases) {
+        m_frame->showChannels(c.shown);
+        m_frame->cursorTime()->setText(c.cursorTime);
+        m_frame->describeChart(c.readout);
+        EXPECT_EQ(m_frame->canvas()->accessibleDescription(), c.expected) << c.name;
+    }
+}
+
+// The live chart's titles reach to the next title of their line; when one is still cut, slots
+// 2 and 3 take the second line. The historical chart's titles keep their fixed width.
+TEST_F(ChartFrameTest, TitlesShareTheirLineAndTakeASecondOneWhenCut) {
+    struct Case {
+        const char* name;
+        const chart::ChartFrameGeometry* geometry;
+        QString label;
+        bool secondLine;
+    };
+    const QString longLabel = QStringLiteral("Cold Room Air Temperature Probe Four %RH");
+    const Case cases[] = {
+        {"live, short", &kLiveChartFrame, QStringLiteral("T C"), false},
+        {"live, long", &kLiveChartFrame, longLabel, true},
+        {"historical, long", &history::kChartFrame, longLabel, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_frame = makeFrame(*c.geometry, 0);
+        for (int slot = 0; slot < 4; ++slot)
+            m_frame->setChannelLabel(slot, c.label);
+        const auto& titles = m_frame->channelLabels();
+        const int firstTop = m_frame->surfaceRect({0, c.geometry->titleTop, 1, 1}).top();
+        for (int slot : {0, 1})
+            EXPECT_EQ(titles[slot]->y(), firstTop) << slot;
+        for (int slot : {2, 3}) {
+            const int expectedTop =
+                c.secondLine ? m_frame->surfaceRect({0, c.geometry->titleSecondTop, 1, 1}).top()
+                             : firstTop;
+            EXPECT_EQ(titles[slot]->y(), expectedTop) << slot;
+        }
+        if (c.geometry->titleWidth > 0) {
+            for (QLabel* title : {titles[0], titles[1], titles[2], titles[3]})
+                EXPECT_EQ(title->width(), m_frame->px(c.geometry->titleWidth));
+            continue;
+        }
+        // No two titles of a line overlap, and a gap stays between them.
+        for (int a = 0; a < 4; ++a) {
+            for (int b = 0; b < 4; ++b) {
+                if (a != b && titles[a]->y() == titles[b]->y() && titles[a]->x() < titles[b]->x()) {
+                    EXPECT_LT(titles[a]->geometry().right(), titles[b]->x()) << a << " " << b;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ChartFrameTest, TheReadoutStaysOnTheCanvas) {
+    m_frame->cursorTime()->setText(QStringLiteral("2007-03-05 14:07:30"));
+    const int width = m_frame->canvas()->width();
+    const int specifiedTop = m_frame->canvasRect(kLiveChartFrame.cursorTime).top();
+    // Requested left edge -> where the time's text ends up, with no scale in the way.
+    m_frame->showChannels(2); // slots 2 and 3, in the canvas, are hidden
+    for (const int left : {-40, 0, width / 3, width - 5, width + 100}) {
+        SCOPED_TRACE(left);
+        m_frame->placeCursorReadout(left);
+        const QRectF text = drawnText(m_frame->cursorTime());
+        EXPECT_EQ(m_frame->cursorTime()->y(), specifiedTop);
+        EXPECT_GE(m_frame->cursorTime()->x(), 0);
+        EXPECT_LE(text.right(), width);
+        if (left >= 0 && left <= width / 3) {
+            EXPECT_EQ(m_frame->cursorTime()->x(), left) << "room enough: as asked";
+        }
+    }
+}
+
+TEST_F(ChartFrameTest, TheReadoutMovesTheLeastDistanceOffTheScalesInTheCanvas) {
+    setScaleTexts();
+    m_frame->showChannels(4);
+    m_frame->cursorTime()->setText(QStringLiteral("2007-03-05 14:07:30"));
+    QLabel* above =
+        ChartFrame::makeLabel(m_frame->canvas(), QStringLiteral("Label7(0)"), Qt::AlignLeft);
+    above->setText(QStringLiteral("21.50"));
+    const int specifiedTop = m_frame->canvasRect(kLiveChartFrame.cursorTime).top();
+    above->setGeometry(0, specifiedTop - 20, 200, 18);
+    std::vector<QRect> scalesBefore;
+    for (QLabel* scale : m_frame->scaleLabels())
+        scalesBefore.push_back(scale->geometry());
+
+    // At the canvas's left edge the time stands on slot 2's lowest scale label ("-40").
+    m_frame->placeCursorReadout(0, {above});
+    const QPoint placed = m_frame->cursorTime()->pos();
+    EXPECT_FALSE(cursorCoversAScale());
+    const bool movedUp = placed.x() == 0 && placed.y() < specifiedTop;
+    const bool movedRight = placed.y() == specifiedTop && placed.x() > 0;
+    ASSERT_TRUE(movedUp || movedRight) << placed.x() << "," << placed.y();
+    // One pixel less and it would still cover the scale.
+    m_frame->cursorTime()->move(placed + (movedUp ? QPoint(0, 1) : QPoint(-1, 0)));
+    EXPECT_TRUE(cursorCoversAScale());
+    // The value label above moved with it; the scales did not move.
+    EXPECT_EQ(above->pos(), QPoint(placed.x(), specifiedTop - 20 + placed.y() - specifiedTop));
+    for (size_t i = 0; i < scalesBefore.size(); ++i)
+        EXPECT_EQ(m_frame->scaleLabels()[i]->geometry(), scalesBefore[i]) << i;
+}
+
+} // namespace
