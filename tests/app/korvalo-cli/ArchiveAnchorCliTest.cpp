@@ -109,6 +109,7 @@ protected:
 };
 
 TEST_P(ArchiveAnchorCli, AnAnchorFindsTheNewestEntriesDeleted) {
+    openMigrated(); // reading commands take an existing file only
     const CliRun empty = runCli({"archive", "anchor"});
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_THAT(empty.err.toStdString(), HasSubstr("the audit log is empty"));
