@@ -89,6 +89,11 @@ TEST_F(ArchiveStampWindow, AnExportOfAnArchivedFileEndsWithTheStamp) {
     EXPECT_EQ(lines.back(), QStringLiteral("Archive anchor: ") +
                                 anchorLine({import.id, import.hash, import.time}));
     EXPECT_EQ(entries->back().kind, QStringLiteral("export"));
+    // The printouts ask the same through the services the main window hands its windows.
+    const OutputStamp forPrint = m_main->services().outputStamp();
+    EXPECT_EQ(forPrint.dataSha256, datasetRecordsSha256(viewOf(user())));
+    EXPECT_EQ(forPrint.anchor,
+              anchorLine({entries->back().id, entries->back().hash, entries->back().time}));
 }
 
 TEST_F(ArchiveStampWindow, DataTheArchiveDoesNotHoldOrStampingOffLeavesTheExportAsItWas) {
