@@ -53,6 +53,8 @@ int runAnalyze(const QCommandLineParser& parser) {
     QString error = analysis::readLimitArguments(parser.values(highOption), true, options.limits);
     if (error.isEmpty())
         error = analysis::readLimitArguments(parser.values(lowOption), false, options.limits);
+    if (error.isEmpty())
+        error = analysis::checkLimitOrder(options.limits);
     if (!error.isEmpty())
         return usageError(error);
     if (parser.isSet(dhOption)) {
@@ -64,9 +66,10 @@ int runAnalyze(const QCommandLineParser& parser) {
     }
 
     const QString path = parser.positionalArguments().first();
-    if (!QFileInfo(path).isFile()) {
-        writeText(stderr,
-                  QStringLiteral("korvalo-cli analyze: %1: no such file\n").arg(path).toUtf8());
+    if (const QFileInfo info(path); !info.isFile()) {
+        const QString why =
+            info.isDir() ? QStringLiteral("is a folder") : QStringLiteral("no such file");
+        writeText(stderr, QStringLiteral("korvalo-cli analyze: %1: %2\n").arg(path, why).toUtf8());
         return kExitFailure;
     }
     const DataFileReadResult read = readDataFile(path);

@@ -40,23 +40,32 @@ void declareDownload(QCommandLineParser& parser) {
         {QStringLiteral("no-archive"), QStringLiteral("Do not keep the download in the archive.")});
 }
 
-// Keeps the download in the archive as the window does; a failure is reported but does not
-// undo the data file.
-void archiveDownload(const DatasetView& view, const QString& port, int from, int to) {
+// Keeps the download in the archive as the window does, whether or not the data file was
+// written, and says what it stored; false when the archive failed.
+bool archiveDownload(const DatasetView& view, const QString& port, int from, int to) {
+    const auto failed = [](const QString& reason) {
+        printLine(stderr, QStringLiteral("korvalo-cli download: archive: ") + reason);
+        return false;
+    };
     const ArchiveTargetChoice choice = chooseArchiveTarget(QString());
-    if (!choice.target) {
-        printLine(stderr, QStringLiteral("archive: ") + choice.error);
-        return;
-    }
+    if (!choice.target)
+        return failed(choice.error);
     Archive archive(*choice.target);
-    if (!archive.open() || !archive.importSeries(downloadedSeries(view, port)) ||
-        !archive.appendAudit(audit::kDownload, downloadAuditDetails(view, port, from, to))) {
-        printLine(
-            stderr,
-            QStringLiteral("archive: %1 (the data file was written)").arg(archive.errorText()));
-        return;
-    }
-    printLine(stderr, QStringLiteral("archived in %1").arg(choice.target->describe()));
+    if (!archive.open())
+        return failed(archive.errorText());
+    const std::optional<ImportReport> report = archive.importSeries(downloadedSeries(view, port));
+    if (!report ||
+        !archive.appendAudit(audit::kDownload, downloadAuditDetails(view, port, from, to)))
+        return failed(archive.errorText());
+    printLine(stderr, QStringLiteral("archived in %1: series %2, %3 records, %4 new, %5 already "
+                                     "stored, %6 conflicts")
+                          .arg(choice.target->describe())
+                          .arg(report->seriesId)
+                          .arg(report->samples)
+                          .arg(report->stored)
+                          .arg(report->duplicates)
+                          .arg(report->conflicts));
+    return true;
 }
 
 int runDownload(const QCommandLineParser& parser) {
@@ -139,17 +148,24 @@ int runDownload(const QCommandLineParser& parser) {
     view.SampleCount = result.records.count();
     view.SampleTime = result.records.times;
     view.SampleValue = result.records.values;
-    if (!writeOutput(output, encodeDataFile(view)))
-        return fail(QStringLiteral("%1 could not be written").arg(outputName(output)));
-    std::fprintf(stderr, "%d records written to %s\n", view.SampleCount,
-                 qPrintable(outputName(output)));
+    // The records are archived even when the file cannot be written: nothing read is lost.
+    const FileWriteResult written = writeOutput(output, encodeDataFile(view));
+    if (written)
+        std::fprintf(stderr, "%d records written to %s\n", view.SampleCount,
+                     qPrintable(outputName(output)));
+    else
+        printLine(
+            stderr,
+            QStringLiteral("korvalo-cli download: %1: %2").arg(outputName(output), written.error));
     if (result.skipped > 0)
         std::fprintf(stderr,
                      "korvalo-cli download: %d records skipped (overwritten by the recorder)\n",
                      result.skipped);
-    if (!parser.isSet(QStringLiteral("no-archive")))
-        archiveDownload(view, parser.value(QStringLiteral("port")), from, last);
-    return kExitOk;
+    const bool archived = parser.isSet(QStringLiteral("no-archive")) ||
+                          archiveDownload(view, parser.value(QStringLiteral("port")), from, last);
+    if (!written)
+        return kExitFailure;
+    return archived ? kExitOk : kExitPartial;
 }
 
 const CliRegistration registration({"download",

@@ -84,6 +84,8 @@ int runPrintJob(const PrintOptions& options) {
     if (limitError.isEmpty())
         limitError = analysis::readLimitArguments(options.lowLimits, false, data.AnalysisLimits);
     if (limitError.isEmpty())
+        limitError = analysis::checkLimitOrder(data.AnalysisLimits);
+    if (limitError.isEmpty())
         limitError =
             analysis::checkLimitChannels(data.AnalysisLimits, data.ChannelCount, options.input);
     if (limitError.isEmpty() && options.fahrenheit) {

@@ -1,5 +1,6 @@
 #include "serial/QtSerialLine.h"
 
+#include "serial/LineTermios.h"
 #include "serial/TermiosParity.h"
 
 #include <QSerialPort>
@@ -25,22 +26,6 @@ constexpr unsigned kFirstPtyMajor = 136;
 constexpr unsigned kLastPtyMajor = 143;
 // Enough rounds to empty the kernel's input queue into the port's buffer.
 constexpr int kMaxPullRounds = 64;
-
-QSerialPort::Parity toQt(Parity parity) {
-    switch (parity) {
-    case Parity::None:
-        return QSerialPort::NoParity;
-    case Parity::Even:
-        return QSerialPort::EvenParity;
-    case Parity::Odd:
-        return QSerialPort::OddParity;
-    case Parity::Mark:
-        return QSerialPort::MarkParity;
-    case Parity::Space:
-        return QSerialPort::SpaceParity;
-    }
-    return QSerialPort::NoParity;
-}
 
 QString systemText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -131,7 +116,9 @@ SerialOpenFailure QtSerialLine::open(const QString& devicePath, const LineSettin
     m_port->setDataBits(QSerialPort::Data8);
     m_port->setStopBits(QSerialPort::OneStop);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
-    m_port->setParity(toQt(settings.parity));
+    // The port refuses to open with even or space parity over a mark/space bit another program
+    // left set; opened without parity, setSettings below then writes the whole line state.
+    m_port->setParity(QSerialPort::NoParity);
     if (!m_port->open(QIODevice::ReadWrite)) {
         SerialOpenFailure failure = diagnoseOpenFailure(devicePath, *m_port);
         m_errorString = failure.message();
@@ -196,47 +183,36 @@ bool QtSerialLine::setSettings(const LineSettings& settings) {
         return false;
     if (!drain(kOpenDrainTimeout))
         return false;
-    QSerialPort::DataBits dataBits = QSerialPort::Data8;
-    if (settings.dataBits == 7)
-        dataBits = QSerialPort::Data7;
-    const bool applied =
-        m_port->setBaudRate(settings.baud) && m_port->setDataBits(dataBits) &&
-        m_port->setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-    if (!applied) {
+    // The port object sets the speed (it knows the custom-speed calls); every other flag is
+    // written here in full and read back, as its own setters leave earlier bits behind.
+    if (!m_port->setBaudRate(settings.baud)) {
         m_errorString = m_devicePath + QStringLiteral(": ") + m_port->errorString();
         return false;
     }
-    // The setter's own verdict is not trusted either way (it rejects what a pseudo-terminal
-    // does with parity and may leave bits of the previous parity set): the flags are checked
-    // below.
-    m_port->setParity(toQt(settings.parity));
-    return applyParity(settings.parity);
+    return applyLineSettings(settings);
 }
 
-// Reads the parity flags back and puts them right by hand when needed. A pseudo-terminal
-// always clears PARENB (it carries no parity), so there only the other two bits are compared.
-bool QtSerialLine::applyParity(Parity parity) {
+bool QtSerialLine::applyLineSettings(const LineSettings& settings) {
     const int fd = m_port->handle();
-    const auto matches = [&](tcflag_t cflag) {
-        if (m_pseudoTerminal)
-            return ((cflag ^ parityFlags(parity)) & (PARODD | CMSPAR)) == 0;
-        return parityFlagsMatch(cflag, parity);
-    };
     termios tio{};
     if (::tcgetattr(fd, &tio) != 0) {
         m_errorString = m_devicePath + QStringLiteral(": ") + systemText(errno);
         return false;
     }
-    if (matches(tio.c_cflag))
+    const termios wanted = withLineSettings(tio, settings, m_pseudoTerminal);
+    if (lineSettingsHeld(tio, wanted))
         return true;
-    tio.c_cflag = withParityFlags(tio.c_cflag, parity);
-    if (::tcsetattr(fd, TCSANOW, &tio) != 0 || ::tcgetattr(fd, &tio) != 0) {
+    if (::tcsetattr(fd, TCSANOW, &wanted) != 0 || ::tcgetattr(fd, &tio) != 0) {
         m_errorString = m_devicePath + QStringLiteral(": ") + systemText(errno);
         return false;
     }
-    if (matches(tio.c_cflag))
+    if (lineSettingsHeld(tio, wanted))
         return true;
-    m_errorString = m_devicePath + QStringLiteral(": the port does not take mark/space parity");
+    const bool parityHeld = m_pseudoTerminal || parityFlagsMatch(tio.c_cflag, settings.parity);
+    m_errorString = m_devicePath + (parityHeld ? QStringLiteral(": the port does not take these "
+                                                                "line settings")
+                                               : QStringLiteral(": the port does not take "
+                                                                "mark/space parity"));
     return false;
 }
 

@@ -63,7 +63,7 @@ public:
 private:
     void onPortError(int error);
     void failAndClose(const QString& reason);
-    bool applyParity(Parity parity);
+    bool applyLineSettings(const LineSettings& settings);
     void pullInput();
     void closeFailedPort();
 

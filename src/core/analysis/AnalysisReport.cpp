@@ -84,7 +84,7 @@ Node excursionNode(const Excursion& excursion) {
     return node;
 }
 
-Node channelNode(const ChannelAnalysis& channel) {
+Node channelNode(const ChannelAnalysis& channel, bool fahrenheit) {
     Node node = Node::object_(QString());
     node.add("index", Node::integer_(channel.index));
     node.add("number", Node::text_(channel.number));
@@ -103,7 +103,9 @@ Node channelNode(const ChannelAnalysis& channel) {
     node.add("percent_below", Node::number_(channel.percentBelow));
     node.add("degree_minutes_above", Node::number_(channel.degreeMinutesAbove));
     node.add("degree_minutes_below", Node::number_(channel.degreeMinutesBelow));
-    node.add("mkt_c", Node::number_(channel.mkt));
+    node.add("mkt_c", Node::number_(channel.mktCelsius));
+    if (fahrenheit)
+        node.add("mkt_f", Node::number_(channel.temperature ? channel.mkt : std::nullopt));
     Node& excursions = node.add("excursions", Node::array_());
     for (const Excursion& excursion : channel.excursions)
         excursions.items.push_back(excursionNode(excursion));
@@ -114,7 +116,7 @@ Node reportNode(const DatasetAnalysis& analysis) {
     Node root = Node::object_(QString());
     Node& channels = root.add("channels", Node::array_());
     for (const ChannelAnalysis& channel : analysis.channels)
-        channels.items.push_back(channelNode(channel));
+        channels.items.push_back(channelNode(channel, analysis.fahrenheit));
     if (analysis.dewPoint) {
         const DewPointAnalysis& dew = *analysis.dewPoint;
         Node& dewNode = root.add("dew_point", Node::object_(QStringLiteral("dew_point.")));
@@ -135,6 +137,7 @@ Node reportNode(const DatasetAnalysis& analysis) {
         root.add("absolute_humidity", Node());
     }
     root.add("durations_known", Node::bool_(analysis.durationsKnown));
+    root.add("time_steps_not_increasing", Node::integer_(analysis.nonIncreasingSteps));
     return root;
 }
 

@@ -9,7 +9,8 @@ namespace korvalo::analysis {
 
 // The analysis as one JSON object (UTF-8, ending in a line end): keys in a fixed order, numbers
 // at full precision (the shortest text that reads back as the same double), durations in
-// seconds, times as the dataset's time texts, absent values as null.
+// seconds, times as the dataset's time texts, absent values as null. A channel's "mkt_c" is
+// in °C whatever the unit shown; an analysis in °F (toFahrenheit) adds "mkt_f" after it.
 QByteArray analysisJson(const DatasetAnalysis& analysis);
 
 // The same keys as "key: value" lines, numbers in the "0.00" form, absent values left empty.

@@ -196,9 +196,11 @@ DatasetAnalysis analyzeDataset(const DatasetView& dataset, const AnalysisOptions
             channel.min = stats.min;
             channel.average = stats.average;
             analyzeLimits(dataset, durations, slot, channel);
-            if (channel.temperature)
-                channel.mkt =
+            if (channel.temperature) {
+                channel.mktCelsius =
                     kineticTemperature(dataset, durations, slot, options.activationEnergyKj);
+                channel.mkt = channel.mktCelsius;
+            }
         }
         if (channel.temperature && temperatureSlot < 0)
             temperatureSlot = slot;

@@ -56,7 +56,8 @@ struct ChannelAnalysis {
     std::optional<double> percentBelow;
     std::optional<double> degreeMinutesAbove;
     std::optional<double> degreeMinutesBelow;
-    std::optional<double> mkt; // temperature channels only, in the unit shown
+    std::optional<double> mkt;        // temperature channels only, in the unit shown
+    std::optional<double> mktCelsius; // the same in °C, whatever the unit shown
     std::vector<Excursion> excursions;
     int excursionsAbove = 0;
     int excursionsBelow = 0;

@@ -49,22 +49,6 @@ QString nextConnectionName() {
 
 } // namespace
 
-QString archiveStateText(ArchiveState state) {
-    switch (state) {
-    case ArchiveState::Closed:
-        return QStringLiteral("closed");
-    case ArchiveState::Ready:
-        return QStringLiteral("ready");
-    case ArchiveState::NeedsMigration:
-        return QStringLiteral("needs migration");
-    case ArchiveState::TooNew:
-        return QStringLiteral("written by a newer program");
-    case ArchiveState::Failed:
-        return QStringLiteral("cannot be opened");
-    }
-    return {};
-}
-
 Archive::Archive(ArchiveTarget target)
     : m_target(std::move(target)), m_connectionName(nextConnectionName()) {}
 

@@ -206,7 +206,4 @@ private:
     QString m_lostReason; // why the PostgreSQL server dropped the connection
 };
 
-// Texts for the operator.
-QString archiveStateText(ArchiveState state);
-
 } // namespace korvalo

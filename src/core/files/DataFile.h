@@ -75,7 +75,10 @@ struct DataFileReadResult {
 // not valid UTF-8. Lines end in CR LF or LF; a missing last line end and lines after the last
 // sample are accepted.
 DataFileReadResult parseDataFile(const QByteArray& bytes);
-// Reads a device from its current position to its end.
+// Reads a device from its current position, line by line: a channel or sample count beyond the
+// limits is refused at its line, without the lines after it being read. A seekable device is
+// read again as the legacy code page when a line turns out not to be UTF-8; a sequential one
+// is first read into memory (within kDataFileMaxBytes).
 DataFileReadResult readDataFile(QIODevice& device);
 // Reads the file at path (exactly that path: the caller applies StripExtension).
 DataFileReadResult readDataFile(const QString& path);

@@ -1,54 +1,25 @@
 #include "core/files/DataFile.h"
 
 #include "core/files/DataFileFields.h"
-#include "core/files/TextCodec.h"
+#include "core/files/DataFileLines.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace korvalo {
 
 namespace {
 
-// Walks the decoded text one line at a time; CR LF, LF and a lone CR all end a line.
-class LineCursor {
-public:
-    explicit LineCursor(const QString& text) : m_text(text) {}
-
-    // The next line without its line end, or nothing at the end of the text. A final line end
-    // does not start another (empty) line.
-    std::optional<QStringView> next() {
-        if (m_pos >= m_text.size())
-            return std::nullopt;
-        ++m_line;
-        const QStringView rest = QStringView(m_text).mid(m_pos);
-        qsizetype end = 0;
-        while (end < rest.size() && rest[end] != QLatin1Char('\n') &&
-               rest[end] != QLatin1Char('\r'))
-            ++end;
-        qsizetype skip = end;
-        if (skip < rest.size()) {
-            const bool crlf = rest[skip] == QLatin1Char('\r') && skip + 1 < rest.size() &&
-                              rest[skip + 1] == QLatin1Char('\n');
-            skip += crlf ? 2 : 1;
-        }
-        m_pos += skip;
-        return rest.left(end);
-    }
-
-    int line() const { return m_line; }
-
-private:
-    const QString& m_text;
-    qsizetype m_pos = 0;
-    int m_line = 0;
-};
+using Codec = DataFileLines::Codec;
 
 class Parser {
 public:
-    explicit Parser(const QString& text) : m_lines(text) {}
+    explicit Parser(DataFileLines& lines) : m_lines(lines) {}
 
     // Fills content; on failure error and line say why and where, and content is partial.
     bool parse(DataFileContent& c) {
@@ -79,7 +50,7 @@ public:
             if (!readText(c.SampleTime[j]))
                 return false;
             for (int s = 0; s < c.ChannelCount; ++s) {
-                const std::optional<QStringView> field = nextField();
+                const QString* field = nextField();
                 if (!field)
                     return false;
                 const std::optional<float> value = datafile::parseMeasurement(*field);
@@ -95,15 +66,15 @@ public:
     int line = 0;
 
 private:
-    std::optional<QStringView> nextField() {
-        std::optional<QStringView> field = m_lines.next();
+    const QString* nextField() {
+        const QString* field = m_lines.next();
         if (!field)
             fail(DataFileError::MissingField);
         return field;
     }
 
     bool readText(QString& target) {
-        const std::optional<QStringView> field = nextField();
+        const QString* field = nextField();
         if (!field)
             return false;
         target = datafile::textOfField(*field).toString();
@@ -111,7 +82,7 @@ private:
     }
 
     bool readWhole(int64_t& target, int64_t minimum, int64_t maximum) {
-        const std::optional<QStringView> field = nextField();
+        const QString* field = nextField();
         if (!field)
             return false;
         const std::optional<int64_t> value = datafile::parseWholeNumber(*field, minimum, maximum);
@@ -128,16 +99,29 @@ private:
         return false;
     }
 
-    LineCursor m_lines;
+    DataFileLines& m_lines;
 };
 
-} // namespace
+DataFileReadResult cannotOpen() {
+    DataFileReadResult failed;
+    failed.error = DataFileError::CannotOpen;
+    return failed;
+}
 
-DataFileReadResult parseDataFile(const QByteArray& bytes) {
-    const QString text = decodeFileText(bytes);
-    Parser parser(text);
+// One reading of a seekable device from start in codec; nothing when the codec does not fit
+// (a line or the rest of the file is not UTF-8).
+std::optional<DataFileReadResult> readWith(QIODevice& device, qint64 start, Codec codec) {
+    if (!device.seek(start))
+        return cannotOpen();
+    DataFileLines lines(device, codec);
+    Parser parser(lines);
     DataFileReadResult result;
-    if (!parser.parse(result.content)) {
+    const bool parsed = parser.parse(result.content);
+    if (lines.tooLarge())
+        return cannotOpen();
+    if (lines.notUtf8() || (parsed && codec == Codec::Utf8 && !lines.restDecodes()))
+        return lines.tooLarge() ? std::optional(cannotOpen()) : std::nullopt;
+    if (!parsed) {
         result.error = parser.error;
         result.line = parser.line;
         result.content = DataFileContent{};
@@ -145,27 +129,44 @@ DataFileReadResult parseDataFile(const QByteArray& bytes) {
     return result;
 }
 
+DataFileReadResult readSeekable(QIODevice& device) {
+    const qint64 start = device.pos();
+    if (std::optional<DataFileReadResult> utf8 = readWith(device, start, Codec::Utf8))
+        return std::move(*utf8);
+    return *readWith(device, start, Codec::Cp1252);
+}
+
+} // namespace
+
+DataFileReadResult parseDataFile(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readSeekable(buffer);
+}
+
 DataFileReadResult readDataFile(QIODevice& device) {
-    DataFileReadResult failed;
-    failed.error = DataFileError::CannotOpen;
     if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
-        return failed;
-    if (!device.isSequential() && device.size() - device.pos() > kDataFileMaxBytes)
-        return failed;
+        return cannotOpen();
+    if (!device.isSequential()) {
+        if (device.size() - device.pos() > kDataFileMaxBytes)
+            return cannotOpen();
+        return readSeekable(device);
+    }
+    // A pipe cannot be read twice: its bytes are kept (within the size limit) and read from
+    // memory.
     const QByteArray bytes = device.read(kDataFileMaxBytes + 1);
     if (bytes.size() > kDataFileMaxBytes)
-        return failed;
+        return cannotOpen();
     return parseDataFile(bytes);
 }
 
 DataFileReadResult readDataFile(const QString& path) {
-    DataFileReadResult failed;
-    failed.error = DataFileError::CannotOpen;
     if (QFileInfo(path).isDir())
-        return failed;
+        return cannotOpen();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failed;
+        return cannotOpen();
     return readDataFile(file);
 }
 

@@ -6,14 +6,24 @@
 // (dew point 8.24 °C) is within 2 °C of condensation.
 #include "support/core/CliRun.h"
 
+#include "core/files/DataFile.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <array>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using korvalo::ChannelRecord;
+using korvalo::DatasetView;
+using korvalo::kChannelSlots;
 using korvalo::testing::CliRun;
 using korvalo::testing::runCli;
 
@@ -89,7 +99,8 @@ TEST(AnalyzeCommand, PlainLinesInTheZeroPointZeroZeroForm) {
                                       "absolute_humidity.max: 8.36\n"
                                       "absolute_humidity.min: 3.81\n"
                                       "absolute_humidity.average: 5.61\n"
-                                      "durations_known: true\n"));
+                                      "durations_known: true\n"
+                                      "time_steps_not_increasing: 0\n"));
 }
 
 TEST(AnalyzeCommand, JsonHasTheKeysInOrderAndFullPrecision) {
@@ -102,7 +113,9 @@ TEST(AnalyzeCommand, JsonHasTheKeysInOrderAndFullPrecision) {
         "\"percent_above\": 40, \"percent_below\": 20, \"degree_minutes_above\": 1.5, "
         "\"degree_minutes_below\": 0.5, \"mkt_c\": ")))
         << run.out.toStdString();
-    EXPECT_TRUE(run.out.endsWith(QStringLiteral("\"durations_known\": true}\n")));
+    EXPECT_TRUE(run.out.endsWith(
+        QStringLiteral("\"durations_known\": true, \"time_steps_not_increasing\": 0}\n")))
+        << run.out.toStdString();
 
     const QJsonObject root = parsedJson(run);
     const QJsonArray channels = root.value(QStringLiteral("channels")).toArray();
@@ -146,6 +159,7 @@ TEST(AnalyzeCommand, UnreadableTimesGiveNullDurationsAndSaySo) {
     run = analyze("unpadded_time.vrd", {});
     EXPECT_TRUE(run.out.endsWith(
         QStringLiteral("durations_known: false\n"
+                       "time_steps_not_increasing: 0\n"
                        "durations unknown: time texts not in YYYY-MM-DD HH:MM:SS form\n")))
         << run.out.toStdString();
 }
@@ -165,6 +179,46 @@ TEST(AnalyzeCommand, FahrenheitReadsLimitsAndShowsFiguresInFahrenheit) {
     EXPECT_EQ(temperature.value(QStringLiteral("excursions")).toArray().size(), 2);
     EXPECT_EQ(channels[1].toObject().value(QStringLiteral("unit")).toString(),
               QStringLiteral("%RH"));
+
+    // The MKT is in °C under its own key whatever the unit, and in °F beside it.
+    const CliRun celsius = analyze("cold_room.vrd", {"--json"});
+    const QJsonObject inCelsius =
+        parsedJson(celsius).value(QStringLiteral("channels")).toArray()[0].toObject();
+    const double mkt = inCelsius.value(QStringLiteral("mkt_c")).toDouble();
+    EXPECT_NEAR(mkt, 6.07, 0.005);
+    EXPECT_FALSE(inCelsius.contains(QStringLiteral("mkt_f")));
+    EXPECT_EQ(temperature.value(QStringLiteral("mkt_c")).toDouble(), mkt);
+    EXPECT_DOUBLE_EQ(temperature.value(QStringLiteral("mkt_f")).toDouble(), mkt * 9 / 5 + 32);
+    EXPECT_TRUE(channels[1].toObject().value(QStringLiteral("mkt_f")).isNull());
+    EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("\"mkt_c\": [0-9.]+, "
+                                                                   "\"mkt_f\": [0-9.]+, "))))
+        << run.out.toStdString();
+}
+
+// Two steps back in time (a clock set back) are counted where the durations are.
+TEST(AnalyzeCommand, TimeStepsNotIncreasingAreCounted) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("set_back.vrd"));
+    const std::array<ChannelRecord, 1> info{
+        {{QStringLiteral("1"), QStringLiteral("Temperature"), QStringLiteral("\u00B0C"), {}}}};
+    const std::vector<QString> times{"2026-12-01 08:00:00", "2026-12-01 08:01:00",
+                                     "2026-12-01 08:01:00", "2026-12-01 08:00:30",
+                                     "2026-12-01 08:02:00"};
+    std::vector<std::array<float, kChannelSlots>> values(times.size());
+    DatasetView view;
+    view.ChannelCount = 1;
+    view.ChannelInfo = info;
+    view.SampleCount = static_cast<int>(times.size());
+    view.SampleTime = times;
+    view.SampleValue = values;
+    ASSERT_TRUE(writeDataFile(path, view));
+
+    const CliRun run = runCli({"analyze", path, "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.endsWith(
+        QStringLiteral("\"durations_known\": true, \"time_steps_not_increasing\": 2}\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(runCli({"analyze", path}).out.contains("time_steps_not_increasing: 2\n"));
 }
 
 TEST(AnalyzeCommand, UsageErrorsExitTwoFileErrorsOne) {
@@ -172,22 +226,52 @@ TEST(AnalyzeCommand, UsageErrorsExitTwoFileErrorsOne) {
         const char* file;
         QStringList options;
         int exitCode;
+        const char* says; // on standard error
     } cases[] = {
-        {"cold_room.vrd", {"--high", "1"}, 2},
-        {"cold_room.vrd", {"--high", "0=5"}, 2},
-        {"cold_room.vrd", {"--low", "1=cold"}, 2},
-        {"cold_room.vrd", {"--high", "3=5"}, 2}, // the file has two channels
-        {"cold_room.vrd", {"--mkt-dh", "-1"}, 2},
-        {"cold_room.vrd", {"--colour"}, 2},
-        {"absent.vrd", {}, 1},
+        {"cold_room.vrd", {"--high", "1"}, 2, "--high needs CH=VALUE"},
+        {"cold_room.vrd", {"--high", "0=5"}, 2, "--high needs CH=VALUE"},
+        {"cold_room.vrd", {"--low", "1=cold"}, 2, "--low needs CH=VALUE"},
+        {"cold_room.vrd", {"--high", "3=5"}, 2, "cold_room.vrd has 2 channels"},
+        {"cold_room.vrd",
+         {"--high", "1=2", "--low", "1=8.5"},
+         2,
+         "channel 1: --high 2 is below --low 8.5"},
+        {"cold_room.vrd",
+         {"--high", "2=90", "--low", "1=2", "--high", "2=95"},
+         2,
+         "--high is given twice for channel 2: 90 and 95"},
+        {"cold_room.vrd",
+         {"--low", "1=2", "--low", "1=2"},
+         2,
+         "--low is given twice for channel 1: 2 and 2"},
+        {"cold_room.vrd", {"--mkt-dh", "-1"}, 2, "--mkt-dh"},
+        {"cold_room.vrd", {"--colour"}, 2, "colour"},
+        {"absent.vrd", {}, 1, "absent.vrd: no such file"},
+        {"", {}, 1, "analysis/: is a folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
         const CliRun run = analyze(c.file, c.options);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_FALSE(run.err.isEmpty());
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
     }
+    // High and low equal are a channel's single allowed value, not an error.
+    EXPECT_EQ(analyze("cold_room.vrd", {"--high", "1=5", "--low", "1=5"}).exitCode, 0);
+}
+
+TEST(AnalyzeCommand, AOneChannelFileIsNamedInTheSingular) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("one.vrd"));
+    const std::array<ChannelRecord, 1> info{
+        {{QStringLiteral("1"), QStringLiteral("Temperature"), QStringLiteral("\u00B0C"), {}}}};
+    DatasetView view;
+    view.ChannelCount = 1;
+    view.ChannelInfo = info;
+    ASSERT_TRUE(writeDataFile(path, view));
+    const CliRun run = runCli({"analyze", path, "--high", "2=5"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains("one.vrd has 1 channel\n")) << run.err.toStdString();
 }
 
 } // namespace

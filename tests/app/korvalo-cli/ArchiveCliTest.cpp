@@ -230,6 +230,66 @@ TEST(ArchiveCliDownload, ADownloadIsArchivedUnlessTold) {
     EXPECT_TRUE(archive.verify().ok);
 }
 
+// A data file that cannot be written does not cost the download: it is archived all the same.
+// Exit 1 when the file failed (whatever the archive did), 3 when only the archive did.
+TEST(ArchiveCliDownload, AFailedFileOrArchiveIsNamedAndNothingDownloadedIsLost) {
+    SimProcess sim;
+    if (!cliBuilt() || !sim.start({"--words", "640", "--start", "2006-05-07 08:00:00"}))
+        GTEST_SKIP() << "korvalo-cli or korvalo-sim is not built";
+    QTemporaryDir folder;
+    const QString notADatabase = folder.filePath("not_a_database.sqlite");
+    QFile junk(notADatabase);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    const struct {
+        const char* name;
+        bool fileWritable;
+        bool archiveWorks;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"both", true, true, 0, "0 already stored, 0 conflicts"},
+        {"file_fails", false, true, 1, "korvalo-cli download: %1: "},
+        {"archive_fails", true, false, 3, "korvalo-cli download: archive: "},
+        {"both_fail", false, false, 1, "korvalo-cli download: archive: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString archivePath = folder.filePath(QStringLiteral("%1.sqlite").arg(c.name));
+        const QString out = c.fileWritable
+                                ? folder.filePath(QStringLiteral("%1.vrd").arg(c.name))
+                                : folder.filePath(QStringLiteral("missing/%1.vrd").arg(c.name));
+        qputenv("KORVALO_ARCHIVE", (c.archiveWorks ? archivePath : notADatabase).toUtf8());
+        const CliRun run = runCli({"download", "--port", sim.path(), "--type",
+                                   "KV-TH2 Temp/Humidity", "--from", "2", "--to", "3", "-o", out});
+        qunsetenv("KORVALO_ARCHIVE");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_THAT(run.err.toStdString(),
+                    HasSubstr(QString::fromLatin1(c.says).replace("%1", out).toStdString()));
+        EXPECT_EQ(QFileInfo::exists(out), c.fileWritable);
+        if (!c.fileWritable) {
+            EXPECT_THAT(run.err.toStdString(),
+                        HasSubstr(QStringLiteral("korvalo-cli download: %1: No such file or "
+                                                 "directory")
+                                      .arg(out)
+                                      .toStdString()));
+        }
+        if (!c.archiveWorks)
+            continue;
+        ArchiveTarget target;
+        target.path = archivePath;
+        Archive archive(target);
+        ASSERT_TRUE(archive.open());
+        const auto recorders = archive.recorders();
+        ASSERT_EQ(recorders.size(), 1U);
+        const auto series = archive.series(recorders[0].id);
+        ASSERT_EQ(series.size(), 1U);
+        EXPECT_EQ(series[0].sampleCount, 2 * 128);
+        EXPECT_THAT(run.err.toStdString(), HasSubstr("archived in"));
+    }
+}
+
 // convert to an export and print write the audit entries the window writes for them.
 TEST(ArchiveCliOutputs, AnExportAndAPrintoutAreAuditEntriesUnlessTold) {
     if (!cliBuilt())

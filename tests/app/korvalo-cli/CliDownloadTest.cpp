@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 namespace korvalo {
 namespace {
@@ -50,6 +53,26 @@ TEST_F(CliAgainstSim, LivePrintsTheSheetRows) {
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("Number\tTime\t"));
     EXPECT_TRUE(lines[2].startsWith("2\t"));
+}
+
+// A live run killed where it stands leaves its line state on the terminal; the next run links.
+TEST_F(CliAgainstSim, LinksAfterALiveRunWasKilled) {
+    QProcess live;
+    live.start(testing::cliProgram(), {"live", "--port", m_sim.path(), "--type", kType, "--count",
+                                       "100", "--interval", "1"});
+    ASSERT_TRUE(live.waitForStarted());
+    // The heading, then the first polled row: the link is up and in its frame settings.
+    for (int row = 0; row < 2; ++row) {
+        while (!live.canReadLine())
+            ASSERT_TRUE(live.waitForReadyRead(10000)) << "live printed no row";
+        live.readLine();
+    }
+    ::kill(pid_t(live.processId()), SIGKILL);
+    ASSERT_TRUE(live.waitForFinished());
+
+    const CliRun status = runCli({"status", "--port", m_sim.path(), "--type", kType});
+    EXPECT_EQ(status.exitCode, 0) << status.err.toStdString();
+    EXPECT_TRUE(status.out.contains("Name: " + kType)) << status.out.toStdString();
 }
 
 TEST(CliExitStatus, UsageAndFailure) {

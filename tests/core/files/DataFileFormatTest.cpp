@@ -3,6 +3,7 @@
 #include "core/files/DataFileFields.h"
 #include "support/core/FileSizeLimit.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -111,6 +112,61 @@ TEST(DataFileRead, SampleCountLimit) {
     // A count beyond the limit is refused before anything is allocated for it.
     EXPECT_EQ(parseDataFile("\"\"\n\"\"\n0\n2147483647\n").error, DataFileError::TooManySamples);
     EXPECT_EQ(parseDataFile("\"\"\n\"\"\n0\n2147483648\n").error, DataFileError::BadNumber);
+}
+
+// The file is read line by line, yet whether its texts are UTF-8 is decided over all of it.
+TEST(DataFileRead, EncodingIsTheWholeFilesAndAByteOrderMarkOnlyStartsIt) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString title;
+        QString recorder;
+    } cases[] = {
+        {"utf8", "\"T\xC2\xB0\"\n\"r\"\n0\n0\n", "T\u00B0", "r"},
+        {"byte order mark", "\xEF\xBB\xBF\"T\xC2\xB0\"\n\"r\"\n0\n0\n", "T\u00B0", "r"},
+        {"not UTF-8 after the last sample", "\"T\xC2\xB0\"\n\"r\"\n0\n0\n\xB0\n", "T\u00C2\u00B0",
+         "r"},
+        {"not UTF-8 in a later field", "\"T\xC2\xB0\"\n\"r\xB0\"\n0\n0\n", "T\u00C2\u00B0",
+         "r\u00B0"},
+        {"mark on a later line is a character", "\"T\"\n\"\xEF\xBB\xBFr\"\n0\n0\n", "T",
+         QStringLiteral("\uFEFFr")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DataFileReadResult read = parseDataFile(c.bytes);
+        ASSERT_TRUE(read.ok()) << dataFileErrorText(read).toStdString();
+        EXPECT_EQ(read.content.DataTitle, c.title);
+        EXPECT_EQ(read.content.RecorderName, c.recorder);
+    }
+}
+
+// Lines are read in blocks: a CR LF split between two of them is one line end, and a line
+// longer than a block is whole.
+TEST(DataFileRead, LinesAcrossReadBlocks) {
+    constexpr qsizetype kBlock = 64 * 1024;
+    for (const qsizetype titleLength : {kBlock - 3, kBlock - 2, 3 * kBlock + 5}) {
+        SCOPED_TRACE(titleLength);
+        QByteArray bytes = "\"" + QByteArray(titleLength, 'a') + "\"\r\n\"r\"\r\n0\r\n0\r\n";
+        QBuffer device(&bytes);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        const DataFileReadResult read = readDataFile(device);
+        ASSERT_TRUE(read.ok()) << dataFileErrorText(read).toStdString();
+        EXPECT_EQ(read.content.DataTitle.size(), titleLength);
+        EXPECT_EQ(read.content.RecorderName, QStringLiteral("r"));
+    }
+}
+
+// A count beyond the limit stops the reading there: the lines after it are never read.
+TEST(DataFileRead, ACountBeyondTheLimitIsRefusedWithoutReadingOn) {
+    QByteArray bytes = "\"t\"\n\"r\"\n1\n\"1\"\n\"T\"\n\"C\"\n40000\n";
+    const qint64 refusedAt = bytes.size();
+    bytes += QByteArray(1 << 20, 'x');
+    QBuffer device(&bytes);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    const DataFileReadResult read = readDataFile(device);
+    EXPECT_EQ(read.error, DataFileError::TooManySamples);
+    EXPECT_EQ(read.line, 7);
+    EXPECT_LE(device.pos(), refusedAt + 64 * 1024); // what a buffered read may take ahead
 }
 
 TEST(DataFileFields, MeasurementTexts) {
