@@ -4,8 +4,8 @@
 #include "OutputForm.h"
 
 #include "core/archive/ArchiveTarget.h"
+#include "core/state/DateTimeText.h"
 
-#include <QDateTime>
 #include <QRegularExpression>
 
 namespace korvalo::cli::archive {
@@ -38,14 +38,10 @@ std::optional<QString> archiveTimeOption(const QString& text, bool endOfDay) {
     if (trimmed.isEmpty())
         return QString();
     static const QRegularExpression dateOnly(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    static const QRegularExpression dateTime(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
     QString full = trimmed;
     if (dateOnly.match(trimmed).hasMatch())
         full += endOfDay ? QStringLiteral(" 23:59:59") : QStringLiteral(" 00:00:00");
-    else if (!dateTime.match(trimmed).hasMatch())
-        return std::nullopt;
-    if (!QDateTime::fromString(full, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid())
+    if (!parseDateTimeText(full))
         return std::nullopt;
     return full;
 }

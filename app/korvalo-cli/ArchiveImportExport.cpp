@@ -8,7 +8,7 @@
 #include "core/files/DataFile.h"
 #include "core/files/export/ExportFormat.h"
 #include "core/state/Statistics.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 
 #include <QFileInfo>
 
@@ -25,7 +25,7 @@ int runImport(Archive& archive, const QStringList& files) {
         }
         const ArchiveSeries series = seriesFromDataset(viewOf(read.content), QStringLiteral("file"),
                                                        QFileInfo(file).fileName());
-        if (series.samples.empty()) {
+        if (series.isEmpty()) {
             printLine(stderr, QStringLiteral("%1: holds no samples").arg(file));
             continue;
         }
@@ -33,6 +33,13 @@ int runImport(Archive& archive, const QStringList& files) {
         if (!report) {
             printLine(stderr, QStringLiteral("%1: %2").arg(file, archive.errorText()));
             exitCode = kExitFailure;
+            continue;
+        }
+        if (report->repeated) {
+            printLine(stdout, QStringLiteral("%1: imported again: series %2 holds its %3 records")
+                                  .arg(file)
+                                  .arg(report->seriesId)
+                                  .arg(report->samples));
             continue;
         }
         printLine(stdout, QStringLiteral("%1: series %2, %3 records, %4 new, %5 already stored, "

@@ -323,6 +323,11 @@ bool Archive::runMigrations() {
             }
         }
     }
+    // The rows stored before import entries held them go into the chain once.
+    if (*current < kFirstSchemaWithWholeEntries && !appendMigratedEntry()) {
+        rollback();
+        return false;
+    }
     if (!commit())
         return false;
     m_schemaVersion = kArchiveSchemaVersion;

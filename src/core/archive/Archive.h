@@ -19,6 +19,8 @@
 
 namespace korvalo {
 
+struct StoredSeriesRow;
+
 enum class ArchiveState {
     Closed,
     Ready,
@@ -30,10 +32,11 @@ enum class ArchiveState {
 struct ImportReport {
     qint64 seriesId = 0;
     qint64 recorderId = 0;
-    int samples = 0;    // in the series
-    int stored = 0;     // new in the archive
-    int duplicates = 0; // already stored with the same value
-    int conflicts = 0;  // already stored with another value: kept in sample_conflicts
+    int samples = 0;       // in the series
+    int stored = 0;        // new in the archive
+    int duplicates = 0;    // already stored with the same value
+    int conflicts = 0;     // already stored with another value: kept in sample_conflicts
+    bool repeated = false; // the archive held these records already, as series seriesId
 };
 
 struct RecorderRow {
@@ -188,10 +191,12 @@ private:
     bool ensureWritable();
     bool appendAuditInTransaction(const QString& kind, const QJsonObject& details);
     std::optional<qint64> upsertRecorder(const ArchiveSeries& series, const QString& now);
-    bool insertSamples(const std::vector<const ArchiveSample*>& rows, qint64 recorderId,
-                       qint64 seriesId);
+    bool insertSamples(const QByteArray& storedRecords, const std::vector<bool>& fresh,
+                       qint64 recorderId, qint64 seriesId);
+    bool appendMigratedEntry();
     bool insertConflicts(const std::vector<ConflictRow>& rows, qint64 recorderId);
     void verifySeries(VerifyReport& report);
+    void verifySamples(VerifyReport& report, const std::vector<StoredSeriesRow>& rows);
     void verifyAuditChain(VerifyReport& report);
     void problem(VerifyReport& report, const QString& text,
                  VerifyProblemKind kind = VerifyProblemKind::Changed);

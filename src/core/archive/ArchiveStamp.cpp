@@ -1,14 +1,14 @@
 #include "core/archive/ArchiveStamp.h"
 
 #include "core/archive/Archive.h"
+#include "core/archive/DatasetDigest.h"
 
 #include <QFileInfo>
 
 namespace korvalo {
 
 QString datasetRecordsSha256(const DatasetView& dataset) {
-    // The archive's own encoding, so the digest is the one its import stores for this data.
-    return recordsDigest(encodeRecords(seriesFromDataset(dataset, QString(), QString()).samples));
+    return datasetSha256(dataset);
 }
 
 StampLookup lookUpOutputStamp(const ArchiveTarget& target, const DatasetView& dataset,

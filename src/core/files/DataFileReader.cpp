@@ -2,6 +2,7 @@
 
 #include "core/files/DataFileFields.h"
 #include "core/files/DataFileLines.h"
+#include "core/state/User.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/link/DownloadRun.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 
 #include <QString>
 

@@ -4,6 +4,7 @@
 #include "core/files/DataFile.h"
 #include "core/files/DataFileFields.h"
 #include "core/realtime/LiveSheets.h"
+#include "core/state/DateTimeText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -186,8 +187,7 @@ std::optional<JournalRecovery> recoverLiveJournal(const QString& folder,
     const auto contents = LiveJournal::read(path);
     if (!contents) {
         recovery.unreadable = true;
-        const QString aside = path + QStringLiteral(".unreadable-") +
-                              localNow.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+        const QString aside = path + QStringLiteral(".unreadable-") + fileNameTimeText(localNow);
         if (QFile::rename(path, aside))
             recovery.setAsidePath = aside;
         recovery.error =
@@ -207,7 +207,7 @@ std::optional<JournalRecovery> recoverLiveJournal(const QString& folder,
         chunk.values.assign(all.values.begin() + first, all.values.begin() + last);
         QString name = onlineRecordFileNameForTime(chunk.times.front());
         if (name.isEmpty())
-            name = onlineRecordFileName(QDateTime::currentDateTime());
+            name = onlineRecordFileName(localNow);
         const QString target = freeRecordPath(folder, name);
         if (!writeOnlineRecordFile(target, contents->header, chunk).ok()) {
             recovery.error =

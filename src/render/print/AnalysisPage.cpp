@@ -1,6 +1,7 @@
 #include "render/print/AnalysisPage.h"
 
 #include "core/print/PrintUnits.h"
+#include "core/state/User.h"
 #include "render/print/StampLines.h"
 
 #include <QPagedPaintDevice>

@@ -5,6 +5,7 @@
 #include "core/print/PrintText.h"
 #include "core/print/PrintUnits.h"
 #include "core/print/TextBoxes.h"
+#include "core/state/User.h"
 #include "render/print/ColumnDecimation.h"
 #include "render/print/StampLines.h"
 

@@ -91,7 +91,7 @@ void ArchiveService::report(const QString& text) {
 }
 
 void ArchiveService::submit(ArchiveSeries series) {
-    if (!m_enabled || series.samples.empty())
+    if (!m_enabled || series.isEmpty())
         return;
     if (ArchiveWriter* w = writer())
         w->submit(std::move(series));
@@ -115,8 +115,12 @@ void ArchiveService::archiveDownload(const DatasetView& dataset, const QString& 
     audit(QStringLiteral("download"), downloadAuditDetails(dataset, port, segmentFrom, segmentTo));
 }
 
-void ArchiveService::archiveFile(const DatasetView& dataset, const QString& path) {
-    submit(seriesFromDataset(dataset, QStringLiteral("file"), QFileInfo(path).fileName()));
+void ArchiveService::archiveFile(const DatasetView& dataset, const QString& path,
+                                 const QString& kind) {
+    ArchiveSeries series =
+        seriesFromDataset(dataset, QStringLiteral("file"), QFileInfo(path).fileName());
+    series.repeatKind = kind;
+    submit(std::move(series));
 }
 
 OnlineArchive* ArchiveService::recording(const QString& recordingStart) {

@@ -38,8 +38,9 @@ public:
 
     void archiveDownload(const DatasetView& dataset, const QString& port, int segmentFrom,
                          int segmentTo);
-    // A file opened into the dataset or saved from it.
-    void archiveFile(const DatasetView& dataset, const QString& path);
+    // A file opened into the dataset or saved from it; kind names the audit entry ("opened",
+    // "saved") when the archive holds its records already.
+    void archiveFile(const DatasetView& dataset, const QString& path, const QString& kind);
     // One polled sample of the online recording that began at recordingStart: its values are
     // the recorder's newest at once; the samples go in one series per chunk of
     // recording_chunk_minutes, kept until then in a journal in folder.

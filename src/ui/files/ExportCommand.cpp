@@ -10,7 +10,7 @@
 
 #include "core/files/StripExtension.h"
 #include "core/files/export/ExportFormat.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 #include "platform/Dialogs.h"
 #include "ui/shell/AppServices.h"
 #include "ui/shell/frmmdi.h"

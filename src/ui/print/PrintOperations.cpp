@@ -4,6 +4,7 @@
 #include "core/archive/ArchiveEvents.h"
 #include "core/archive/AuditChain.h"
 #include "core/history/ChartScale.h"
+#include "core/state/User.h"
 #include "platform/Dialogs.h"
 #include "ui/history/frmdisplay.h"
 #include "ui/print/PrinterChoice.h"

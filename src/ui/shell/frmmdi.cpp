@@ -293,7 +293,7 @@ void frmmdi::createStatusBar() {
 }
 
 void frmmdi::tick() {
-    setStatusPanel(3, dateTimeText(QDateTime::currentDateTime()));
+    setStatusPanel(3, dateTimeText(m_services.localNow()));
 }
 
 void frmmdi::applyCommandEvent(CommandEvent event) {

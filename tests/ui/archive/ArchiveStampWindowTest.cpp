@@ -2,6 +2,7 @@
 // closes an export of archived data when the archive's section says stamp_outputs=true.
 #include "core/archive/Archive.h"
 #include "core/archive/ArchiveStamp.h"
+#include "core/archive/AuditChain.h"
 #include "support/core/ExportDataset.h"
 #include "support/ui/ScriptedDialogs.h"
 #include "ui/archive/ArchiveService.h"
@@ -74,7 +75,7 @@ protected:
 
 TEST_F(ArchiveStampWindow, AnExportOfAnArchivedFileEndsWithTheStamp) {
     // Handed to the writer just before: the look-up lets the writer finish first.
-    m_main->archive().archiveFile(viewOf(user()), QStringLiteral("cold.vrd"));
+    m_main->archive().archiveFile(viewOf(user()), QStringLiteral("cold.vrd"), audit::kOpened);
     const QStringList lines = exportedLines();
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[lines.size() - 2],
@@ -97,7 +98,7 @@ TEST_F(ArchiveStampWindow, AnExportOfAnArchivedFileEndsWithTheStamp) {
 }
 
 TEST_F(ArchiveStampWindow, DataTheArchiveDoesNotHoldOrStampingOffLeavesTheExportAsItWas) {
-    m_main->archive().archiveFile(viewOf(user()), QStringLiteral("cold.vrd"));
+    m_main->archive().archiveFile(viewOf(user()), QStringLiteral("cold.vrd"), audit::kOpened);
     m_stamp = false;
     EXPECT_THAT(exportedLines().join('\n').toStdString(), ::testing::Not(HasSubstr("SHA-256")));
     m_stamp = true;
@@ -115,7 +116,7 @@ TEST_F(ArchiveStampWindow, TheAuditViewShowsTheHeadAndCopiesItsAnchor) {
         EXPECT_THAT(view.findChild<QLabel*>(QStringLiteral("chainHead"))->text().toStdString(),
                     HasSubstr("none (the audit log is empty"));
     }
-    m_main->archive().archiveFile(viewOf(user()), QStringLiteral("cold.vrd"));
+    m_main->archive().archiveFile(viewOf(user()), QStringLiteral("cold.vrd"), audit::kOpened);
     m_main->archive().audit(QStringLiteral("link"), {{QStringLiteral("port"), "COM1"}});
     m_main->archive().waitUntilTried();
     const QString head = headLine();

@@ -1,6 +1,7 @@
 #include "core/files/export/CsvTable.h"
 
 #include "core/files/export/ExportText.h"
+#include "core/state/User.h"
 
 #include <charconv>
 

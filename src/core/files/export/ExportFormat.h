@@ -3,7 +3,7 @@
 #include "core/archive/OutputStamp.h"
 #include "core/files/AtomicFileWriter.h"
 #include "core/files/export/ExportProgress.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "core/archive/OutputStamp.h"
 #include "core/files/AtomicFileWriter.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 
 #include <QByteArray>
 #include <QString>

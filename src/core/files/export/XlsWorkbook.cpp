@@ -4,6 +4,7 @@
 #include "core/files/export/CompoundFile.h"
 #include "core/files/export/ExportText.h"
 #include "core/files/export/LittleEndian.h"
+#include "core/state/User.h"
 
 #include <algorithm>
 #include <cmath>
