@@ -5,6 +5,7 @@
 
 #include "core/archive/ArchiveStamp.h"
 #include "core/archive/AuditChain.h"
+#include "core/archive/DatasetDigest.h"
 #include "core/files/DataFile.h"
 #include "core/files/export/ExportFormat.h"
 #include "core/state/Statistics.h"
@@ -114,8 +115,7 @@ int runExport(Archive& archive, const QCommandLineParser& parser) {
     // The range was read out of this archive: it is archived data, stamped as such.
     OutputStamp stamp;
     if (!toDataFile) {
-        const StampLookup found =
-            lookUpOutputStamp(archive, datasetRecordsSha256(viewOf(data)), true);
+        const StampLookup found = lookUpOutputStamp(archive, datasetSha256(viewOf(data)), true);
         if (!found.problem.isEmpty())
             printLine(stderr, QStringLiteral("korvalo-cli archive: %1; the export is not stamped")
                                   .arg(found.problem));

@@ -7,10 +7,6 @@
 
 namespace korvalo {
 
-QString datasetRecordsSha256(const DatasetView& dataset) {
-    return datasetSha256(dataset);
-}
-
 StampLookup lookUpOutputStamp(const ArchiveTarget& target, const DatasetView& dataset,
                               bool fromArchive) {
     if (!target.stampOutputs || dataset.SampleCount < 1)
@@ -20,7 +16,7 @@ StampLookup lookUpOutputStamp(const ArchiveTarget& target, const DatasetView& da
     Archive archive(target);
     if (!archive.open(ArchiveAccess::ReadOnly))
         return {{}, archive.errorText()};
-    return lookUpOutputStamp(archive, datasetRecordsSha256(dataset), fromArchive);
+    return lookUpOutputStamp(archive, datasetSha256(dataset), fromArchive);
 }
 
 StampLookup lookUpOutputStamp(Archive& archive, const QString& dataSha256, bool fromArchive) {

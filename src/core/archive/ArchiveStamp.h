@@ -12,10 +12,6 @@ namespace korvalo {
 
 class Archive;
 
-// The SHA-256 of a dataset's records in the form a series stores them: equal to the
-// records_sha256 of the series an import of this dataset stores.
-QString datasetRecordsSha256(const DatasetView& dataset);
-
 struct StampLookup {
     OutputStamp stamp; // empty: write the output as it is
     QString problem;   // why an output that should be stamped is not (the archive failed)

@@ -4,6 +4,7 @@
 #include "core/archive/ArchiveStamp.h"
 #include "core/archive/ArchiveWriter.h"
 #include "core/archive/AuditChain.h"
+#include "core/archive/DatasetDigest.h"
 #include "core/archive/RecordingChunkSetting.h"
 #include "core/realtime/OnlineArchive.h"
 #include "ui/shell/frmmdi.h"
@@ -208,7 +209,7 @@ int ArchiveService::recoverOnlineRecordings(const QString& folder) {
 }
 
 void ArchiveService::noteOpenedFromArchive(const DatasetView& dataset) {
-    m_openedFromArchive = datasetRecordsSha256(dataset);
+    m_openedFromArchive = datasetSha256(dataset);
 }
 
 OutputStamp ArchiveService::outputStamp(const DatasetView& dataset) {
@@ -218,7 +219,7 @@ OutputStamp ArchiveService::outputStamp(const DatasetView& dataset) {
     if (m_writer)
         m_writer->waitUntilTried();
     const bool fromArchive =
-        !m_openedFromArchive.isEmpty() && datasetRecordsSha256(dataset) == m_openedFromArchive;
+        !m_openedFromArchive.isEmpty() && datasetSha256(dataset) == m_openedFromArchive;
     const StampLookup found = lookUpOutputStamp(*choice.target, dataset, fromArchive);
     if (!found.problem.isEmpty())
         m_main.setStatusPanel(1, QStringLiteral("Output not stamped: %1").arg(found.problem));

@@ -6,6 +6,7 @@
 #include "support/core/PdfText.h"
 
 #include "core/archive/ArchiveStamp.h"
+#include "core/archive/DatasetDigest.h"
 #include "core/print/ReportLayout.h"
 
 #include <gmock/gmock.h>
@@ -178,7 +179,7 @@ TEST_P(ArchiveAnchorCli, OutputsOfArchivedDataCloseWithTheStamp) {
     const QString input = dataFile("a.vrd", 0, 29);
     const QString notArchived = dataFile("b.vrd", 0, 28);
     ASSERT_EQ(runCli({"archive", "import", input}).exitCode, 0);
-    const QString digest = datasetRecordsSha256(viewOf(memoryDownload(0, 29)));
+    const QString digest = datasetSha256(viewOf(memoryDownload(0, 29)));
     const QString dataLine = QStringLiteral("Data SHA-256: ") + digest;
 
     // Off (the default): each output is the one written without any archive.

@@ -4,6 +4,7 @@
 #include "support/archive/ArchiveTestData.h"
 
 #include "core/archive/ArchiveStamp.h"
+#include "core/archive/DatasetDigest.h"
 
 #include <gmock/gmock.h>
 
@@ -159,7 +160,7 @@ TEST_P(ArchiveAnchors, OutputsOfArchivedDataAreStampedWhenTheArchiveSaysSo) {
     ASSERT_TRUE(archive.open());
     const std::optional<ArchiveAnchor> head = archive.headAnchor();
     ASSERT_TRUE(head);
-    const QString digest = datasetRecordsSha256(viewOf(held));
+    const QString digest = datasetSha256(viewOf(held));
 
     const StampLookup found = lookUpOutputStamp(stamping, viewOf(held));
     EXPECT_EQ(found.problem, QString());
@@ -174,8 +175,8 @@ TEST_P(ArchiveAnchors, OutputsOfArchivedDataAreStampedWhenTheArchiveSaysSo) {
     EXPECT_TRUE(lookUpOutputStamp(stamping, viewOf(other)).stamp.isEmpty());
     EXPECT_TRUE(lookUpOutputStamp(backend->target(), viewOf(held)).stamp.isEmpty());
     // A range read out of the archive is archived data, whatever series it spans.
-    const StampLookup range = lookUpOutputStamp(archive, datasetRecordsSha256(viewOf(other)), true);
-    EXPECT_EQ(range.stamp.dataSha256, datasetRecordsSha256(viewOf(other)));
+    const StampLookup range = lookUpOutputStamp(archive, datasetSha256(viewOf(other)), true);
+    EXPECT_EQ(range.stamp.dataSha256, datasetSha256(viewOf(other)));
     EXPECT_EQ(range.stamp.anchor, anchorLine(*head));
 }
 

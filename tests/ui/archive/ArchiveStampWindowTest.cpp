@@ -3,6 +3,7 @@
 #include "core/archive/Archive.h"
 #include "core/archive/ArchiveStamp.h"
 #include "core/archive/AuditChain.h"
+#include "core/archive/DatasetDigest.h"
 #include "support/core/ExportDataset.h"
 #include "support/ui/ScriptedDialogs.h"
 #include "ui/archive/ArchiveService.h"
@@ -79,7 +80,7 @@ TEST_F(ArchiveStampWindow, AnExportOfAnArchivedFileEndsWithTheStamp) {
     const QStringList lines = exportedLines();
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[lines.size() - 2],
-              QStringLiteral("Data SHA-256: ") + datasetRecordsSha256(viewOf(user())));
+              QStringLiteral("Data SHA-256: ") + datasetSha256(viewOf(user())));
     // The export's own audit entry comes after the anchor it carries.
     m_main->archive().waitUntilTried();
     Archive archive(target());
@@ -92,7 +93,7 @@ TEST_F(ArchiveStampWindow, AnExportOfAnArchivedFileEndsWithTheStamp) {
     EXPECT_EQ(entries->back().kind, QStringLiteral("export"));
     // The printouts ask the same through the services the main window hands its windows.
     const OutputStamp forPrint = m_main->services().outputStamp();
-    EXPECT_EQ(forPrint.dataSha256, datasetRecordsSha256(viewOf(user())));
+    EXPECT_EQ(forPrint.dataSha256, datasetSha256(viewOf(user())));
     EXPECT_EQ(forPrint.anchor,
               anchorLine({entries->back().id, entries->back().hash, entries->back().time}));
 }
