@@ -38,7 +38,7 @@ frmaudit::frmaudit(Archive& archive, QWidget* parent) : QDialog(parent), m_archi
     head->addWidget(m_head, 1);
     auto* copy = new QPushButton(QStringLiteral("Copy anchor"), this);
     copy->setObjectName(QStringLiteral("copyAnchor"));
-    connect(copy, &QPushButton::clicked, this, &frmaudit::copyAnchorClick);
+    connect(copy, &QPushButton::clicked, this, &frmaudit::copyAnchor_Click);
     head->addWidget(copy);
     layout->addLayout(head);
     if (const std::optional<ArchiveAnchor> anchor = m_archive.headAnchor()) {
@@ -57,7 +57,7 @@ frmaudit::frmaudit(Archive& archive, QWidget* parent) : QDialog(parent), m_archi
     QPushButton* verify =
         buttons->addButton(QStringLiteral("Verify"), QDialogButtonBox::ActionRole);
     verify->setObjectName(QStringLiteral("verify"));
-    connect(verify, &QPushButton::clicked, this, &frmaudit::verifyClick);
+    connect(verify, &QPushButton::clicked, this, &frmaudit::verify_Click);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
@@ -78,7 +78,7 @@ frmaudit::frmaudit(Archive& archive, QWidget* parent) : QDialog(parent), m_archi
     m_entries->scrollToBottom();
 }
 
-void frmaudit::verifyClick() {
+void frmaudit::verify_Click() {
     const VerifyReport report = m_archive.verify();
     m_result->setText(report.ok
                           ? QStringLiteral("Unchanged: %1 series, %2 samples and %3 audit entries "
@@ -90,7 +90,7 @@ void frmaudit::verifyClick() {
                           : QStringLiteral("Changed: ") + report.firstProblem);
 }
 
-void frmaudit::copyAnchorClick() {
+void frmaudit::copyAnchor_Click() {
     if (!m_anchor.isEmpty())
         QGuiApplication::clipboard()->setText(m_anchor);
 }

@@ -17,9 +17,9 @@ class frmaudit : public QDialog {
 public:
     frmaudit(Archive& archive, QWidget* parent);
 
-    void verifyClick();
+    void verify_Click();
     // Puts the head's anchor line on the clipboard.
-    void copyAnchorClick();
+    void copyAnchor_Click();
     QTableWidget* entryList() const { return m_entries; }
     QString verifyText() const;
     // The anchor line shown, empty while the log is empty.

@@ -134,7 +134,7 @@ TEST_F(ArchiveStampWindow, TheAuditViewShowsTheHeadAndCopiesItsAnchor) {
     QGuiApplication::clipboard()->clear();
     copy->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), head);
-    view.verifyClick();
+    view.verify_Click();
     screenshot(view, QStringLiteral("audit-head.png"));
 }
 
