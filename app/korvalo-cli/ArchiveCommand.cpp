@@ -76,7 +76,8 @@ namespace {
 
 void declareArchive(QCommandLineParser& parser) {
     parser.addPositionalArgument(QStringLiteral("ACTION"),
-                                 QStringLiteral("import, list, export, verify, audit or migrate."));
+                                 QStringLiteral("import, list, export, verify, audit, anchor or "
+                                                "migrate."));
     parser.addPositionalArgument(QStringLiteral("FILE.vrd"),
                                  QStringLiteral("import: the data files to take in."),
                                  QStringLiteral("[FILE.vrd...]"));
@@ -106,6 +107,7 @@ void declareArchive(QCommandLineParser& parser) {
     parser.addOption({QStringLiteral("since"),
                       QStringLiteral("audit: entries from this time on, in UTC."),
                       QStringLiteral("YYYY-MM-DD[ HH:MM:SS]")});
+    declareAnchorOptions(parser);
 }
 
 int runArchive(const QCommandLineParser& parser) {
@@ -115,7 +117,8 @@ int runArchive(const QCommandLineParser& parser) {
     const QString action = args.takeFirst();
     static const QStringList kActions = {QStringLiteral("import"), QStringLiteral("list"),
                                          QStringLiteral("export"), QStringLiteral("verify"),
-                                         QStringLiteral("audit"),  QStringLiteral("migrate")};
+                                         QStringLiteral("audit"),  QStringLiteral("anchor"),
+                                         QStringLiteral("migrate")};
     if (!kActions.contains(action))
         return usageError("archive", QStringLiteral("unknown action '%1'").arg(action));
     if (action == QLatin1String("import") && args.isEmpty())
@@ -129,6 +132,13 @@ int runArchive(const QCommandLineParser& parser) {
             return refused;
 
     int exitCode = kExitOk;
+    const bool anchorsGiven =
+        parser.isSet(QStringLiteral("anchor")) || parser.isSet(QStringLiteral("anchors"));
+    if (anchorsGiven && action != QLatin1String("verify"))
+        return usageError("archive", QStringLiteral("--anchor and --anchors are for verify"));
+    const std::optional<std::vector<ArchiveAnchor>> anchors = readAnchorOptions(parser, exitCode);
+    if (!anchors)
+        return exitCode;
     // export reads read-only too: its audit entry makes the connection a writing one.
     const ArchiveUse use = action == QLatin1String("migrate")  ? ArchiveUse::Migrate
                            : action == QLatin1String("import") ? ArchiveUse::Write
@@ -144,9 +154,11 @@ int runArchive(const QCommandLineParser& parser) {
     if (action == QLatin1String("export"))
         return runExport(*opened, parser);
     if (action == QLatin1String("verify"))
-        return runVerify(*opened);
+        return runVerify(*opened, *anchors);
     if (action == QLatin1String("audit"))
         return runAudit(*opened, parser);
+    if (action == QLatin1String("anchor"))
+        return runAnchor(*opened);
     return runMigrate(*opened);
 }
 
@@ -156,8 +168,9 @@ const CliRegistration registration(
      "list [--recorder TITLE [--type NAME]] [--archive PATH|NAME]\n"
      "export --recorder TITLE [--type NAME] [--from T] [--to T] -o OUT|- "
      "[--format vrd|txt|doc|xls|csv] [--archive PATH|NAME]\n"
-     "verify [--archive PATH|NAME]\n"
+     "verify [--anchor LINE]... [--anchors FILE] [--archive PATH|NAME]\n"
      "audit [--since T] [--archive PATH|NAME]\n"
+     "anchor [--archive PATH|NAME]\n"
      "migrate [--archive PATH|NAME]",
      "Keep data files in the archive, find and export what it holds, check that nothing in it "
      "was changed.",

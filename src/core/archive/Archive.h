@@ -4,6 +4,7 @@
 // or writes it. An Archive belongs to the thread that made it: Qt SQL connections cannot be
 // shared between threads.
 
+#include "core/archive/ArchiveAnchors.h"
 #include "core/archive/ArchiveSeries.h"
 #include "core/archive/ArchiveTarget.h"
 #include "core/archive/AuditChain.h"
@@ -107,6 +108,7 @@ struct VerifyReport {
     int seriesChecked = 0;
     qint64 samplesChecked = 0;
     int auditEntriesChecked = 0;
+    int anchorsChecked = 0;
     std::vector<ConflictRow> conflicts;
 };
 
@@ -159,6 +161,14 @@ public:
     // Recomputes every series' digest, checks every sample against the records and walks
     // the audit chain.
     VerifyReport verify();
+    // The newest audit entry as an anchor; empty (errorText() says why) when the log is empty
+    // or cannot be read.
+    std::optional<ArchiveAnchor> headAnchor();
+    // Adds a problem for each anchor whose entry is gone or differs from it.
+    void verifyAnchors(VerifyReport& report, const std::vector<ArchiveAnchor>& anchors);
+    // Whether a series with these records (their SHA-256) is stored; empty when it cannot be
+    // read.
+    std::optional<bool> holdsRecords(const QString& recordsSha256);
 
     // The connection itself, for tests that change the database by hand.
     QSqlDatabase database() const;

@@ -91,10 +91,10 @@ frmarchive::frmarchive(frmmdi& main) : QDialog(&main), m_main(main) {
     QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
     close->setObjectName(QStringLiteral("closeArchive"));
     connect(m_open, &QPushButton::clicked, this, [this] {
-        if (openClick())
+        if (open_Click())
             accept();
     });
-    connect(audit, &QPushButton::clicked, this, &frmarchive::auditClick);
+    connect(audit, &QPushButton::clicked, this, &frmarchive::audit_Click);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
 
@@ -172,7 +172,7 @@ QString frmarchive::toText() const {
     return dateTimeText(m_to->dateTime());
 }
 
-bool frmarchive::openClick() {
+bool frmarchive::open_Click() {
     Dialogs& dialogs = *m_main.services().dialogs;
     const int row = m_recorders->currentRow();
     if (!m_archive || row < 0 || row >= static_cast<int>(m_recorderRows.size()))
@@ -212,6 +212,7 @@ bool frmarchive::openClick() {
 
     // As a download ends: the dataset, the historical window, the dataset's commands.
     copyIntoRecord(range->content, user());
+    m_main.archive().noteOpenedFromArchive(viewOf(range->content));
     m_main.unloadHistoryWindow();
     m_main.loadHistoryWindow();
     m_main.applyCommandEvent(CommandEvent::ReadDataSucceeded);
@@ -232,7 +233,7 @@ bool frmarchive::openClick() {
     return true;
 }
 
-void frmarchive::auditClick() {
+void frmarchive::audit_Click() {
     if (!m_archive)
         return;
     frmaudit view(*m_archive, this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/archive/ArchiveTarget.h"
+#include "core/archive/OutputStamp.h"
 #include "core/link/LinkSession.h"
 #include "ui/link/PortDialogChoice.h"
 
@@ -58,6 +59,9 @@ struct AppServices {
     // Hands an audit entry to the archive; the main window sets it to its archive (empty:
     // no archive, the entry is dropped).
     std::function<void(const QString& kind, const QJsonObject& details)> audit;
+    // The stamp that closes a printout or an export of the dataset now loaded; the main window
+    // asks its archive (empty: no stamp).
+    std::function<OutputStamp()> outputStamp;
 };
 
 } // namespace korvalo
