@@ -6,9 +6,12 @@
 #include "core/archive/Archive.h"
 #include "core/archive/ArchiveDamage.h"
 #include "core/archive/ArchiveSeries.h"
+#include "core/archive/ArchiveWriter.h"
+#include "support/PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -75,7 +78,7 @@ void BM_ImportFullDownloadSqlite(benchmark::State& state) {
         if (!importTimed(state, archive))
             return;
     }
-    state.counters["samples"] = static_cast<double>(download().samples.size());
+    state.counters["samples"] = static_cast<double>(kMaxSamples) * kUsedChannels;
 }
 BENCHMARK(BM_ImportFullDownloadSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -136,7 +139,7 @@ void BM_ImportFullDownloadPostgresql(benchmark::State& state) {
         if (!importTimed(state, archive))
             return;
     }
-    state.counters["samples"] = static_cast<double>(download().samples.size());
+    state.counters["samples"] = static_cast<double>(kMaxSamples) * kUsedChannels;
 }
 BENCHMARK(BM_ImportFullDownloadPostgresql)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -217,6 +220,162 @@ void BM_OpenOneRecordersMonth(benchmark::State& state) {
     state.counters["times"] = samples;
 }
 BENCHMARK(BM_OpenOneRecordersMonth)->Unit(benchmark::kMillisecond);
+
+// What archiving an opened full file (30001 x 4) costs in memory above the dataset the window
+// holds anyway: the series made from the dataset, handed to the writer's thread as the window
+// hands it, and its import into a new SQLite file.
+void BM_ArchiveOpenedFullFileMemory(benchmark::State& state) {
+    DataFileContent content;
+    content.DataTitle = QStringLiteral("Cold room 3");
+    content.RecorderName = QStringLiteral("TH-42");
+    content.ChannelCount = kUsedChannels;
+    for (int c = 0; c < kUsedChannels; ++c)
+        content.ChannelInfo[static_cast<size_t>(c)] = {
+            QString::number(c + 1), QStringLiteral("T"), QStringLiteral("C"), {}};
+    const QDateTime start(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
+    for (int i = 0; i < kMaxSamples; ++i) {
+        content.SampleTime.push_back(start.addSecs(60LL * i).toString("yyyy-MM-dd HH:mm:ss"));
+        std::array<float, kChannelSlots> values{};
+        for (int c = 0; c < kUsedChannels; ++c)
+            values[static_cast<size_t>(c)] =
+                20.0F + static_cast<float>(c) + static_cast<float>(i % 250) / 10.0F;
+        content.SampleValue.push_back(values);
+    }
+    content.SampleCount = kMaxSamples;
+    long peakKiB = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        ArchiveTarget target;
+        target.path = folder.filePath(QStringLiteral("memory.sqlite"));
+        ArchiveWriter writer(target);
+        QString failure;
+        QObject::connect(&writer, &ArchiveWriter::failed,
+                         [&failure](const QString& message, int) { failure = message; });
+        // The writer opens its archive before the measured step, as the window's has.
+        writer.submitAudit(QStringLiteral("link"), {});
+        writer.waitUntilTried();
+        bench::resetPeakMemory();
+        const long baseline = bench::statusKiB("VmRSS");
+        state.ResumeTiming();
+        writer.submit(
+            seriesFromDataset(viewOf(content), QStringLiteral("file"), QStringLiteral("full.vrd")));
+        writer.waitUntilTried();
+        QCoreApplication::processEvents();
+        if (!failure.isEmpty()) {
+            state.SkipWithError(failure.toUtf8().constData());
+            return;
+        }
+        peakKiB = std::max(peakKiB, bench::peakAboveKiB(baseline));
+    }
+    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+}
+BENCHMARK(BM_ArchiveOpenedFullFileMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Archives for verify, filled through imports so every series, entry and sample is as the
+// program writes them: recorders x times (every 2 minutes) x 4 channels, each recorder's times
+// in downloads of 30000.
+constexpr int kTimesPerDownload = 30000;
+
+ArchiveSeries downloadOf(int recorder, int first, int count) {
+    DataFileContent content;
+    content.DataTitle = QStringLiteral("Room %1").arg(recorder);
+    content.RecorderName = QStringLiteral("TH-42");
+    content.ChannelCount = kUsedChannels;
+    for (int c = 0; c < kUsedChannels; ++c)
+        content.ChannelInfo[static_cast<size_t>(c)] = {
+            QString::number(c + 1), QStringLiteral("T"), QStringLiteral("C"), {}};
+    const QDateTime start(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC);
+    for (int i = first; i < first + count; ++i) {
+        content.SampleTime.push_back(start.addSecs(120LL * i).toString("yyyy-MM-dd HH:mm:ss"));
+        std::array<float, kChannelSlots> values{};
+        for (int c = 0; c < kUsedChannels; ++c)
+            values[static_cast<size_t>(c)] = 20.0F + static_cast<float>((i + c) % 100) / 10.0F;
+        content.SampleValue.push_back(values);
+    }
+    content.SampleCount = count;
+    return seriesFromDataset(viewOf(content), QStringLiteral("download"), QStringLiteral("COM1"));
+}
+
+bool fillThroughImports(Archive& archive, int recorders, int timesPerRecorder, QString& error) {
+    for (int r = 1; r <= recorders; ++r) {
+        for (int first = 0; first < timesPerRecorder; first += kTimesPerDownload) {
+            if (!archive.importSeries(
+                    downloadOf(r, first, std::min(kTimesPerDownload, timesPerRecorder - first)))) {
+                error = archive.errorText();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void runVerify(benchmark::State& state, Archive& archive) {
+    qint64 samples = 0;
+    for (auto _ : state) {
+        const VerifyReport report = archive.verify();
+        if (!report.ok) {
+            state.SkipWithError(report.firstProblem.toUtf8().constData());
+            return;
+        }
+        samples = report.samplesChecked;
+    }
+    state.counters["samples"] = static_cast<double>(samples);
+}
+
+// 10 recorders x 250000 times x 4 channels on SQLite: 10 million samples, 90 series; made once
+// (a few minutes) and kept in the temporary folder.
+void BM_VerifyTenMillionSamplesSqlite(benchmark::State& state) {
+    ArchiveTarget target;
+    target.path = QDir::temp().filePath(QStringLiteral("korvalo-bench-verify-10M-v4.sqlite"));
+    const QString building = target.path + QStringLiteral(".part");
+    if (!QFile::exists(target.path)) {
+        QFile::remove(building);
+        ArchiveTarget partial;
+        partial.path = building;
+        QString error;
+        {
+            Archive archive(partial);
+            if (!archive.open() || !fillThroughImports(archive, 10, 250000, error)) {
+                state.SkipWithError((error + archive.errorText()).toUtf8().constData());
+                return;
+            }
+        }
+        QFile::remove(building + QStringLiteral("-wal"));
+        QFile::remove(building + QStringLiteral("-shm"));
+        QFile::rename(building, target.path);
+    }
+    Archive archive(target);
+    if (!archive.open()) {
+        state.SkipWithError(archive.errorText().toUtf8().constData());
+        return;
+    }
+    runVerify(state, archive);
+}
+BENCHMARK(BM_VerifyTenMillionSamplesSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// 2 recorders x 275000 times x 4 channels on PostgreSQL: 2.2 million samples, 20 series.
+void BM_VerifyTwoMillionSamplesPostgresql(benchmark::State& state) {
+    const std::optional<QString> socket = postgresSocket();
+    if (!socket) {
+        state.SkipWithError("PostgreSQL's server programs are not installed");
+        return;
+    }
+    ArchiveTarget target;
+    target.driver = ArchiveDriver::Postgresql;
+    target.host = *socket;
+    target.user = QStringLiteral("postgres");
+    target.database = QStringLiteral("b_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+    Archive archive(target);
+    QString error;
+    if (!createDatabase(*socket, target.database) || (!archive.open() && !archive.migrate()) ||
+        !fillThroughImports(archive, 2, 275000, error)) {
+        state.SkipWithError((error + archive.errorText()).toUtf8().constData());
+        return;
+    }
+    runVerify(state, archive);
+}
+BENCHMARK(BM_VerifyTwoMillionSamplesPostgresql)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The check of the whole file that the first writing open of a process runs (and verify).
 void BM_QuickCheckTenMillionSamples(benchmark::State& state) {

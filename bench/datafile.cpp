@@ -1,6 +1,6 @@
 // Opening and saving a full data file: 30001 samples of 4 channels.
 #include "core/files/DataFile.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -15,7 +15,10 @@
 namespace korvalo {
 namespace {
 
-constexpr int kFullMemoryWords = 28160; // 220 blocks
+// The simulated recorder's whole memory, as korvalo-sim has it by default (220 blocks).
+int fullMemoryWords() {
+    return sim::SimRecorderConfig{}.capacityWords;
+}
 // Bytes on the line per block: address byte and the 4-byte request out, the 260-byte reply in.
 constexpr int kBlockLineBytes = 1 + 4 + 260;
 // Pauses the exchange and the download make per block: after the mark-parity switch, after
@@ -24,14 +27,14 @@ constexpr auto kPrescribedPauses = std::chrono::milliseconds{10 + 10 + 10} + kBl
 
 int memoryWords() {
     const int words = qEnvironmentVariableIntValue("KORVALO_BENCH_WORDS");
-    return words > 0 ? words : kFullMemoryWords;
+    return words > 0 ? words : fullMemoryWords();
 }
 
 void FullMemoryAt9600Baud(benchmark::State& state) {
     const int words = memoryWords();
     testing::SimProcess sim;
     if (!sim.start({"--pace", "--channels", "2", "--words", QString::number(words), "--capacity",
-                    QString::number(kFullMemoryWords)})) {
+                    QString::number(fullMemoryWords())})) {
         state.SkipWithError("korvalo-sim is not built next to the benchmark");
         return;
     }
@@ -81,10 +84,10 @@ void DecodeFullBlock(benchmark::State& state) {
     RecorderStatus status;
     status.startClock = recorderClock(2006, 5, 7, 8, 0, 0);
     status.intervalSeconds = 60;
-    status.storedWords = kFullMemoryWords;
+    status.storedWords = fullMemoryWords();
     const DownloadPlan plan = planDownload(status, 2, recorderClockNow());
     sim::SimRecorderConfig config;
-    config.storedWords = kFullMemoryWords;
+    config.storedWords = fullMemoryWords();
     const sim::SimRecorder recorder(config);
     const QByteArray reply = recorder.dataBlockReply(0);
     const BlockRead read{0, 0, plan.segmentCount() - 1};

@@ -57,7 +57,7 @@ void fillFullDataset() {
 }
 
 // Scales and point table of the whole dataset, then the picture on an image of the plot.
-void redraw(QImage& image, PointTable& table, CurveDrawing drawing) {
+void redraw(QImage& image, chart::PointTable& table, CurveDrawing drawing) {
     const UserRecord& u = user();
     std::vector<ChannelWindow> windows;
     std::vector<ChannelScale> scales;
@@ -94,7 +94,7 @@ BENCHMARK(BM_WindowLoadStep)->Unit(benchmark::kMillisecond);
 void BM_ChartRedraw(benchmark::State& state) {
     fillFullDataset();
     QImage image(kPlotPixels, QImage::Format_RGB32);
-    PointTable table;
+    chart::PointTable table;
     for (auto _ : state) {
         redraw(image, table, CurveDrawing::Decimated);
         benchmark::ClobberMemory();
@@ -118,7 +118,7 @@ BENCHMARK(BM_ChartRedraw)->Unit(benchmark::kMillisecond);
 void BM_ChartRedrawPerSegment(benchmark::State& state) {
     fillFullDataset();
     QImage image(kPlotPixels, QImage::Format_RGB32);
-    PointTable table;
+    chart::PointTable table;
     for (auto _ : state) {
         redraw(image, table, CurveDrawing::SegmentBySegment);
         benchmark::ClobberMemory();

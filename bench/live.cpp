@@ -3,7 +3,7 @@
 #include "core/realtime/LiveChart.h"
 #include "core/realtime/LiveJournal.h"
 #include "core/realtime/LiveMonitor.h"
-#include "render/realtime/LiveChartPainter.h"
+#include "render/chart/ChartPainter.h"
 
 #include <QImage>
 #include <QPainter>
@@ -105,11 +105,15 @@ void LiveChartRedrawWidestWindow(benchmark::State& state) {
     const QSizeF plot(kCanvasPixelsWide * twipsPerPixel, kCanvasPixelsHigh * twipsPerPixel);
     chart::PointTable points;
     const LiveWindow window = liveWindow(buffer.count(), kLiveZoomMax, kLiveSliderMax);
+    // The picture the window's chart canvas paints from the point table.
+    chart::ChartPicture picture;
+    picture.plot = plot;
+    picture.points = &points;
     for (auto _ : state) {
         buildLivePointTable(points, buffer, window, 2, plot.width(), plot.height());
         QPainter painter(&image);
         painter.scale(1.0 / twipsPerPixel, 1.0 / twipsPerPixel);
-        drawLiveChart(painter, plot, points);
+        chart::draw(painter, picture);
     }
     state.counters["window"] = window.end - window.start + 1;
 }

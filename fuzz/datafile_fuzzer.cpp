@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             windows.push_back(history::datasetWindow(u, slot, 0, u.SampleCount));
             scales.push_back(history::channelScaleFor(u, slot, windows.back()));
         }
-        history::PointTable table;
+        chart::PointTable table;
         history::buildPointTable(table, windows, scales, 7695, 7650);
     }
     return 0;

@@ -21,7 +21,7 @@ void requestStop(int) {
 
 struct IntOption {
     const char* name;
-    const char* help;
+    QString help;
     const char* valueName;
 };
 
@@ -48,29 +48,44 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Simulated temperature/humidity recorder on a pseudo-terminal.\n"
                        "Prints the terminal's path on the first line, then serves until stopped."));
     parser.addHelpOption();
+    // The help states the model's own defaults, read from the structs that hold them.
+    const korvalo::sim::SimRecorderConfig model;
+    const korvalo::sim::SimFaults noFaults;
+    const auto withDefault = [](const char* help, auto value) {
+        return QString::fromUtf8(help).arg(value);
+    };
     const IntOption numbers[] = {
-        {"channels", "Channels of the recorder type, 1 .. 4 (default 2).", "n"},
-        {"switches", "Recording channels, bit k for channel k+1 (default: all).", "mask"},
-        {"words", "Value words stored at start (default 200).", "count"},
-        {"capacity", "Memory size in words (default 28160).", "count"},
-        {"interval", "Record interval in seconds (default 60).", "seconds"},
-        {"delay", "Start-up delay in seconds (default 0).", "seconds"},
-        {"all-data", "The \"All Data\" count (default 0).", "count"},
-        {"mode-byte",
-         "Report this status mode byte as it is, 0 .. 255, until the properties are "
-         "written.",
-         "byte"},
-        {"stray", "Send this many stray bytes ahead of each reply.", "n"},
-        {"extra", "Send this many extra bytes after each reply.", "n"},
-        {"short", "Cut each reply to this many bytes.", "n"},
-        {"faulty-requests", "Apply the reply faults to this many requests only (default all).",
+        {"channels",
+         withDefault("Channels of the recorder type, 1 .. 4 (default %1).", model.typeChannels),
          "n"},
-        {"reply-delay", "Wait this long before replying.", "ms"},
-        {"pull-after", "Answer this many requests, then die halfway through the next reply.", "n"},
+        {"switches", QStringLiteral("Recording channels, bit k for channel k+1 (default: all)."),
+         "mask"},
+        {"words", withDefault("Value words stored at start (default %1).", model.storedWords),
+         "count"},
+        {"capacity", withDefault("Memory size in words (default %1).", model.capacityWords),
+         "count"},
+        {"interval", withDefault("Record interval in seconds (default %1).", model.intervalSeconds),
+         "seconds"},
+        {"delay", withDefault("Start-up delay in seconds (default %1).", model.startDelaySeconds),
+         "seconds"},
+        {"all-data", withDefault("The \"All Data\" count (default %1).", model.allData), "count"},
+        {"mode-byte",
+         QStringLiteral("Report this status mode byte as it is, 0 .. 255, until the properties "
+                        "are written."),
+         "byte"},
+        {"stray", QStringLiteral("Send this many stray bytes ahead of each reply."), "n"},
+        {"extra", QStringLiteral("Send this many extra bytes after each reply."), "n"},
+        {"short", QStringLiteral("Cut each reply to this many bytes."), "n"},
+        {"faulty-requests",
+         QStringLiteral("Apply the reply faults to this many requests only (default all)."), "n"},
+        {"reply-delay", QStringLiteral("Wait this long before replying."), "ms"},
+        {"pull-after",
+         QStringLiteral("Answer this many requests, then die halfway through the next reply."),
+         "n"},
     };
     for (const IntOption& option : numbers)
-        parser.addOption({QString::fromLatin1(option.name), QString::fromUtf8(option.help),
-                          QString::fromLatin1(option.valueName)});
+        parser.addOption(
+            {QString::fromLatin1(option.name), option.help, QString::fromLatin1(option.valueName)});
     parser.addOption({QStringLiteral("start"),
                       QStringLiteral("Start clock \"YYYY-MM-DD HH:MM:SS\" (default: so that the "
                                      "newest record is one interval old)."),
@@ -79,8 +94,10 @@ int main(int argc, char* argv[]) {
                       QStringLiteral("text")});
     parser.addOption({QStringLiteral("description"),
                       QStringLiteral("Description, up to 24 characters."), QStringLiteral("text")});
-    parser.addOption({QStringLiteral("voltage"), QStringLiteral("Supply voltage (default 3.0)."),
-                      QStringLiteral("volts")});
+    parser.addOption(
+        {QStringLiteral("voltage"),
+         withDefault("Supply voltage (default %1).", QString::number(model.supplyVolts, 'f', 1)),
+         QStringLiteral("volts")});
     parser.addOption({QStringLiteral("delayed"), QStringLiteral("Delayed start-up mode.")});
     parser.addOption({QStringLiteral("wrap"), QStringLiteral("Wrap-around memory when full.")});
     parser.addOption({QStringLiteral("stopped"), QStringLiteral("Not recording.")});
@@ -94,20 +111,23 @@ int main(int argc, char* argv[]) {
     parser.process(app);
 
     bool ok = true;
-    korvalo::sim::SimRecorderConfig config;
-    config.typeChannels = intValue(parser, QStringLiteral("channels"), 2, ok);
+    korvalo::sim::SimRecorderConfig config = model;
+    config.typeChannels = intValue(parser, QStringLiteral("channels"), model.typeChannels, ok);
     config.channelSwitches =
-        uint8_t(intValue(parser, QStringLiteral("switches"), (1 << config.typeChannels) - 1, ok));
-    config.storedWords = intValue(parser, QStringLiteral("words"), 200, ok);
-    config.capacityWords = intValue(parser, QStringLiteral("capacity"), 28160, ok);
-    config.intervalSeconds = intValue(parser, QStringLiteral("interval"), 60, ok);
-    config.startDelaySeconds = intValue(parser, QStringLiteral("delay"), 0, ok);
-    config.allData = uint16_t(intValue(parser, QStringLiteral("all-data"), 0, ok));
+        uint8_t(intValue(parser, QStringLiteral("switches"),
+                         korvalo::sim::allChannelSwitches(config.typeChannels), ok));
+    config.storedWords = intValue(parser, QStringLiteral("words"), model.storedWords, ok);
+    config.capacityWords = intValue(parser, QStringLiteral("capacity"), model.capacityWords, ok);
+    config.intervalSeconds =
+        intValue(parser, QStringLiteral("interval"), model.intervalSeconds, ok);
+    config.startDelaySeconds =
+        intValue(parser, QStringLiteral("delay"), model.startDelaySeconds, ok);
+    config.allData = uint16_t(intValue(parser, QStringLiteral("all-data"), model.allData, ok));
     config.delayedStart = parser.isSet(QStringLiteral("delayed"));
     config.wrap = parser.isSet(QStringLiteral("wrap"));
     config.recording = !parser.isSet(QStringLiteral("stopped"));
     config.live = parser.isSet(QStringLiteral("live"));
-    config.statusModeByte = intValue(parser, QStringLiteral("mode-byte"), -1, ok);
+    config.statusModeByte = intValue(parser, QStringLiteral("mode-byte"), model.statusModeByte, ok);
     if (parser.isSet(QStringLiteral("mode-byte")) &&
         (config.statusModeByte < 0 || config.statusModeByte > 255)) {
         std::fprintf(stderr, "korvalo-sim: --mode-byte must be 0 .. 255\n");
@@ -117,8 +137,14 @@ int main(int argc, char* argv[]) {
         config.title = parser.value(QStringLiteral("title"));
     if (parser.isSet(QStringLiteral("description")))
         config.description = parser.value(QStringLiteral("description"));
-    if (parser.isSet(QStringLiteral("voltage")))
-        config.supplyVolts = parser.value(QStringLiteral("voltage")).toDouble(&ok);
+    if (parser.isSet(QStringLiteral("voltage"))) {
+        bool converted = false;
+        config.supplyVolts = parser.value(QStringLiteral("voltage")).toDouble(&converted);
+        if (!converted) {
+            std::fprintf(stderr, "korvalo-sim: --voltage needs a number\n");
+            ok = false;
+        }
+    }
     if (parser.isSet(QStringLiteral("start"))) {
         config.startClock = QDateTime::fromString(parser.value(QStringLiteral("start")),
                                                   QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -140,13 +166,17 @@ int main(int argc, char* argv[]) {
     faults.silent = parser.isSet(QStringLiteral("silent"));
     faults.badChecksum = parser.isSet(QStringLiteral("bad-checksum"));
     faults.pace9600 = parser.isSet(QStringLiteral("pace"));
-    faults.strayLeadingBytes = intValue(parser, QStringLiteral("stray"), 0, ok);
-    faults.extraTrailingBytes = intValue(parser, QStringLiteral("extra"), 0, ok);
-    faults.truncateTo = intValue(parser, QStringLiteral("short"), -1, ok);
-    faults.faultyRequests = intValue(parser, QStringLiteral("faulty-requests"), -1, ok);
-    faults.replyDelay =
-        std::chrono::milliseconds{intValue(parser, QStringLiteral("reply-delay"), 0, ok)};
-    faults.pullCableAfter = intValue(parser, QStringLiteral("pull-after"), -1, ok);
+    faults.strayLeadingBytes =
+        intValue(parser, QStringLiteral("stray"), noFaults.strayLeadingBytes, ok);
+    faults.extraTrailingBytes =
+        intValue(parser, QStringLiteral("extra"), noFaults.extraTrailingBytes, ok);
+    faults.truncateTo = intValue(parser, QStringLiteral("short"), noFaults.truncateTo, ok);
+    faults.faultyRequests =
+        intValue(parser, QStringLiteral("faulty-requests"), noFaults.faultyRequests, ok);
+    faults.replyDelay = std::chrono::milliseconds{
+        intValue(parser, QStringLiteral("reply-delay"), int(noFaults.replyDelay.count()), ok)};
+    faults.pullCableAfter =
+        intValue(parser, QStringLiteral("pull-after"), noFaults.pullCableAfter, ok);
     if (!ok)
         return 2;
 

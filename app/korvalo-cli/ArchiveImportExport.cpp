@@ -3,11 +3,13 @@
 #include "CliOutput.h"
 #include "OutputForm.h"
 
+#include "core/archive/ArchiveStamp.h"
 #include "core/archive/AuditChain.h"
+#include "core/archive/DatasetDigest.h"
 #include "core/files/DataFile.h"
 #include "core/files/export/ExportFormat.h"
 #include "core/state/Statistics.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 
 #include <QFileInfo>
 
@@ -24,7 +26,7 @@ int runImport(Archive& archive, const QStringList& files) {
         }
         const ArchiveSeries series = seriesFromDataset(viewOf(read.content), QStringLiteral("file"),
                                                        QFileInfo(file).fileName());
-        if (series.samples.empty()) {
+        if (series.isEmpty()) {
             printLine(stderr, QStringLiteral("%1: holds no samples").arg(file));
             continue;
         }
@@ -32,6 +34,13 @@ int runImport(Archive& archive, const QStringList& files) {
         if (!report) {
             printLine(stderr, QStringLiteral("%1: %2").arg(file, archive.errorText()));
             exitCode = kExitFailure;
+            continue;
+        }
+        if (report->repeated) {
+            printLine(stdout, QStringLiteral("%1: imported again: series %2 holds its %3 records")
+                                  .arg(file)
+                                  .arg(report->seriesId)
+                                  .arg(report->samples));
             continue;
         }
         printLine(stdout, QStringLiteral("%1: series %2, %3 records, %4 new, %5 already stored, "
@@ -103,8 +112,17 @@ int runExport(Archive& archive, const QCommandLineParser& parser) {
     UserRecord& data = user();
     copyIntoRecord(range->content, data);
     ComputeStatistics();
-    const QByteArray bytes =
-        toDataFile ? encodeDataFile(viewOf(data)) : encodeExport(*form.exportFormat, data);
+    // The range was read out of this archive: it is archived data, stamped as such.
+    OutputStamp stamp;
+    if (!toDataFile) {
+        const StampLookup found = lookUpOutputStamp(archive, datasetSha256(viewOf(data)), true);
+        if (!found.problem.isEmpty())
+            printLine(stderr, QStringLiteral("korvalo-cli archive: %1; the export is not stamped")
+                                  .arg(found.problem));
+        stamp = found.stamp;
+    }
+    const QByteArray bytes = toDataFile ? encodeDataFile(viewOf(data))
+                                        : encodeExport(*form.exportFormat, data, {}, stamp);
     const FileWriteResult saved = writeOutput(output, bytes);
     if (!saved) {
         printLine(stderr, QStringLiteral("Save File Error"));

@@ -4,7 +4,7 @@
 #include "core/files/DataFile.h"
 #include "core/history/FactList.h"
 #include "core/state/Statistics.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 
 #include <QFileInfo>
 

@@ -6,7 +6,6 @@
 #include "core/link/Packet.h"
 #include "core/link/PortMap.h"
 #include "core/shell/ConfigLocations.h"
-#include "core/state/User.h"
 #include "serial/RealLineFactory.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,8 @@
 namespace korvalo::sim {
 
 // Ways the simulated recorder misbehaves. They apply to the replies of the next
-// `faultyRequests` requests (-1: every request); the cable and pacing knobs always apply.
+// `faultyRequests` requests (-1: every request); the cable and pacing knobs always apply. As
+// constructed, none applies; korvalo-sim's fault options start from these values.
 struct SimFaults {
     int faultyRequests = -1;
     bool silent = false;                     // no reply at all

@@ -10,14 +10,20 @@
 
 namespace korvalo::sim {
 
-// What the simulated recorder holds when it starts.
+// The channel switches of every channel of a recorder type: bit k for channel k + 1.
+inline constexpr uint8_t allChannelSwitches(int typeChannels) {
+    return uint8_t((1 << typeChannels) - 1);
+}
+
+// What the simulated recorder holds when it starts. These are the simulator's defaults:
+// korvalo-sim's options start from them and its help shows them.
 struct SimRecorderConfig {
-    int typeChannels = 2;           // channels of the recorder type (live values)
-    uint8_t channelSwitches = 0x03; // channels that record, bit k for channel k + 1
-    int storedWords = 200;          // value words in memory at start
-    int capacityWords = 28160;      // memory size in words (220 blocks)
-    int intervalSeconds = 60;       // record interval
-    QDateTime startClock;           // invalid: chosen so the newest record is one interval old
+    int typeChannels = 2; // channels of the recorder type (live values)
+    uint8_t channelSwitches = allChannelSwitches(typeChannels); // channels that record
+    int storedWords = 200;                                      // value words in memory at start
+    int capacityWords = 28160;                                  // memory size in words (220 blocks)
+    int intervalSeconds = 60;                                   // record interval
+    QDateTime startClock; // invalid: chosen so the newest record is one interval old
     int startDelaySeconds = 0;
     bool delayedStart = false;
     bool wrap = false; // wrap-around memory instead of stopping when full

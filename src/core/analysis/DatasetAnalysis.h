@@ -4,9 +4,9 @@
 // temperature, dew point and absolute humidity. The historical window, its printout and
 // korvalo-cli all show these figures from analyzeDataset.
 
-#include "core/analysis/ChannelLimits.h"
 #include "core/analysis/Climate.h"
 #include "core/files/DataFile.h"
+#include "core/state/ChannelLimits.h"
 
 #include <QString>
 

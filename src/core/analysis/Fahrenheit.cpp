@@ -1,5 +1,7 @@
 #include "core/analysis/Fahrenheit.h"
 
+#include "core/state/User.h"
+
 #include <algorithm>
 
 namespace korvalo::analysis {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/analysis/DatasetAnalysis.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 
 #include <memory>
 #include <optional>

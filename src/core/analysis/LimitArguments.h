@@ -3,7 +3,7 @@
 // Limits given on a command line as "CH=VALUE" (CH the channel's position 1 .. 4), as
 // korvalo-cli analyze and print take them with --high and --low.
 
-#include "core/analysis/ChannelLimits.h"
+#include "core/state/ChannelLimits.h"
 
 #include <QString>
 #include <QStringList>

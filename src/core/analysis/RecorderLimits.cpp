@@ -1,5 +1,7 @@
 #include "core/analysis/RecorderLimits.h"
 
+#include "core/state/User.h"
+
 namespace korvalo::analysis {
 
 LimitSet limitsFromRecorder(const UserRecord& record) {

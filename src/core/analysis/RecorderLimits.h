@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/analysis/ChannelLimits.h"
-#include "core/state/User.h"
+#include "core/state/ChannelLimits.h"
+#include "core/state/UserTypes.h"
 
 namespace korvalo::analysis {
 

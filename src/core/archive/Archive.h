@@ -4,10 +4,12 @@
 // or writes it. An Archive belongs to the thread that made it: Qt SQL connections cannot be
 // shared between threads.
 
+#include "core/archive/ArchiveAnchors.h"
 #include "core/archive/ArchiveSeries.h"
 #include "core/archive/ArchiveTarget.h"
 #include "core/archive/AuditChain.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,8 @@
 #include <vector>
 
 namespace korvalo {
+
+struct StoredSeriesRow;
 
 enum class ArchiveState {
     Closed,
@@ -29,10 +33,11 @@ enum class ArchiveState {
 struct ImportReport {
     qint64 seriesId = 0;
     qint64 recorderId = 0;
-    int samples = 0;    // in the series
-    int stored = 0;     // new in the archive
-    int duplicates = 0; // already stored with the same value
-    int conflicts = 0;  // already stored with another value: kept in sample_conflicts
+    int samples = 0;       // in the series
+    int stored = 0;        // new in the archive
+    int duplicates = 0;    // already stored with the same value
+    int conflicts = 0;     // already stored with another value: kept in sample_conflicts
+    bool repeated = false; // the archive held these records already, as series seriesId
 };
 
 struct RecorderRow {
@@ -104,6 +109,7 @@ struct VerifyReport {
     int seriesChecked = 0;
     qint64 samplesChecked = 0;
     int auditEntriesChecked = 0;
+    int anchorsChecked = 0;
     std::vector<ConflictRow> conflicts;
 };
 
@@ -156,6 +162,14 @@ public:
     // Recomputes every series' digest, checks every sample against the records and walks
     // the audit chain.
     VerifyReport verify();
+    // The newest audit entry as an anchor; empty (errorText() says why) when the log is empty
+    // or cannot be read.
+    std::optional<ArchiveAnchor> headAnchor();
+    // Adds a problem for each anchor whose entry is gone or differs from it.
+    void verifyAnchors(VerifyReport& report, const std::vector<ArchiveAnchor>& anchors);
+    // Whether a series with these records (their SHA-256) is stored; empty when it cannot be
+    // read.
+    std::optional<bool> holdsRecords(const QString& recordsSha256);
 
     // The connection itself, for tests that change the database by hand.
     QSqlDatabase database() const;
@@ -171,18 +185,23 @@ private:
     bool reopenForWriting();
     bool serverWritesAudit() const;
     void verifyDamage(VerifyReport& report);
-    bool beginWrite();
+    // Starts a transaction that writes `what` ("import", ...), named so in the log with its time.
+    bool beginTransaction(const char* what, const QStringList& statements);
+    bool beginWrite(const char* what);
     bool commit();
     void rollback();
+    void logImport(const ArchiveSeries& series, const ImportReport& report) const;
     std::optional<int> readSchemaVersion();
     bool runMigrations();
     bool ensureWritable();
     bool appendAuditInTransaction(const QString& kind, const QJsonObject& details);
     std::optional<qint64> upsertRecorder(const ArchiveSeries& series, const QString& now);
-    bool insertSamples(const std::vector<const ArchiveSample*>& rows, qint64 recorderId,
-                       qint64 seriesId);
+    bool insertSamples(const QByteArray& storedRecords, const std::vector<bool>& fresh,
+                       qint64 recorderId, qint64 seriesId);
+    bool appendMigratedEntry();
     bool insertConflicts(const std::vector<ConflictRow>& rows, qint64 recorderId);
     void verifySeries(VerifyReport& report);
+    void verifySamples(VerifyReport& report, const std::vector<StoredSeriesRow>& rows);
     void verifyAuditChain(VerifyReport& report);
     void problem(VerifyReport& report, const QString& text,
                  VerifyProblemKind kind = VerifyProblemKind::Changed);
@@ -195,6 +214,9 @@ private:
     bool m_readOnly = false;
     QStringList m_damage; // what the engine's check found, when the file was refused
     QString m_lostReason; // why the PostgreSQL server dropped the connection
+
+    const char* m_writing = "write"; // what the open transaction writes, for the log
+    QElapsedTimer m_writeTimer;      // since the open transaction asked for its lock
 };
 
 } // namespace korvalo

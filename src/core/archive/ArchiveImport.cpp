@@ -2,10 +2,13 @@
 #include "core/archive/Archive.h"
 
 #include "core/archive/ArchiveLiterals.h"
+#include "core/archive/ArchiveRecords.h"
+#include "core/archive/ArchiveRows.h"
 
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <QJsonObject>
 
 #include <algorithm>
 
@@ -16,27 +19,6 @@ namespace {
 // Rows per INSERT: a full download takes about a hundred statements, each small enough for
 // either database's limits on a statement's length and its bound values.
 constexpr int kRowsPerInsert = 1000;
-
-struct SampleKey {
-    int channel;
-    QString time;
-    bool operator==(const SampleKey&) const = default;
-};
-
-size_t qHash(const SampleKey& key, size_t seed = 0) {
-    return qHashMulti(seed, key.channel, key.time);
-}
-
-bool strictlyOrdered(const std::vector<ArchiveSample>& samples) {
-    for (size_t i = 1; i < samples.size(); ++i) {
-        const ArchiveSample& a = samples[i - 1];
-        const ArchiveSample& b = samples[i];
-        const int order = a.time.compare(b.time);
-        if (order > 0 || (order == 0 && a.channel >= b.channel))
-            return false;
-    }
-    return true;
-}
 
 // One multi-row INSERT as it is written: literals, and a placeholder for each time that is not
 // in the dataset's form, with that time to bind.
@@ -74,6 +56,40 @@ QString text(const QString& value) {
     return value.isNull() ? QStringLiteral("") : value;
 }
 
+// The stored samples of a span as they stream in, in time then channel order.
+class StoredCursor {
+public:
+    StoredCursor(QSqlQuery& query, bool timeAsBytes) : m_query(query), m_bytes(timeAsBytes) {
+        next();
+    }
+    bool valid() const { return m_valid; }
+    QByteArrayView time() const { return m_time; }
+    int channel() const { return m_channel; }
+    float value() const { return m_value; }
+    void next() {
+        m_valid = m_query.next();
+        if (!m_valid)
+            return;
+        m_time = m_bytes ? m_query.value(0).toByteArray() : m_query.value(0).toString().toUtf8();
+        m_channel = m_query.value(1).toInt();
+        m_value = static_cast<float>(m_query.value(2).toDouble());
+    }
+
+private:
+    QSqlQuery& m_query;
+    bool m_bytes;
+    bool m_valid = false;
+    QByteArray m_time;
+    int m_channel = 0;
+    float m_value = 0.0F;
+};
+
+struct FreshSample {
+    QString time;
+    int channel;
+    float value;
+};
+
 } // namespace
 
 std::optional<qint64> Archive::upsertRecorder(const ArchiveSeries& series, const QString& now) {
@@ -93,8 +109,30 @@ std::optional<qint64> Archive::upsertRecorder(const ArchiveSeries& series, const
     return query.value(0).toLongLong();
 }
 
-bool Archive::insertSamples(const std::vector<const ArchiveSample*>& rows, qint64 recorderId,
-                            qint64 seriesId) {
+bool Archive::insertSamples(const QByteArray& storedRecords, const std::vector<bool>& fresh,
+                            qint64 recorderId, qint64 seriesId) {
+    // The new records are read once more from the text, a chunk at a time; the channels of one
+    // time share its text.
+    RecordsReader reader(storedRecords, kRecordsFormEscaped, RecordsSource::Stored);
+    std::vector<FreshSample> rows;
+    rows.reserve(kRowsPerInsert);
+    size_t index = 0;
+    QByteArray lastTime;
+    const auto nextChunk = [&]() {
+        rows.clear();
+        while (rows.size() < static_cast<size_t>(kRowsPerInsert) && reader.next()) {
+            if (!fresh[index++])
+                continue;
+            if (rows.empty() || lastTime != reader.time()) {
+                lastTime = reader.time().toByteArray();
+                rows.push_back(
+                    {text(QString::fromUtf8(lastTime)), reader.channel(), reader.value()});
+            } else {
+                rows.push_back({rows.back().time, reader.channel(), reader.value()});
+            }
+        }
+        return !rows.empty();
+    };
     const QByteArray head = "INSERT INTO samples (recorder_id, series_id, channel, time, value)";
     const char* tail = " ON CONFLICT DO NOTHING";
     // The recorder and the series are the same in every row: written into the statement, they
@@ -106,24 +144,23 @@ bool Archive::insertSamples(const std::vector<const ArchiveSample*>& rows, qint6
         // literals costs more than binding their values: one statement, prepared once, serves
         // every full chunk. Its placeholders are named, and bound by names made once: binding
         // by position makes Qt format each position's name anew.
-        const size_t longest = std::min<size_t>(kRowsPerInsert, rows.size());
         QStringList names;
-        names.reserve(static_cast<qsizetype>(3 * longest));
-        for (size_t r = 0; r < longest; ++r) {
+        names.reserve(3 * kRowsPerInsert);
+        for (int r = 0; r < kRowsPerInsert; ++r) {
             names << QStringLiteral(":c%1").arg(r) << QStringLiteral(":t%1").arg(r)
                   << QStringLiteral(":v%1").arg(r);
         }
         QSqlQuery full(database());
         bool fullPrepared = false;
-        for (size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
-            const size_t count = std::min<size_t>(kRowsPerInsert, rows.size() - start);
+        while (nextChunk()) {
+            const size_t count = rows.size();
             const bool isFull = count == static_cast<size_t>(kRowsPerInsert);
             QSqlQuery partial(database());
             QSqlQuery& query = isFull ? full : partial;
             if (!isFull || !fullPrepared) {
                 QString statement = QString::fromLatin1(head + " VALUES ");
                 for (size_t r = 0; r < count; ++r) {
-                    const size_t base = 3 * r;
+                    const auto base = static_cast<qsizetype>(3 * r);
                     statement += (r > 0 ? QStringLiteral(",") : QString()) +
                                  QString::fromLatin1(rowStart) + names[base] + QLatin1Char(',') +
                                  names[base + 1] + QLatin1Char(',') + names[base + 2] +
@@ -134,16 +171,16 @@ bool Archive::insertSamples(const std::vector<const ArchiveSample*>& rows, qint6
                 fullPrepared = fullPrepared || isFull;
             }
             for (size_t r = 0; r < count; ++r) {
-                const ArchiveSample& sample = *rows[start + r];
-                const size_t base = 3 * r;
+                const FreshSample& sample = rows[r];
+                const auto base = static_cast<qsizetype>(3 * r);
                 query.bindValue(names[base], sample.channel);
-                query.bindValue(names[base + 1], text(sample.time));
+                query.bindValue(names[base + 1], sample.time);
                 query.bindValue(names[base + 2], static_cast<double>(sample.value));
             }
             if (!query.exec())
                 return fail(QStringLiteral("the samples cannot be written"), query);
         }
-        return true;
+        return !reader.failed() || fail(QStringLiteral("the records do not read back"));
     }
     // PostgreSQL plans a thousand rows of VALUES for longer than it takes to insert them, and
     // Qt formats every bound value into the text of an EXECUTE: each chunk goes as three bound
@@ -161,13 +198,12 @@ bool Archive::insertSamples(const std::vector<const ArchiveSample*>& rows, qint6
     QByteArray channels;
     QByteArray times;
     QByteArray values;
-    for (size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
-        const size_t count = std::min<size_t>(kRowsPerInsert, rows.size() - start);
+    while (nextChunk()) {
         channels = "{";
         times = "{";
         values = "{";
-        for (size_t r = 0; r < count; ++r) {
-            const ArchiveSample& sample = *rows[start + r];
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const FreshSample& sample = rows[r];
             if (r > 0) {
                 channels += ',';
                 times += ',';
@@ -186,7 +222,7 @@ bool Archive::insertSamples(const std::vector<const ArchiveSample*>& rows, qint6
         if (!query.exec())
             return fail(QStringLiteral("the samples cannot be written"), query);
     }
-    return true;
+    return !reader.failed() || fail(QStringLiteral("the records do not read back"));
 }
 
 bool Archive::insertConflicts(const std::vector<ConflictRow>& rows, qint64 recorderId) {
@@ -221,19 +257,41 @@ bool Archive::insertConflicts(const std::vector<ConflictRow>& rows, qint64 recor
 std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
     if (!ensureWritable())
         return std::nullopt;
-    if (series.samples.empty()) {
+    // The records in their stored form: read a block at a time below, never whole.
+    QByteArray records = series.storedRecords;
+    QString digest = series.recordsSha256;
+    if (records.isEmpty()) {
+        const QByteArray text = sortedRecords(series.samples);
+        records = compressRecords(text);
+        digest = recordsDigest(text);
+    }
+    // One pass over the records: their count and first and last time (they are in time order).
+    qint64 recordCount = 0;
+    QByteArray firstTimeUtf8;
+    QByteArray lastTimeUtf8;
+    {
+        RecordsReader reader(records, kRecordsFormEscaped, RecordsSource::Stored);
+        while (reader.next()) {
+            if (recordCount++ == 0)
+                firstTimeUtf8 = reader.time().toByteArray();
+            else if (reader.time() != lastTimeUtf8)
+                lastTimeUtf8 = reader.time().toByteArray();
+        }
+        if (reader.failed()) {
+            fail(QStringLiteral("the series' records do not read"));
+            return std::nullopt;
+        }
+        if (recordCount == 1)
+            lastTimeUtf8 = firstTimeUtf8;
+    }
+    if (recordCount == 0) {
         fail(QStringLiteral("the series holds no samples"));
         return std::nullopt;
     }
-    const auto [firstIt, lastIt] = std::minmax_element(
-        series.samples.begin(), series.samples.end(),
-        [](const ArchiveSample& a, const ArchiveSample& b) { return a.time < b.time; });
-    const QString firstTime = text(firstIt->time);
-    const QString lastTime = text(lastIt->time);
-    const QByteArray records = encodeRecords(series.samples);
-    const QString digest = recordsDigest(records);
+    const QString firstTime = text(QString::fromUtf8(firstTimeUtf8));
+    const QString lastTime = text(QString::fromUtf8(lastTimeUtf8));
 
-    if (!beginWrite())
+    if (!beginWrite("import"))
         return std::nullopt;
     const auto abandon = [this]() -> std::optional<ImportReport> {
         rollback();
@@ -246,44 +304,107 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
 
     ImportReport report;
     report.recorderId = *recorderId;
-    report.samples = static_cast<int>(series.samples.size());
+    report.samples = static_cast<int>(recordCount);
+
+    // The same records again (a file opened twice, a download repeated): one entry that names
+    // the series that holds them, and nothing stored.
+    {
+        QSqlQuery same(database());
+        same.prepare(QStringLiteral("SELECT id FROM series WHERE records_sha256 = ? AND "
+                                    "recorder_id = ? ORDER BY id LIMIT 1"));
+        same.addBindValue(digest);
+        same.addBindValue(*recorderId);
+        if (!same.exec()) {
+            fail(QStringLiteral("the stored series cannot be read"), same);
+            return abandon();
+        }
+        if (same.next()) {
+            report.seriesId = same.value(0).toLongLong();
+            report.duplicates = report.samples;
+            report.repeated = true;
+            same.finish();
+            const QString kind = !series.repeatKind.isEmpty() ? series.repeatKind
+                                 : series.source == QLatin1String("download")
+                                     ? audit::kDownloadedAgain
+                                     : audit::kImportedAgain;
+            if (!appendAuditInTransaction(kind, {{QStringLiteral("series"), report.seriesId},
+                                                 {QStringLiteral("source"), series.source},
+                                                 {QStringLiteral("name"), series.sourceName},
+                                                 {QStringLiteral("recorder"), series.title},
+                                                 {QStringLiteral("type"), series.recorderType},
+                                                 {QStringLiteral("sha256"), digest}}))
+                return abandon();
+            if (!commit())
+                return std::nullopt;
+            return report;
+        }
+    }
+
+    StoredSeriesRow row;
+    row.recorderId = *recorderId;
+    row.recorderType = text(series.recorderType);
+    row.title = text(series.title);
+    row.description = text(series.description);
+    row.source = text(series.source);
+    row.sourceName = text(series.sourceName);
+    row.importedAt = now;
+    row.host = text(archiveHostName());
+    row.user = text(archiveUserName());
+    row.utcOffset = archiveUtcOffsetSeconds();
+    row.sampleCount = recordCount;
+    row.firstTime = firstTime;
+    row.lastTime = lastTime;
+    row.channels = channelsText(series.channels);
+    row.sha256 = digest;
+    row.recording = text(series.recording);
+    row.recordsForm = kRecordsFormEscaped;
     {
         QSqlQuery insert(database());
         insert.prepare(QStringLiteral(
             "INSERT INTO series (recorder_id, source, source_name, imported_at, host, os_user, "
             "utc_offset, sample_count, first_time, last_time, channels, records, "
-            "records_sha256, recording, device) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?) RETURNING id"));
-        insert.addBindValue(*recorderId);
-        insert.addBindValue(text(series.source));
-        insert.addBindValue(text(series.sourceName));
-        insert.addBindValue(now);
-        insert.addBindValue(text(archiveHostName()));
-        insert.addBindValue(text(archiveUserName()));
-        insert.addBindValue(archiveUtcOffsetSeconds());
-        insert.addBindValue(report.samples);
-        insert.addBindValue(firstTime);
-        insert.addBindValue(lastTime);
-        insert.addBindValue(channelsText(series.channels));
-        insert.addBindValue(compressRecords(records));
-        insert.addBindValue(digest);
-        insert.addBindValue(text(series.recording));
+            "records_sha256, recording, records_format, device) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?, ?) RETURNING id"));
+        insert.addBindValue(row.recorderId);
+        insert.addBindValue(row.source);
+        insert.addBindValue(row.sourceName);
+        insert.addBindValue(row.importedAt);
+        insert.addBindValue(row.host);
+        insert.addBindValue(row.user);
+        insert.addBindValue(row.utcOffset);
+        insert.addBindValue(row.sampleCount);
+        insert.addBindValue(row.firstTime);
+        insert.addBindValue(row.lastTime);
+        insert.addBindValue(row.channels);
+        insert.addBindValue(records);
+        insert.addBindValue(row.sha256);
+        insert.addBindValue(row.recording);
+        insert.addBindValue(row.recordsForm);
         insert.addBindValue(text(series.device));
         if (!insert.exec() || !insert.next()) {
             fail(QStringLiteral("the series cannot be written"), insert);
             return abandon();
         }
         report.seriesId = insert.value(0).toLongLong();
+        row.id = report.seriesId;
     }
 
-    // What the archive holds already in this series' span; the write lock keeps it so until
-    // the commit.
-    QHash<SampleKey, float> stored;
+    // The records replayed against what the archive holds already in this series' span (the
+    // write lock keeps it so until the commit), both in time then channel order: a record
+    // whose key is new is stored, and every later record of that key that disagrees with the
+    // stored value is kept as a conflict.
+    std::vector<bool> fresh;
+    fresh.reserve(static_cast<size_t>(recordCount));
+    std::vector<ConflictRow> conflicts;
     {
+        const bool sqlite = m_target.driver == ArchiveDriver::Sqlite;
         QSqlQuery existing(database());
         existing.setForwardOnly(true);
-        existing.prepare(QStringLiteral("SELECT channel, time, value FROM samples WHERE "
-                                        "recorder_id = ? AND time >= ? AND time <= ?"));
+        existing.prepare(
+            QStringLiteral("SELECT %1, channel, value FROM samples WHERE "
+                           "recorder_id = ? AND time >= ? AND time <= ? "
+                           "ORDER BY time, channel")
+                .arg(sqlite ? QStringLiteral("CAST(time AS BLOB)") : QStringLiteral("time")));
         existing.addBindValue(*recorderId);
         existing.addBindValue(firstTime);
         existing.addBindValue(lastTime);
@@ -291,59 +412,64 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
             fail(QStringLiteral("the stored samples cannot be read"), existing);
             return abandon();
         }
-        while (existing.next()) {
-            stored.insert({existing.value(0).toInt(), existing.value(1).toString()},
-                          static_cast<float>(existing.value(2).toDouble()));
+        StoredCursor stored(existing, sqlite);
+        RecordsReader reader(records, kRecordsFormEscaped, RecordsSource::Stored);
+        QByteArray previousTime;
+        int previousChannel = -1;
+        float firstValue = 0.0F;
+        bool havePrevious = false;
+        while (reader.next()) {
+            const QByteArrayView time = reader.time();
+            const int channel = reader.channel();
+            const float value = reader.value();
+            while (stored.valid() &&
+                   compareRecordKeys(stored.time(), stored.channel(), time, channel) < 0)
+                stored.next();
+            const bool repeatsKey =
+                havePrevious && previousChannel == channel && previousTime == time;
+            if (!repeatsKey) {
+                previousTime = time.toByteArray();
+                previousChannel = channel;
+                havePrevious = true;
+            }
+            if (stored.valid() &&
+                compareRecordKeys(stored.time(), stored.channel(), time, channel) == 0) {
+                firstValue = stored.value();
+            } else if (!repeatsKey) {
+                firstValue = value;
+                fresh.push_back(true);
+                continue;
+            }
+            fresh.push_back(false);
+            if (sameSampleValue(firstValue, value))
+                ++report.duplicates;
+            else
+                conflicts.push_back(
+                    {report.seriesId, channel, QString::fromUtf8(time), value, firstValue});
+        }
+        if (existing.lastError().isValid()) {
+            fail(QStringLiteral("the stored samples cannot be read"), existing);
+            return abandon();
         }
     }
-
-    std::vector<const ArchiveSample*> fresh;
-    std::vector<ConflictRow> conflicts;
-    fresh.reserve(series.samples.size());
-    // A series in strict time and channel order names each sample once, so only the stored
-    // samples need a look-up; any other series is checked against its own samples too.
-    const bool eachOnce = strictlyOrdered(series.samples);
-    if (!eachOnce)
-        stored.reserve(stored.size() + static_cast<qsizetype>(series.samples.size()));
-    for (const ArchiveSample& sample : series.samples) {
-        const SampleKey key{sample.channel, sample.time};
-        const auto known = stored.isEmpty() ? stored.constEnd() : stored.constFind(key);
-        if (known == stored.constEnd()) {
-            if (!eachOnce)
-                stored.insert(key, sample.value);
-            fresh.push_back(&sample);
-        } else if (*known == sample.value) {
-            ++report.duplicates;
-        } else {
-            conflicts.push_back(
-                {report.seriesId, sample.channel, sample.time, sample.value, *known});
-        }
-    }
-    report.stored = static_cast<int>(fresh.size());
+    report.stored = static_cast<int>(std::count(fresh.begin(), fresh.end(), true));
     report.conflicts = static_cast<int>(conflicts.size());
-    if (!insertSamples(fresh, *recorderId, report.seriesId) ||
+    if (!insertSamples(records, fresh, *recorderId, report.seriesId) ||
         !insertConflicts(conflicts, *recorderId))
         return abandon();
 
-    // An online recording writes every poll; its import entries would drown the log.
-    if (series.source != QLatin1String("online")) {
-        const QJsonObject details{
-            {QStringLiteral("series"), report.seriesId},
-            {QStringLiteral("source"), series.source},
-            {QStringLiteral("name"), series.sourceName},
-            {QStringLiteral("recorder"), series.title},
-            {QStringLiteral("type"), series.recorderType},
-            {QStringLiteral("records"), report.samples},
-            {QStringLiteral("stored"), report.stored},
-            {QStringLiteral("duplicates"), report.duplicates},
-            {QStringLiteral("conflicts"), report.conflicts},
-            {QStringLiteral("sha256"), digest},
-        };
-        if (!appendAuditInTransaction(QStringLiteral("import"), details))
-            return abandon();
-    }
+    QJsonObject details{
+        {QStringLiteral("series"), report.seriesId},
+        {QStringLiteral("row"), seriesRowDetails(row)},
+        {QStringLiteral("stored"), report.stored},
+        {QStringLiteral("duplicates"), report.duplicates},
+        {QStringLiteral("conflicts"), report.conflicts},
+    };
+    if (!appendAuditInTransaction(audit::kImport, details))
+        return abandon();
     if (!commit())
         return std::nullopt;
+    logImport(series, report);
     return report;
 }
 

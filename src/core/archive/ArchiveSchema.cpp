@@ -103,6 +103,7 @@ const QStringList kVersion3 = {
 // Version 4: each series says which form its records are in (1: plain text, 2: times and
 // texts with control characters escaped); each channel's newest live value is kept for
 // display, outside the chain, one row per recorder and channel.
+// Series are found by their records' digest.
 const QStringList kVersion4 = {
     QStringLiteral("ALTER TABLE series ADD COLUMN records_format INTEGER NOT NULL DEFAULT 1"),
     QStringLiteral("CREATE TABLE latest_values ("
@@ -111,6 +112,8 @@ const QStringList kVersion4 = {
                    " time {TIME} NOT NULL,"
                    " value REAL NOT NULL,"
                    " PRIMARY KEY (recorder_id, channel))"),
+    // An import looks up whether the archive holds its records already.
+    QStringLiteral("CREATE INDEX series_by_records ON series (records_sha256)"),
     QStringLiteral("UPDATE schema_version SET version = 4"),
 };
 

@@ -13,6 +13,9 @@ namespace korvalo {
 
 // The schema this program reads and writes.
 inline constexpr int kArchiveSchemaVersion = 6;
+// From this version on each import entry holds its series' whole row; migrating an older
+// archive appends one "migrated" entry with the rows it held.
+inline constexpr int kFirstSchemaWithWholeEntries = 4;
 
 // The statements of step n (0-based) bring a schema of version n to version n + 1; the last
 // statement of each step records the new version.

@@ -1,5 +1,7 @@
 #include "core/archive/ArchiveSeries.h"
 
+#include "core/archive/ArchiveRecords.h"
+
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,9 +9,24 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 
 namespace korvalo {
+
+std::vector<ArchiveChannel> seriesChannels(const DatasetView& dataset) {
+    std::vector<ArchiveChannel> channels;
+    const int channelCount = std::clamp<int>(dataset.ChannelCount, 0, kUsedChannels);
+    for (int slot = 0; slot < channelCount; ++slot) {
+        const ChannelRecord& info = dataset.ChannelInfo[static_cast<size_t>(slot)];
+        bool ok = false;
+        int number = info.Number.trimmed().toInt(&ok);
+        if (!ok || number < 1 || number > kUsedChannels)
+            number = slot + 1;
+        channels.push_back({number, info.Name, info.Unit});
+    }
+    return channels;
+}
 
 ArchiveSeries seriesFromDataset(const DatasetView& dataset, const QString& source,
                                 const QString& sourceName) {
@@ -18,24 +35,10 @@ ArchiveSeries seriesFromDataset(const DatasetView& dataset, const QString& sourc
     series.title = dataset.DataTitle;
     series.source = source;
     series.sourceName = sourceName;
-    const int channelCount = std::min<int>(dataset.ChannelCount, kUsedChannels);
-    for (int slot = 0; slot < channelCount; ++slot) {
-        const ChannelRecord& info = dataset.ChannelInfo[static_cast<size_t>(slot)];
-        bool ok = false;
-        int number = info.Number.trimmed().toInt(&ok);
-        if (!ok || number < 1 || number > kUsedChannels)
-            number = slot + 1;
-        series.channels.push_back({number, info.Name, info.Unit});
-    }
-    series.samples.reserve(static_cast<size_t>(dataset.SampleCount) * series.channels.size());
-    for (int i = 0; i < dataset.SampleCount; ++i) {
-        const QString& time = dataset.SampleTime[static_cast<size_t>(i)];
-        for (int slot = 0; slot < channelCount; ++slot) {
-            series.samples.push_back(
-                {series.channels[static_cast<size_t>(slot)].number, time,
-                 dataset.SampleValue[static_cast<size_t>(i)][static_cast<size_t>(slot)]});
-        }
-    }
+    series.channels = seriesChannels(dataset);
+    const QByteArray text = datasetRecords(dataset);
+    series.storedRecords = compressRecords(text);
+    series.recordsSha256 = recordsDigest(text);
     return series;
 }
 
@@ -58,32 +61,6 @@ QByteArray encodeRecords(const std::vector<ArchiveSample>& samples) {
         text += '\n';
     }
     return text;
-}
-
-bool decodeRecords(const QByteArray& text, std::vector<ArchiveSample>& samples) {
-    samples.clear();
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView line(text.constData() + start, end - start);
-        start = end + 1;
-        const qsizetype firstTab = line.indexOf('\t');
-        const qsizetype secondTab = firstTab < 0 ? -1 : line.indexOf('\t', firstTab + 1);
-        if (secondTab < 0)
-            return false;
-        bool channelOk = false;
-        bool valueOk = false;
-        ArchiveSample sample;
-        sample.time = QString::fromUtf8(line.first(firstTab));
-        sample.channel = line.sliced(firstTab + 1, secondTab - firstTab - 1).toInt(&channelOk);
-        sample.value = line.sliced(secondTab + 1).toFloat(&valueOk);
-        if (!channelOk || !valueOk)
-            return false;
-        samples.push_back(std::move(sample));
-    }
-    return true;
 }
 
 QByteArray compressRecords(const QByteArray& text) {

@@ -33,19 +33,39 @@ struct ArchiveSeries {
     QString device;       // download: the device path the port stood for; else empty
     QString recording;    // online: one key for every poll of one recording; else empty
     std::vector<ArchiveChannel> channels;
-    std::vector<ArchiveSample> samples; // time order, then channel order
+    std::vector<ArchiveSample> samples; // in the dataset's order
+    // Instead of samples, when not empty: the records in form 2 (ArchiveRecords.h) in their
+    // stored form (compressRecords), and the SHA-256 of their text.
+    QByteArray storedRecords;
+    QString recordsSha256;
+    // The audit entry's kind when the archive holds these records already ("opened", "saved");
+    // empty: "downloaded again" for a download, else "imported again".
+    QString repeatKind;
+
+    bool isEmpty() const { return samples.empty() && storedRecords.isEmpty(); }
 };
 
-// The series of a dataset, every channel of every sample. A channel whose Number is not 1 .. 4
-// takes its slot's position instead.
+// Kinds of the audit entries of imports.
+namespace audit {
+inline const QString kOpened = QStringLiteral("opened");
+inline const QString kSaved = QStringLiteral("saved");
+inline const QString kImportedAgain = QStringLiteral("imported again");
+inline const QString kDownloadedAgain = QStringLiteral("downloaded again");
+inline const QString kMigrated = QStringLiteral("migrated");
+} // namespace audit
+
+// The channels of a dataset, slot by slot. A channel whose Number is not 1 .. 4 takes its
+// slot's position instead.
+std::vector<ArchiveChannel> seriesChannels(const DatasetView& dataset);
+
+// The series of a dataset, every channel of every sample, as its stored records (form 2): a
+// byte or two a sample instead of an object with a time of its own.
 ArchiveSeries seriesFromDataset(const DatasetView& dataset, const QString& source,
                                 const QString& sourceName);
 
-// The records as an import received them: one line "time<TAB>channel<TAB>value" per sample,
-// the value in the data file's text form, UTF-8, LF line ends.
+// The records in the first form (ArchiveRecords.h), as archives of schema 3 and older hold
+// them: in the samples' order, times as they are.
 QByteArray encodeRecords(const std::vector<ArchiveSample>& samples);
-// False when a line does not have the three fields or its channel or value does not read.
-bool decodeRecords(const QByteArray& text, std::vector<ArchiveSample>& samples);
 
 // The stored form of the records (zlib) and their digest (SHA-256 of the text, lower-case hex).
 QByteArray compressRecords(const QByteArray& text);

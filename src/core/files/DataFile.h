@@ -5,7 +5,7 @@
 // sample count N, then per sample its time text and C measurements.
 
 #include "core/files/AtomicFileWriter.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -101,9 +101,6 @@ FileWriteResult writeDataFile(const QString& path, const DatasetView& dataset);
 
 // --- Single fields (for writers that stream) ----------------------------------------------
 
-// A text field without its line end. A double quote inside the text would end the field early
-// for every reader of the format, so it is written as an apostrophe; CR and LF become spaces.
-QByteArray encodeTextField(const QString& text);
 // A measurement without its line end: shortest round-trip form, "." as decimal separator,
 // "-" when negative (including -0), exponent form where it is shorter ("1e-45").
 QByteArray encodeMeasurement(float value);

@@ -17,6 +17,8 @@ bool needsSubstitution(const QString& text) {
     return false;
 }
 
+// A double quote inside the text would end the field early for every reader of the format, so
+// it is written as an apostrophe; CR and LF become spaces.
 void appendText(QByteArray& out, const QString& text) {
     out.append('"');
     if (needsSubstitution(text)) {
@@ -48,12 +50,6 @@ void appendMeasurement(QByteArray& out, float value) {
 }
 
 } // namespace
-
-QByteArray encodeTextField(const QString& text) {
-    QByteArray field;
-    appendText(field, text);
-    return field;
-}
 
 QByteArray encodeMeasurement(float value) {
     QByteArray field;

@@ -1,6 +1,7 @@
 #include "core/history/ChartScale.h"
 
 #include "core/history/ValueText.h"
+#include "core/state/User.h"
 
 #include <QtGlobal>
 
@@ -117,7 +118,7 @@ double cursorTimeLeft(double cursorX, double plotWidth) {
     return cursorX;
 }
 
-void buildPointTable(PointTable& table, const std::vector<ChannelWindow>& windows,
+void buildPointTable(chart::PointTable& table, const std::vector<ChannelWindow>& windows,
                      const std::vector<ChannelScale>& scales, double plotWidth, double plotHeight) {
     const int channels = static_cast<int>(windows.size());
     const int32_t count = channels > 0 ? windows.front().count : 0;

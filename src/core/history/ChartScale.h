@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/chart/PointTable.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 
 #include <QString>
 
@@ -87,13 +87,10 @@ double sampleX(int32_t k, double plotWidth, int32_t viewCount);
 inline constexpr float kCursorTimeShift = 1530.9f;
 double cursorTimeLeft(double cursorX, double plotWidth);
 
-// The chart's point table (shared with the live chart).
-using chart::PointTable;
-
 // Points of the window for the historical chart: x(j) = j / (V - 1) * W,
 // y(j, c) = H - (v - lo) / (hi - lo) * H + 3 * c. A slot whose scale has no height gets NaN
 // y values (nothing is drawn for it). The table is reused to avoid reallocating per redraw.
-void buildPointTable(PointTable& table, const std::vector<ChannelWindow>& windows,
+void buildPointTable(chart::PointTable& table, const std::vector<ChannelWindow>& windows,
                      const std::vector<ChannelScale>& scales, double plotWidth, double plotHeight);
 
 } // namespace korvalo::history

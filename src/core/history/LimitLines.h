@@ -4,8 +4,8 @@
 // horizontal line per limit set, in its channel's colour, at the height the limit's value has
 // on the channel's scale. Nothing when no limit is set, so the charts look as before.
 
-#include "core/analysis/ChannelLimits.h"
 #include "core/history/ChartScale.h"
+#include "core/state/ChannelLimits.h"
 
 #include <vector>
 

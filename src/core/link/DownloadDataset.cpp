@@ -1,6 +1,7 @@
 #include "core/link/DownloadDataset.h"
 
 #include "core/link/DownloadClock.h"
+#include "core/state/User.h"
 
 #include <algorithm>
 

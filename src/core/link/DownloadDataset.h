@@ -3,7 +3,7 @@
 #include "core/files/DataFile.h"
 #include "core/link/DeviceTable.h"
 #include "core/link/DownloadRun.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 
 #include <QString>
 

@@ -3,6 +3,7 @@
 #include "core/analysis/AnalysisText.h"
 #include "core/analysis/Fahrenheit.h"
 #include "core/files/DataFile.h"
+#include "core/state/User.h"
 
 namespace korvalo::print {
 

@@ -6,7 +6,7 @@
 
 #include "core/analysis/DatasetAnalysis.h"
 #include "core/print/ReportLayout.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "core/print/ChartWindow.h"
 
 #include "core/history/ChartScale.h"
+#include "core/state/User.h"
 
 #include <algorithm>
 

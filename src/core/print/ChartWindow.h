@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 
 #include <QString>
 

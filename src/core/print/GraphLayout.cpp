@@ -1,6 +1,7 @@
 #include "core/print/GraphLayout.h"
 
 #include "core/history/ValueText.h"
+#include "core/state/UserTypes.h"
 
 #include <algorithm>
 

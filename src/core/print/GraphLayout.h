@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/state/User.h"
-
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,7 @@
 #include "core/print/PrintText.h"
 
 #include "core/history/ValueText.h"
+#include "core/state/User.h"
 
 namespace korvalo::print {
 

@@ -1,6 +1,7 @@
 #include "core/print/ReportLayout.h"
 
 #include "core/print/PrintText.h"
+#include "core/state/User.h"
 
 #include <algorithm>
 

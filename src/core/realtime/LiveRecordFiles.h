@@ -2,7 +2,7 @@
 
 #include "core/files/AtomicFileWriter.h"
 #include "core/realtime/LiveBuffer.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 
 #include <QDateTime>
 #include <QString>

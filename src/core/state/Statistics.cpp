@@ -1,5 +1,7 @@
 #include "core/state/Statistics.h"
 
+#include "core/state/User.h"
+
 namespace korvalo {
 
 ChannelStatistics channelStatistics(std::span<const std::array<float, kChannelSlots>> values,

@@ -1,7 +1,9 @@
 #include "ui/archive/ArchiveService.h"
 
+#include "core/archive/ArchiveStamp.h"
 #include "core/archive/ArchiveWriter.h"
 #include "core/archive/AuditChain.h"
+#include "core/archive/DatasetDigest.h"
 #include "core/archive/RecordingChunkSetting.h"
 #include "core/link/DownloadArchive.h"
 #include "core/realtime/OnlineArchive.h"
@@ -90,7 +92,7 @@ void ArchiveService::report(const QString& text) {
 }
 
 void ArchiveService::submit(ArchiveSeries series) {
-    if (!m_enabled || series.samples.empty())
+    if (!m_enabled || series.isEmpty())
         return;
     if (ArchiveWriter* w = writer())
         w->submit(std::move(series));
@@ -114,8 +116,12 @@ void ArchiveService::archiveDownload(const DownloadedDataset& dataset, const Dow
     audit(entry.auditKind, entry.auditDetails);
 }
 
-void ArchiveService::archiveFile(const DatasetView& dataset, const QString& path) {
-    submit(seriesFromDataset(dataset, QStringLiteral("file"), QFileInfo(path).fileName()));
+void ArchiveService::archiveFile(const DatasetView& dataset, const QString& path,
+                                 const QString& kind) {
+    ArchiveSeries series =
+        seriesFromDataset(dataset, QStringLiteral("file"), QFileInfo(path).fileName());
+    series.repeatKind = kind;
+    submit(std::move(series));
 }
 
 OnlineArchive* ArchiveService::recording(const QString& recordingStart) {
@@ -200,6 +206,24 @@ int ArchiveService::recoverOnlineRecordings(const QString& folder) {
             m_online.push_back(std::move(recovered));
     }
     return samples;
+}
+
+void ArchiveService::noteOpenedFromArchive(const DatasetView& dataset) {
+    m_openedFromArchive = datasetSha256(dataset);
+}
+
+OutputStamp ArchiveService::outputStamp(const DatasetView& dataset) {
+    const ArchiveTargetChoice choice = m_chooseTarget();
+    if (!choice.target || !choice.target->stampOutputs || dataset.SampleCount < 1)
+        return {};
+    if (m_writer)
+        m_writer->waitUntilTried();
+    const bool fromArchive =
+        !m_openedFromArchive.isEmpty() && datasetSha256(dataset) == m_openedFromArchive;
+    const StampLookup found = lookUpOutputStamp(*choice.target, dataset, fromArchive);
+    if (!found.problem.isEmpty())
+        m_main.setStatusPanel(1, QStringLiteral("Output not stamped: %1").arg(found.problem));
+    return found.stamp;
 }
 
 void ArchiveService::audit(const QString& kind, const QJsonObject& details) {

@@ -10,7 +10,7 @@
 
 #include "core/files/StripExtension.h"
 #include "core/files/export/ExportFormat.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 #include "platform/Dialogs.h"
 #include "ui/shell/AppServices.h"
 #include "ui/shell/frmmdi.h"
@@ -79,7 +79,8 @@ void outputsCommand(frmmdi& main) {
         shown = percent;
         main.setProgress(percent);
     };
-    const bool saved = exportDataset(target->format, user(), target->path, progress).ok();
+    const OutputStamp stamp = main.archive().outputStamp(viewOf(user()));
+    const bool saved = exportDataset(target->format, user(), target->path, progress, stamp).ok();
     if (!saved)
         main.services().dialogs->message(&main, QStringLiteral("Save File Error"),
                                          applicationTitle());

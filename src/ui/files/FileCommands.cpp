@@ -1,10 +1,11 @@
 #include "ui/files/FileCommands.h"
 
 #include "core/analysis/RecorderLimits.h"
+#include "core/archive/ArchiveSeries.h"
 #include "core/files/AtomicFileWriter.h"
 #include "core/files/DataFile.h"
 #include "core/files/StripExtension.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 #include "platform/Dialogs.h"
 #include "ui/archive/ArchiveService.h"
 #include "ui/history/frmdisplay.h"
@@ -46,7 +47,7 @@ void loadDataFile(frmmdi& main, const QString& path) {
     }
     copyIntoRecord(read.content, user());
     analysis::limitsAfterOpen(user());
-    main.archive().archiveFile(viewOf(user()), path);
+    main.archive().archiveFile(viewOf(user()), path, audit::kOpened);
 
     main.unloadHistoryWindow();
     main.loadHistoryWindow(); // loading the window fills it from the new dataset, maximized
@@ -107,7 +108,7 @@ void saveCommand(frmmdi& main) {
         return;
     }
     main.setStatusPanel(1, QString());
-    main.archive().archiveFile(viewOf(user()), target);
+    main.archive().archiveFile(viewOf(user()), target, audit::kSaved);
 }
 
 } // namespace korvalo

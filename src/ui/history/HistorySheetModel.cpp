@@ -1,6 +1,7 @@
 #include "ui/history/HistorySheetModel.h"
 
 #include "core/history/ValueText.h"
+#include "core/state/User.h"
 
 namespace korvalo {
 

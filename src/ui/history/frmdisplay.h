@@ -145,7 +145,7 @@ private:
     bool m_drawn = false;
     std::vector<history::ChannelWindow> m_windows;
     std::vector<history::ChannelScale> m_scales;
-    history::PointTable m_points;
+    chart::PointTable m_points;
 };
 
 } // namespace korvalo

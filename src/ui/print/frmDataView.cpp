@@ -1,7 +1,7 @@
 #include "ui/print/frmDataView.h"
 
-#include "core/analysis/Fahrenheit.h"
 #include "core/print/PrintUnits.h"
+#include "core/state/User.h"
 #include "ui/print/PageCanvas.h"
 #include "ui/print/PreviewLayout.h"
 #include "ui/print/PrinterChoice.h"
@@ -11,20 +11,20 @@
 #include <QFont>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShowEvent>
 
 namespace korvalo {
 
 namespace {
 
-constexpr TwipRect kPrintButton{630, 105, 405, 405};
+constexpr PreviewFrame kFrame{
+    {630, 105, 405, 405},   // cmdPrint
+    {4320, 105, 1005, 405}, // Command2
+    {-45, 585, 9060, 7305}, // Picture2
+    {8685, 0, 330, 7260},   // VScroll1
+};
 constexpr TwipRect kPrevButton{1725, 105, 315, 405};
 constexpr TwipRect kNextButton{2085, 105, 315, 405};
 constexpr TwipRect kPageList{2580, 180, 1380, 315};
-constexpr TwipRect kQuitButton{4320, 105, 1005, 405};
-constexpr TwipRect kViewport{-45, 585, 9060, 7305};
-constexpr TwipRect kScrollBar{8685, 0, 330, 7260};
-constexpr double kScrollBarInset = 80; // twips between the scroll bar and the viewport's edge
 constexpr double kPageWidthTwips = 210 * print::kTwipsPerMm;
 constexpr double kPageHeightTwips = 297 * print::kTwipsPerMm;
 
@@ -40,13 +40,9 @@ QPushButton* boldButton(const QString& caption, QWidget* parent) {
 
 frmDataView::frmDataView(const AppServices& services, ChartSource chart, QWidget* parent,
                          Report report)
-    : QDialog(parent), m_services(services), m_chart(std::move(chart)), m_report(report),
-      m_shown(std::make_unique<analysis::DisplayRecord>(user())) {
-    setObjectName(QStringLiteral("frmDataView"));
-    setWindowTitle(QStringLiteral("Report Preview"));
-    setModal(true);
-
-    m_cmdPrint = previewPrintButton(this);
+    : PreviewWindow(services, std::move(chart), parent, QStringLiteral("frmDataView"),
+                    QStringLiteral("Report Preview"), kFrame),
+      m_report(report) {
     m_cmdPrevPage = boldButton(QStringLiteral("<"), this);
     m_cmdPrevPage->setObjectName(QStringLiteral("cmdPrevPage"));
     m_cmdPrevPage->setToolTip(QStringLiteral("Prev page"));
@@ -55,115 +51,101 @@ frmDataView::frmDataView(const AppServices& services, ChartSource chart, QWidget
     m_cmdNextPage->setToolTip(QStringLiteral("Next page"));
     m_txtPage = new QComboBox(this);
     m_txtPage->setObjectName(QStringLiteral("txtPage"));
-    m_command2 = new QPushButton(QStringLiteral("Quit"), this);
-    m_command2->setObjectName(QStringLiteral("Command2"));
-    m_picture2 = new QWidget(this);
-    m_picture2->setObjectName(QStringLiteral("Picture2"));
-    m_pic = new PageCanvas(m_picture2);
-    m_pic->setObjectName(QStringLiteral("Pic"));
-    m_pic->hide();
-    m_vscroll = pagePositionBar(Qt::Vertical, m_picture2, "VScroll1");
+    canvas()->hide();
+    // The page controls sit between the print and the Quit button, for the Tab key too.
+    setTabOrder(printButton(), m_cmdPrevPage);
+    setTabOrder(m_cmdPrevPage, m_cmdNextPage);
+    setTabOrder(m_cmdNextPage, m_txtPage);
 
-    placeAtTwips(*m_cmdPrint, kPrintButton);
     placeAtTwips(*m_cmdPrevPage, kPrevButton);
     placeAtTwips(*m_cmdNextPage, kNextButton);
     placeAtTwips(*m_txtPage, kPageList);
-    placeAtTwips(*m_command2, kQuitButton);
-    placeAtTwips(*m_picture2, kViewport);
-    placeAtTwips(*m_vscroll, kScrollBar);
-    resize(previewWindowSize(*this, kViewport.top, kScrollBar.width, kScrollBarInset));
 
-    connect(m_cmdPrint, &QPushButton::clicked, this, &frmDataView::cmdPrint_Click);
+    connect(printButton(), &QPushButton::clicked, this, &frmDataView::cmdPrint_Click);
     connect(m_cmdNextPage, &QPushButton::clicked, this, &frmDataView::cmdNextPage_Click);
     connect(m_cmdPrevPage, &QPushButton::clicked, this, &frmDataView::cmdPrevPage_Click);
     connect(m_txtPage, &QComboBox::activated, this, &frmDataView::txtPage_Click);
-    connect(m_vscroll, &QScrollBar::valueChanged, this, &frmDataView::VScroll1_Change);
-    connect(m_command2, &QPushButton::clicked, this, &QDialog::close);
+    connect(verticalBar(), &QScrollBar::valueChanged, this, &frmDataView::VScroll1_Change);
 }
 
 frmDataView::~frmDataView() = default;
 
-void frmDataView::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_activated) {
-        m_activated = true;
-        activate();
-    }
-}
-
 void frmDataView::activate() {
     // Layout, done once: the viewport fills the window below its top edge.
-    m_picture2->setGeometry(0, m_picture2->y(), width(), height() - m_picture2->y());
-    const int inset = twipsToPixelsX(*this, kScrollBarInset);
-    m_vscroll->setGeometry(m_picture2->width() - m_vscroll->width() - inset, 0, m_vscroll->width(),
-                           m_picture2->height());
+    fillViewport();
+    placeVerticalBar(0);
 
     const UserRecord& u = user();
+    // The preview shows the stamp the printout will carry.
+    if (services().outputStamp)
+        m_stamp = services().outputStamp();
     const print::ReportPagination pagination = print::paginateReport(u.ViewCount, u.ChannelCount);
     Print_Len = pagination.Print_Len;
     onepagerow = pagination.onepagerow;
     Print_Pages = pagination.Print_Pages;
     if (m_report == Report::Analysis) {
         m_analysis = print::analysisReportInputOf(u);
+        m_analysis.stamp = m_stamp;
         Print_Pages = static_cast<int16_t>(m_analysis.pages.size());
     }
 
-    m_pic->setSizeTwips(kPageWidthTwips, kPageHeightTwips);
-    m_pic->move((m_picture2->width() - m_pic->width()) / 2, 0);
+    canvas()->setSizeTwips(kPageWidthTwips, kPageHeightTwips);
+    canvas()->move((viewport()->width() - canvas()->width()) / 2, 0);
     m_pageTops.assign(size_t(std::max<int>(Print_Pages, 0)), 0);
     m_txtPage->clear();
     for (int page = 1; page <= Print_Pages; ++page)
         m_txtPage->addItem(QString::number(page));
-    m_vscroll->raise();
+    verticalBar()->raise();
 
     m_currentPage = 1;
     m_txtPage->setCurrentIndex(0);
-    m_pic->setDrawer([this](QPainter& painter, const print::CanvasMetrics& canvas) {
-        drawPage(painter, canvas);
+    canvas()->setDrawer([this](QPainter& painter, const print::CanvasMetrics& metrics) {
+        drawPage(painter, metrics);
     });
-    m_pic->show();
+    canvas()->show();
 
-    PrinterChoice& choice = *m_services.printer;
+    PrinterChoice& choice = *services().printer;
     choice.setLandscape(false);
     choice.setPaperA4();
 }
 
-void frmDataView::drawPage(QPainter& painter, const print::CanvasMetrics& canvas) {
+void frmDataView::drawPage(QPainter& painter, const print::CanvasMetrics& metrics) {
     if (m_report == Report::Analysis) {
-        m_analysis.text = m_pic->palette().color(QPalette::Text);
-        print::drawAnalysisPage(painter, canvas, m_analysis, m_currentPage);
+        m_analysis.text = canvas()->palette().color(QPalette::Text);
+        print::drawAnalysisPage(painter, metrics, m_analysis, m_currentPage);
         return;
     }
     const print::ReportInput input = reportInput();
     if (m_currentPage == 1)
-        print::drawReportFirstPage(painter, canvas, input);
+        print::drawReportFirstPage(painter, metrics, input);
     else
-        print::drawReportPage(painter, canvas, input, m_currentPage);
+        print::drawReportPage(painter, metrics, input, m_currentPage);
 }
 
 print::ReportInput frmDataView::reportInput() const {
     print::ReportInput input;
-    input.data = &m_shown->get();
-    input.start = m_chart ? m_chart().start : 0;
+    input.data = &shown();
+    input.start = chart() ? chart()().start : 0;
     input.pagination = {Print_Len, onepagerow, Print_Pages};
-    input.text = m_pic->palette().color(QPalette::Text);
+    input.text = canvas()->palette().color(QPalette::Text);
+    input.stamp = m_stamp;
     return input;
 }
 
 void frmDataView::showPage(int page) {
     m_currentPage = page;
     m_txtPage->setCurrentIndex(page - 1);
-    m_pic->move(m_pic->x(), m_pageTops[size_t(page - 1)]);
-    m_pic->update();
+    canvas()->move(canvas()->x(), m_pageTops[size_t(page - 1)]);
+    canvas()->update();
 }
 
 void frmDataView::applyScrollRule() {
     if (m_currentPage < 1)
         return;
-    const int value = m_vscroll->value();
-    const int top = -(m_pic->height() - m_picture2->height()) * (value - 1) / 9;
+    const int value = verticalBar()->value();
+    const int top = -(canvas()->height() - viewport()->height()) * (value - 1) / 9;
     m_pageTops[size_t(m_currentPage - 1)] = top;
-    m_pic->move(m_pic->x(), top);
+    canvas()->move(canvas()->x(), top);
 }
 
 void frmDataView::cmdNextPage_Click() {
@@ -195,14 +177,14 @@ void frmDataView::cmdPrint_Click() {
     if (m_report == Report::Analysis) {
         print::AnalysisReportInput input = m_analysis;
         input.text = Qt::black;
-        if (PrintAnalysisReport(m_services, this, input))
-            auditPrint(m_services, QStringLiteral("analysis"));
+        if (PrintAnalysisReport(services(), this, input))
+            auditPrint(services(), QStringLiteral("analysis"));
         return;
     }
     print::ReportInput input = reportInput();
     input.text = Qt::black; // paper, whatever the screen's colours are
-    if (PrintReport(m_services, this, input))
-        auditPrint(m_services, QStringLiteral("sheet"));
+    if (PrintReport(services(), this, input))
+        auditPrint(services(), QStringLiteral("sheet"));
 }
 
 } // namespace korvalo

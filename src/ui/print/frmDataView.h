@@ -1,13 +1,11 @@
 #pragma once
 
+#include "core/archive/OutputStamp.h"
 #include "core/print/ReportLayout.h"
 #include "render/print/AnalysisPage.h"
-#include "ui/print/PrintOperations.h"
-
-#include <QDialog>
+#include "ui/print/PreviewWindow.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -16,17 +14,10 @@ class QScrollBar;
 
 namespace korvalo {
 
-namespace analysis {
-class DisplayRecord;
-}
-struct AppServices;
-
-class PageCanvas;
-
 // "Report Preview": the sheet report page by page at full A4 size, with page buttons, a page
 // list, a vertical scroll bar and a print button. The page shown is drawn whenever it is
 // shown or exposed, on one canvas, so every page of a long report can be looked at.
-class frmDataView : public QDialog {
+class frmDataView : public PreviewWindow {
     Q_OBJECT
 public:
     // What the preview shows: the sheet report, or the analysis report ("Print Analysis").
@@ -41,9 +32,7 @@ public:
     int16_t Print_Pages = 0;
 
     int currentPage() const { return m_currentPage; }
-    PageCanvas* canvas() const { return m_pic; }
-    QWidget* viewport() const { return m_picture2; }
-    QScrollBar* scrollBar() const { return m_vscroll; }
+    QScrollBar* scrollBar() const { return verticalBar(); }
     QComboBox* pageList() const { return m_txtPage; }
 
     void cmdPrint_Click(); // PrintReport, one copy
@@ -52,32 +41,21 @@ public:
     void txtPage_Click(int index); // an entry picked from the page list
     void VScroll1_Change(int value);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void activate();
+    void activate() override;
     void showPage(int page);
     void applyScrollRule();
     print::ReportInput reportInput() const;
-    void drawPage(QPainter& painter, const print::CanvasMetrics& canvas);
+    void drawPage(QPainter& painter, const print::CanvasMetrics& metrics);
 
-    const AppServices& m_services;
-    ChartSource m_chart;
     Report m_report = Report::Sheet;
-    std::unique_ptr<analysis::DisplayRecord> m_shown; // the dataset as the sheet shows it
     print::AnalysisReportInput m_analysis; // the analysis report's pages, laid out on activation
-    QPushButton* m_cmdPrint = nullptr;
+    OutputStamp m_stamp;                   // the pages' closing lines, looked up on activation
     QPushButton* m_cmdPrevPage = nullptr;
     QPushButton* m_cmdNextPage = nullptr;
     QComboBox* m_txtPage = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QWidget* m_picture2 = nullptr;
-    PageCanvas* m_pic = nullptr;
-    QScrollBar* m_vscroll = nullptr;
     int m_currentPage = 0;
     std::vector<int> m_pageTops; // vertical offset each page was last shown with
-    bool m_activated = false;
 };
 
 } // namespace korvalo

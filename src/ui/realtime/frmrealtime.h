@@ -68,8 +68,6 @@ public:
     // The scale the window is laid out at: 1 up to a frame the size of its design, then in
     // steps of 0.05 as the frame grows (fonts, boxes, the live chart and its sheets).
     double layoutScale() const;
-    // The size in twips the window's layout needs at scale 1.
-    QSizeF designSizeTwips() const;
     // Places the controls for the frame now rather than at the next display frame.
     void flushLayout();
 

@@ -1,4 +1,5 @@
 // korvalo-cli archive and the archiving download, as a user runs them.
+#include "support/archive/ArchiveCliTarget.h"
 #include "support/archive/ArchiveFixture.h"
 #include "support/archive/ArchiveTestData.h"
 #include "support/core/CliRun.h"
@@ -25,21 +26,6 @@ QString writeDownloadFile(const QString& folder, const QString& name, int first,
     EXPECT_TRUE(writeDataFile(path, viewOf(memoryDownload(first, last, std::move(channels),
                                                           QStringLiteral("Cold room 3"), type))));
     return path;
-}
-
-// The archive of the test as --archive names it: the SQLite file, or a section of the
-// archive.conf in the test program's own configuration folder.
-QString archiveArgument(const ArchiveBackend& backend) {
-    if (backend.target().driver == ArchiveDriver::Sqlite)
-        return backend.target().path;
-    const QString folder = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("korvalo");
-    QDir().mkpath(folder);
-    QFile conf(QDir(folder).filePath(QStringLiteral("archive.conf")));
-    EXPECT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    conf.write(QStringLiteral("[site]\ndriver=postgresql\nhost=%1\ndatabase=%2\nuser=%3\n")
-                   .arg(backend.target().host, backend.target().database, backend.target().user)
-                   .toUtf8());
-    return QStringLiteral("site");
 }
 
 class ArchiveCli : public ArchiveOnBackend {
@@ -106,6 +92,18 @@ TEST_P(ArchiveCli, ImportListExportVerifyAndAudit) {
     EXPECT_EQ(archiveCli({"audit", "--since", "2999-01-01"}).out, QString());
 }
 
+TEST_P(ArchiveCli, AFileImportedAgainStoresNothingAndSaysWhichSeriesHoldsIt) {
+    const QString file = writeDownloadFile(backend->folder(), "a.vrd", 0, 9);
+    ASSERT_EQ(archiveCli({"import", file}).exitCode, 0);
+    const CliRun again = archiveCli({"import", file});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_THAT(again.out.toStdString(), HasSubstr("a.vrd: imported again: series 1 holds its 20 "
+                                                   "records"));
+    const CliRun audit = archiveCli({"audit"});
+    EXPECT_THAT(audit.out.toStdString(), HasSubstr("\timported again\t{\"name\":\"a.vrd\""));
+    EXPECT_THAT(archiveCli({"verify"}).out.toStdString(), HasSubstr("ok: 1 series, 20 samples"));
+}
+
 TEST_P(ArchiveCli, VerifyExitsOneAndNamesTheFirstChangedItem) {
     ASSERT_EQ(archiveCli({"import", writeDownloadFile(backend->folder(), "a.vrd", 0, 9)}).exitCode,
               0);
@@ -116,7 +114,9 @@ TEST_P(ArchiveCli, VerifyExitsOneAndNamesTheFirstChangedItem) {
     const CliRun verified = archiveCli({"verify"});
     EXPECT_EQ(verified.exitCode, 1);
     EXPECT_THAT(verified.out.toStdString(),
-                HasSubstr("changed: series 1: channel 1 at 2026-03-01 00:03:00"));
+                HasSubstr("changed: recorder 1 (TH-42 \"Cold room 3\"), channel 1 at "
+                          "2026-03-01 00:03:00 is 0 in the samples but 21.3 in series 1's "
+                          "records\n1 problem\n"));
 }
 
 TEST_P(ArchiveCli, ATitleOfSeveralRecordersAsksForTheType) {
@@ -135,6 +135,10 @@ TEST_P(ArchiveCli, ATitleOfSeveralRecordersAsksForTheType) {
               0);
     EXPECT_EQ(archiveCli({"list", "--recorder", "Nobody"}).exitCode, 1);
     EXPECT_EQ(archiveCli({"export", "--recorder", "Cold room 3", "--from", "March", "-o",
+                          backend->folder() + "/x.vrd"})
+                  .exitCode,
+              2);
+    EXPECT_EQ(archiveCli({"export", "--recorder", "Cold room 3", "--to", "2026-02-29", "-o",
                           backend->folder() + "/x.vrd"})
                   .exitCode,
               2);

@@ -104,7 +104,8 @@ TEST_F(ArchiveFileCli, ACleanFileVerifiesAndAChangedOneIsTampering) {
     }
     const CliRun changed = archiveCli({"verify"});
     EXPECT_EQ(changed.exitCode, 1) << changed.out.toStdString();
-    EXPECT_THAT(changed.out.toStdString(), HasSubstr("changed: series 1: channel 1 at"));
+    EXPECT_THAT(changed.out.toStdString(),
+                HasSubstr("changed: recorder 1 (TH-42 \"Cold room 3\"), channel 1 at"));
     EXPECT_THAT(changed.out.toStdString(), Not(HasSubstr("damaged: ")));
 }
 

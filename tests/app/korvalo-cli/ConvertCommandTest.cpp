@@ -2,7 +2,7 @@
 #include "core/files/DataFile.h"
 #include "core/files/export/TextReport.h"
 #include "core/state/Statistics.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 #include "support/core/CliRun.h"
 
 #include <QDir>

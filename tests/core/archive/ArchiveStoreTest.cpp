@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace korvalo::testing {
 namespace {
 
@@ -42,6 +44,45 @@ TEST_P(ArchiveStore, ImportStoresTheSeriesItsSamplesAndAnAuditEntry) {
     EXPECT_EQ(audit->front().kind, QStringLiteral("import"));
     EXPECT_EQ(audit->front().details.value(QStringLiteral("stored")).toInt(), 200);
     EXPECT_TRUE(archive->verify().ok) << archive->verify().firstProblem.toStdString();
+}
+
+TEST_P(ArchiveStore, RecordsStoredAlreadyAddOnlyAnEntryNamingTheirSeries) {
+    const struct {
+        const char* source;
+        const char* repeatKind;
+        const char* expectedKind;
+    } cases[] = {
+        {"download", "", "downloaded again"},
+        {"file", "", "imported again"},
+        {"file", "opened", "opened"},
+        {"file", "saved", "saved"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expectedKind);
+        backend = std::make_unique<ArchiveBackend>(GetParam());
+        ASSERT_TRUE(backend->ready());
+        auto archive = openMigrated();
+        ASSERT_TRUE(archive->importSeries(downloadSeries(0, 9)));
+        ASSERT_TRUE(archive->importSeries(downloadSeries(20, 29)));
+        // The same records from another source, in another order of its samples.
+        ArchiveSeries again = downloadSeries(0, 9);
+        std::reverse(again.samples.begin(), again.samples.end());
+        again.source = QString::fromLatin1(c.source);
+        again.sourceName = QStringLiteral("cold.vrd");
+        again.repeatKind = QString::fromLatin1(c.repeatKind);
+        const auto report = archive->importSeries(again);
+        ASSERT_TRUE(report) << archive->errorText().toStdString();
+        EXPECT_TRUE(report->repeated);
+        EXPECT_EQ(report->seriesId, 1);
+        EXPECT_EQ(report->stored, 0);
+        EXPECT_EQ(scalar(*archive, QStringLiteral("SELECT COUNT(*) FROM series")), 2);
+        EXPECT_EQ(scalar(*archive, QStringLiteral("SELECT COUNT(*) FROM samples")), 40);
+        const auto audit = archive->auditEntries();
+        ASSERT_EQ(audit->size(), 3U);
+        EXPECT_EQ(audit->back().kind, QString::fromLatin1(c.expectedKind));
+        EXPECT_EQ(audit->back().details.value(QStringLiteral("series")).toInt(), 1);
+        EXPECT_TRUE(archive->verify().ok);
+    }
 }
 
 TEST_P(ArchiveStore, OverlappingDownloadsStoreEachSampleOnce) {
@@ -155,7 +196,7 @@ TEST_P(ArchiveChannelSets, TheNewestSeriesChoosesTheChannels) {
     }
 }
 
-TEST_P(ArchiveStore, OnlinePollsOfOneRecordingListAsOneSeriesWithoutImportEntries) {
+TEST_P(ArchiveStore, OnlineSeriesOfOneRecordingListAsOneSeriesEachWithItsImportEntry) {
     auto archive = openMigrated();
     for (int poll = 0; poll < 5; ++poll) {
         ArchiveSeries series = downloadSeries(poll, poll);
@@ -170,7 +211,7 @@ TEST_P(ArchiveStore, OnlinePollsOfOneRecordingListAsOneSeriesWithoutImportEntrie
     EXPECT_EQ(series[0].sampleCount, 10);
     EXPECT_EQ(series[0].firstTime, memoryTime(0));
     EXPECT_EQ(series[0].lastTime, memoryTime(4));
-    EXPECT_EQ(archive->auditEntries()->size(), 0U);
+    EXPECT_EQ(archive->auditEntries()->size(), 5U);
     EXPECT_EQ(archive->loadRange(recorder, {}, {})->content.SampleCount, 5);
     EXPECT_TRUE(archive->verify().ok);
 }

@@ -48,15 +48,17 @@ TEST_P(ArchiveVerify, FindsEveryChangeMadeByHand) {
         {"a stored sample edited",
          "UPDATE samples SET value = 99.5 WHERE series_id = 1 AND "
          "channel = 2 AND time = '2026-03-01 00:07:00'",
-         "series 1: channel 2 at 2026-03-01 00:07:00 is 22.7 in the records but 99.5"},
+         "channel 2 at 2026-03-01 00:07:00 is 99.5 in the samples but 22.7 in series 1's "
+         "records"},
         {"a stored sample deleted",
          "DELETE FROM samples WHERE series_id = 2 AND channel = 1 AND "
          "time = '2026-03-01 01:30:00'",
-         "series 2: channel 1 at 2026-03-01 01:30:00 is"},
+         "channel 1 at 2026-03-01 01:30:00 is missing from the samples (series 2 brought"},
         {"a sample added",
          "INSERT INTO samples (recorder_id, channel, time, value, series_id) "
          "VALUES (1, 3, '2026-03-01 00:01:00', 5, 1)",
-         "series 1: the sample of channel 3 at 2026-03-01 00:01:00 is not in its records"},
+         "channel 3 at 2026-03-01 00:01:00 is in the samples (5, as series 1) but in no "
+         "series' records"},
         {"an audit entry removed", "DELETE FROM audit_log WHERE id = 2",
          "audit entry 3: the entry before it was changed or removed"},
         {"an audit entry's details edited",
@@ -73,7 +75,10 @@ TEST_P(ArchiveVerify, FindsEveryChangeMadeByHand) {
         execByHand(*archive, QString::fromUtf8(c.statement));
         const VerifyReport report = archive->verify();
         EXPECT_FALSE(report.ok);
-        EXPECT_THAT(report.firstProblem.toStdString(), HasSubstr(c.expectedProblem));
+        QStringList problems;
+        for (const VerifyProblem& found : report.problems)
+            problems << found.text;
+        EXPECT_THAT(problems.join('\n').toStdString(), HasSubstr(c.expectedProblem));
     }
 }
 
@@ -106,6 +111,19 @@ TEST_P(ArchiveVerify, AnArchiveOfTheFirstSchemaIsMigratedWithItsContent) {
         insert.addBindValue(compressRecords(records));
         insert.addBindValue(recordsDigest(records));
         ASSERT_TRUE(insert.exec());
+        // Its import entry of that schema: the series' id and SHA-256 only.
+        const QString details =
+            QStringLiteral("{\"series\":1,\"sha256\":\"%1\"}").arg(recordsDigest(records));
+        const QString at = QStringLiteral("2026-03-02T00:00:00.000Z");
+        QSqlQuery entry(db);
+        ASSERT_TRUE(entry.prepare(QStringLiteral(
+            "INSERT INTO audit_log (at_utc, host, os_user, kind, details, previous_hash, hash) "
+            "VALUES (?, 'pc', 'op', 'import', ?, '', ?)")));
+        entry.addBindValue(at);
+        entry.addBindValue(details);
+        entry.addBindValue(auditEntryHash({}, at, QStringLiteral("pc"), QStringLiteral("op"),
+                                          QStringLiteral("import"), details));
+        ASSERT_TRUE(entry.exec());
         for (int i = 0; i < 3; ++i) {
             QSqlQuery sample(db);
             sample.prepare(QStringLiteral("INSERT INTO samples (recorder_id, channel, time, "
@@ -129,7 +147,7 @@ TEST_P(ArchiveVerify, AnArchiveOfTheFirstSchemaIsMigratedWithItsContent) {
         EXPECT_FALSE(archive.importSeries(downloadSeries(3, 5, {1})));
         EXPECT_FALSE(archive.appendAudit(QStringLiteral("link"), {}));
         EXPECT_EQ(scalar(archive, QStringLiteral("SELECT COUNT(*) FROM samples")), 3);
-        EXPECT_EQ(scalar(archive, QStringLiteral("SELECT COUNT(*) FROM audit_log")), 0);
+        EXPECT_EQ(scalar(archive, QStringLiteral("SELECT COUNT(*) FROM audit_log")), 1);
         ASSERT_TRUE(archive.migrate()) << archive.errorText().toStdString();
     }
     EXPECT_EQ(archive.schemaVersion(), kArchiveSchemaVersion);
@@ -137,12 +155,24 @@ TEST_P(ArchiveVerify, AnArchiveOfTheFirstSchemaIsMigratedWithItsContent) {
     const VerifyReport report = archive.verify();
     EXPECT_TRUE(report.ok) << report.firstProblem.toStdString();
     EXPECT_EQ(report.samplesChecked, 3);
+    EXPECT_EQ(report.olderFormEntries, 1);
+    // The migration put the row into the chain once.
+    const auto entries = archive.auditEntries();
+    ASSERT_EQ(entries->size(), 2U);
+    EXPECT_EQ(entries->back().kind, QStringLiteral("migrated"));
+    EXPECT_EQ(archive.series(1).front().host, QStringLiteral("pc"));
 
     const auto more = archive.importSeries(downloadSeries(0, 5, {1}));
     ASSERT_TRUE(more) << archive.errorText().toStdString();
     EXPECT_EQ(more->stored, 3);
     EXPECT_EQ(more->duplicates, 3);
     EXPECT_EQ(archive.loadRange(1, {}, {})->content.SampleCount, 6);
+    EXPECT_TRUE(archive.verify().ok) << archive.verify().firstProblem.toStdString();
+
+    execByHand(archive, QStringLiteral("UPDATE series SET host = 'elsewhere' WHERE id = 1"));
+    EXPECT_EQ(archive.verify().firstProblem, QStringLiteral("series 1's host differs from the "
+                                                            "migrated entry: \"elsewhere\" "
+                                                            "instead of \"pc\""));
 }
 
 TEST_P(ArchiveVerify, ASchemaNewerThanTheProgramIsNeitherReadNorWritten) {

@@ -1,4 +1,5 @@
 #include "core/history/ChartScale.h"
+#include "core/state/User.h"
 
 #include <QStringList>
 
@@ -197,7 +198,7 @@ TEST(PointTable, PointsAndSlotOffset) {
     std::vector<ChannelWindow> windows{datasetWindow(u, 0, 0, 3), datasetWindow(u, 1, 0, 3)};
     std::vector<ChannelScale> scales{channelScale({}, false, 20, 10),
                                      channelScale({}, false, 30, 10)};
-    PointTable table;
+    chart::PointTable table;
     buildPointTable(table, windows, scales, 1000, 800);
     ASSERT_EQ(table.count, 3);
     EXPECT_FLOAT_EQ(table.x(0), 0);

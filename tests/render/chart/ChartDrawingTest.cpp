@@ -1,3 +1,4 @@
+#include "core/state/User.h"
 #include "support/core/HistoryDataset.h"
 
 #include "core/history/ChartScale.h"
@@ -30,7 +31,7 @@ QImage drawChart(int count, int channels, CurveDrawing drawing, QSize pixels,
         scales.push_back(fixedScales ? (*fixedScales)[c] : channelScaleFor(u, c, windows.back()));
     }
     const QSizeF plot(pixels.width() * kTwipsPerPixel, pixels.height() * kTwipsPerPixel);
-    PointTable table;
+    chart::PointTable table;
     buildPointTable(table, windows, scales, plot.width(), plot.height());
 
     QImage image(pixels + QSize(2 * margin, 2 * margin), QImage::Format_RGB32);
@@ -154,7 +155,7 @@ QImage drawAtRatio(int count, int channels, QSize pixels, double ratio, CurveDra
         scales.push_back(channelScaleFor(u, c, windows.back()));
     }
     const QSizeF plot(7695, 7650);
-    PointTable table;
+    chart::PointTable table;
     buildPointTable(table, windows, scales, plot.width(), plot.height());
     QImage image(pixels, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
@@ -198,7 +199,7 @@ QImage drawOnDevice(int count, QImage::Format format, QSize size, QPoint offset,
         scales.push_back(fixedScales ? (*fixedScales)[c] : channelScaleFor(u, c, windows.back()));
     }
     const QSizeF plot(pixels.width() * kTwipsPerPixel, pixels.height() * kTwipsPerPixel);
-    PointTable table;
+    chart::PointTable table;
     buildPointTable(table, windows, scales, plot.width(), plot.height());
     QImage image(size, format);
     image.fill(Qt::black);

@@ -2,6 +2,7 @@
 
 // Small datasets for the archive tests: a recorder's memory read whole or in part.
 
+#include "core/archive/ArchiveRecords.h"
 #include "core/archive/ArchiveSeries.h"
 
 #include <QDateTime>
@@ -46,9 +47,23 @@ inline DataFileContent memoryDownload(int first, int last, std::vector<int> chan
     return content;
 }
 
+// Its records as samples, for a test to change one by one.
+inline std::vector<ArchiveSample> samplesOf(const QByteArray& storedRecords) {
+    std::vector<ArchiveSample> samples;
+    RecordsReader reader(storedRecords, kRecordsFormEscaped, RecordsSource::Stored);
+    while (reader.next())
+        samples.push_back({reader.channel(), QString::fromUtf8(reader.time()), reader.value()});
+    return samples;
+}
+
 inline ArchiveSeries downloadSeries(int first, int last, std::vector<int> channels = {1, 2}) {
-    return seriesFromDataset(viewOf(memoryDownload(first, last, std::move(channels))),
-                             QStringLiteral("download"), QStringLiteral("COM1"));
+    ArchiveSeries series =
+        seriesFromDataset(viewOf(memoryDownload(first, last, std::move(channels))),
+                          QStringLiteral("download"), QStringLiteral("COM1"));
+    series.samples = samplesOf(series.storedRecords);
+    series.storedRecords.clear();
+    series.recordsSha256.clear();
+    return series;
 }
 
 } // namespace korvalo::testing

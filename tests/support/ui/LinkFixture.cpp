@@ -1,6 +1,6 @@
 #include "support/ui/LinkFixture.h"
 
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 #include "ui/link/LinkService.h"
 #include "ui/realtime/frmrealtime.h"
 

@@ -1,6 +1,7 @@
 // The "Save As" command of the main window, answered through scripted dialogs.
 #include "ui/files/ExportCommand.h"
 #include "core/files/export/ExportFormat.h"
+#include "core/state/User.h"
 #include "support/core/ExportDataset.h"
 #include "support/ui/ScriptedDialogs.h"
 #include "ui/shell/frmmdi.h"

@@ -1,6 +1,7 @@
 // Save As and Save with View > Temperature in °F on: the export in °F, the data file in °C.
 #include "core/files/DataFile.h"
 #include "core/files/export/ExportFormat.h"
+#include "core/state/User.h"
 #include "support/core/ExportDataset.h"
 #include "support/ui/ScriptedDialogs.h"
 #include "ui/files/ExportCommand.h"

@@ -1,6 +1,7 @@
 // The historical window's Analysis tab: limits typed in its grid, the figures and excursions
 // they give, an excursion moving the chart, and a full dataset analysed off the GUI thread.
 #include "WindowFixture.h"
+#include "core/state/User.h"
 
 #include "core/analysis/DatasetAnalysis.h"
 #include "ui/history/AnalysisPanel.h"

@@ -1,5 +1,6 @@
 // The historical chart for screen readers and from the keyboard.
 #include "WindowFixture.h"
+#include "core/state/User.h"
 
 #include "ui/chart/ChartCanvas.h"
 

@@ -3,7 +3,7 @@
 #include "support/core/HistoryDataset.h"
 #include "support/ui/ScriptedDialogs.h"
 
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 #include "ui/history/frmdisplay.h"
 #include "ui/shell/frmmdi.h"
 

@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "core/state/User.h"
 
 #include "ui/history/Frmwarn.h"
 #include "ui/history/frmdate.h"

@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "core/state/User.h"
 #include "support/ui/TextLayoutCheck.h"
 
 #include "core/history/ChartGeometry.h"
@@ -258,7 +259,7 @@ TEST_F(HistoryLayoutScaleTest, ChartAtTwiceTheSizeEqualsTheSegmentDrawing) {
         scales.push_back(channelScaleFor(u, c, windows.back()));
     }
     const QSizeF twips = window.plotSizeTwips();
-    PointTable table;
+    chart::PointTable table;
     buildPointTable(table, windows, scales, twips.width(), twips.height());
     QImage reference(devicePixels, QImage::Format_RGB32);
     reference.setDevicePixelRatio(ratio);

@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "core/state/User.h"
 
 #include "render/text/Fonts.h"
 #include "support/ui/TextLayoutCheck.h"

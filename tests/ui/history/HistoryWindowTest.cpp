@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "core/state/User.h"
 
 #include "core/history/ChartGeometry.h"
 #include "ui/chart/ChartCanvas.h"

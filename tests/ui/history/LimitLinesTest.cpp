@@ -1,5 +1,6 @@
 // Limit lines of the historical chart: where they fall on the plot, and only when set.
 #include "WindowFixture.h"
+#include "core/state/User.h"
 
 #include "core/history/LimitLines.h"
 #include "ui/chart/ChartCanvas.h"

@@ -1,7 +1,7 @@
 // The notes of "Select Port" say what the system knows of each device: the adapter's maker,
 // product and serial number, and its stable /dev/serial/by-id name on a line of its own.
 #include "core/link/PortMap.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 #include "ui/link/frmport.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "PdfPrinter.h"
 #include "core/files/DataFile.h"
 #include "core/print/ChartWindow.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 #include "support/core/CliRun.h"
 #include "support/core/FileSizeLimit.h"
 #include "support/core/PrintDataset.h"

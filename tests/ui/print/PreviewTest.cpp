@@ -1,4 +1,5 @@
-// The report and graph previews: paging, scrolling, what the canvas shows, and printing.
+// The report and graph previews: paging, scrolling, what the canvas shows, printing, and the
+// controls they share.
 #include "PdfPrinter.h"
 #include "core/print/PrintUnits.h"
 #include "core/state/User.h"
@@ -238,6 +239,39 @@ TEST(GraphPreviewErrors, NoPrinterIsReportedAndThePreviewStays) {
     view.cmdPrint_Click();
     EXPECT_EQ(dialogs.messages(), QStringList{"Default Printer Error"});
     EXPECT_TRUE(view.isVisible());
+}
+
+// The controls Tab reaches, in order, from the window itself.
+QStringList tabChain(QWidget& window) {
+    QStringList names;
+    for (QWidget* w = window.nextInFocusChain(); w != &window; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            names << w->objectName();
+    return names;
+}
+
+TEST(PreviewWindows, TabGoesThroughTheControlsInTheirOrderAndQuitCloses) {
+    resetUser();
+    test::ScriptedDialogs dialogs;
+    test::PdfPrinter printer;
+    const AppServices services = test::printServices(dialogs, printer);
+    test::loadPrintDataset(1, 20);
+    frmDataView report(services, chartStartingAt(0));
+    frmGraphView graph(services, chartStartingAt(0));
+    const struct {
+        QDialog* window;
+        QStringList chain;
+    } cases[] = {
+        {&report, {"cmdPrint", "cmdPrevPage", "cmdNextPage", "txtPage", "Command2"}},
+        {&graph, {"cmdPrint", "Command2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window->objectName().toStdString());
+        c.window->show();
+        EXPECT_EQ(tabChain(*c.window), c.chain);
+        c.window->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+        EXPECT_FALSE(c.window->isVisible());
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // A printout from a preview window hands the archive a "print" audit entry: the file printed to
 // and the form, and nothing when the job failed.
 #include "PdfPrinter.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 #include "support/core/PrintDataset.h"
 #include "support/ui/ScriptedDialogs.h"
 #include "ui/print/frmDataView.h"

@@ -2,7 +2,7 @@
 // before a page is drawn, and the target stays as it was.
 #include "PdfPrinter.h"
 #include "core/print/ChartWindow.h"
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 #include "support/core/PrintDataset.h"
 #include "support/core/SpecialFiles.h"
 #include "support/ui/ScriptedDialogs.h"

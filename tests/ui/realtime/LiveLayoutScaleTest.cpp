@@ -1,3 +1,4 @@
+#include "core/state/User.h"
 #include "support/core/HistoryDataset.h"
 #include "support/ui/LinkFixture.h"
 #include "support/ui/TextLayoutCheck.h"

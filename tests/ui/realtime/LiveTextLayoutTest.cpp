@@ -1,6 +1,6 @@
 #include "support/ui/LinkFixture.h"
 
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 #include "render/text/Fonts.h"
 #include "support/core/RecorderTypes.h"
 #include "support/ui/TextLayoutCheck.h"

@@ -3,7 +3,6 @@
 #include "support/ui/LinkFixture.h"
 
 #include "core/realtime/RecorderInfo.h"
-#include "core/state/User.h"
 #include "ui/realtime/frmrealtime.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // Help > Contents without vrdhelp.chm opens Korvalo's own manual, found from the program's folder
 // at share/doc/korvalo/manual as installed (the build copies it to the same place).
-#include "core/state/User.h"
+#include "core/state/UserTypes.h"
 #include "support/ui/ScriptedDialogs.h"
 #include "ui/shell/frmmdi.h"
 

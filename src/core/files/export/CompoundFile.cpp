@@ -50,14 +50,6 @@ void putDirectoryEntry(QByteArray& out, const QString& name, uint8_t type, uint3
 
 } // namespace
 
-QByteArray compoundFileWithStream(const QString& streamName, const QByteArray& stream) {
-    QByteArray out = compoundFileHead(streamName, stream.size());
-    out.reserve(out.size() + stream.size() + compoundFilePadding(stream.size()));
-    out.append(stream);
-    out.append(compoundFilePadding(stream.size()), '\0');
-    return out;
-}
-
 qsizetype compoundFilePadding(qsizetype streamSize) {
     const qsizetype rest = streamSize % kSectorSize;
     return rest == 0 ? 0 : kSectorSize - rest;

@@ -6,13 +6,11 @@
 namespace korvalo {
 
 // A compound file (the OLE2 container of office documents, version 3 with 512-byte sectors)
-// holding one stream under the root storage. The stream must be at least 4096 bytes, so that
-// it lives in ordinary sectors and no mini stream is needed; the caller pads it.
-QByteArray compoundFileWithStream(const QString& streamName, const QByteArray& stream);
-
-// The same file in parts, for a writer that appends the stream itself: everything before the
-// stream (header, allocation table, directory), then the stream's bytes, then
-// compoundFilePadding(streamSize) zero bytes to close its last sector.
+// holding one stream under the root storage, in parts for a writer that appends the stream
+// itself: everything before the stream (header, allocation table, directory), then the
+// stream's bytes, then compoundFilePadding(streamSize) zero bytes to close its last sector.
+// The stream must be at least kCompoundMiniStreamCutoff bytes, so that it lives in ordinary
+// sectors and no mini stream is needed; the caller pads it.
 QByteArray compoundFileHead(const QString& streamName, qsizetype streamSize);
 qsizetype compoundFilePadding(qsizetype streamSize);
 

@@ -1,6 +1,7 @@
 #include "core/files/export/ExportText.h"
 
 #include "core/history/ValueText.h"
+#include "core/state/User.h"
 
 #include <charconv>
 #include <cmath>

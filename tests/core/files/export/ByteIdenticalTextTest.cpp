@@ -4,6 +4,7 @@
 #include "core/files/export/RtfDocument.h"
 #include "core/files/export/TextReport.h"
 #include "core/history/ValueText.h"
+#include "core/state/User.h"
 #include "support/core/ExportDataset.h"
 
 #include <QRandomGenerator>

@@ -1,5 +1,6 @@
 // The CSV table: its layout, and that no text cell reaches a spreadsheet as a formula.
 #include "core/files/export/CsvTable.h"
+#include "core/state/User.h"
 #include "support/core/ExportDataset.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,8 @@
 #include "core/files/export/TextReport.h"
 #include "core/files/export/ExportText.h"
 #include "core/history/ValueText.h"
+#include "core/state/Statistics.h"
+#include "core/state/User.h"
 #include "support/core/ExportDataset.h"
 
 #include <gtest/gtest.h>

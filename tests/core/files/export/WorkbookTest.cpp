@@ -2,6 +2,7 @@
 // widths, and the compound file's allocation tables at full size.
 #include "core/files/export/ExportText.h"
 #include "core/files/export/XlsWorkbook.h"
+#include "core/state/User.h"
 #include "support/core/ExportDataset.h"
 
 #include <QDir>

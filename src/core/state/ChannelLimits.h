@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+// The analysis owns these limits; they sit in state because the state record holds them.
 namespace korvalo::analysis {
 
 // A high and a low threshold of one channel, each optional. A sample is outside when its
