@@ -354,6 +354,7 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
     row.sampleCount = recordCount;
     row.firstTime = firstTime;
     row.lastTime = lastTime;
+    row.device = text(series.device);
     row.channels = channelsText(series.channels);
     row.sha256 = digest;
     row.recording = text(series.recording);
@@ -380,7 +381,7 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
         insert.addBindValue(row.sha256);
         insert.addBindValue(row.recording);
         insert.addBindValue(row.recordsForm);
-        insert.addBindValue(text(series.device));
+        insert.addBindValue(row.device);
         if (!insert.exec() || !insert.next()) {
             fail(QStringLiteral("the series cannot be written"), insert);
             return abandon();

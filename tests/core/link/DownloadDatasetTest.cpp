@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace korvalo {
@@ -111,6 +112,14 @@ TEST(DownloadArchive, KeepsThePortAndTheDevice) {
     EXPECT_EQ(download.details.value("device").toString(), QStringLiteral("/dev/ttyUSB0"));
     EXPECT_EQ(download.details.value("segments").toString(), QStringLiteral("2 .. 3"));
     EXPECT_EQ(download.details.value("samples").toInt(), 4);
+
+    // The import entry holds the device too: a series row changed by hand is found.
+    EXPECT_TRUE(archive.verify().ok) << archive.verify().firstProblem.toStdString();
+    QSqlQuery change(archive.database());
+    ASSERT_TRUE(change.exec(QStringLiteral("UPDATE series SET device = '/dev/ttyS9'")));
+    EXPECT_TRUE(archive.verify().firstProblem.startsWith(
+        QStringLiteral("series %1's device differs from").arg(report->seriesId)))
+        << archive.verify().firstProblem.toStdString();
 }
 
 } // namespace

@@ -85,10 +85,14 @@ std::optional<ArchivedDownload> archivedDownload(const QString& path) {
     for (const AuditEntry& entry : *entries) {
         if (entry.kind == audit::kDownload)
             download.downloadEntry = entry.details;
-        else if (entry.kind == audit::kImport &&
-                 entry.details.value(QStringLiteral("source")).toString() == "download")
+        else if (entry.kind == audit::kImport && entry.details.value("row")["source"] == "download")
             download.importEntry = entry.details;
     }
+    // The row in the import entry names the PC and the time as its series row does.
+    QJsonObject entryRow = download.importEntry.value("row").toObject();
+    for (const char* key : {"imported_at", "host", "user", "utc_offset"})
+        entryRow.remove(QLatin1String(key));
+    download.importEntry.insert(QStringLiteral("row"), entryRow);
     return download;
 }
 
