@@ -42,12 +42,14 @@ int intValue(const QCommandLineParser& parser, const QString& name, int fallback
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("korvalo-sim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KORVALO_VERSION_TEXT));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Simulated temperature/humidity recorder on a pseudo-terminal.\n"
                        "Prints the terminal's path on the first line, then serves until stopped."));
     parser.addHelpOption();
+    parser.addVersionOption();
     // The help states the model's own defaults, read from the structs that hold them.
     const korvalo::sim::SimRecorderConfig model;
     const korvalo::sim::SimFaults noFaults;

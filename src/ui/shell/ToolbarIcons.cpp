@@ -1,5 +1,6 @@
 #include "ui/shell/ToolbarIcons.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -161,7 +162,18 @@ QIcon toolbarIcon(const QString& key) {
 }
 
 QIcon applicationIcon() {
-    return QIcon(draw(QStringLiteral("read")));
+    // The program carries the installed icon's pictures (":/appicon/<size>.png"), so the window
+    // shows the same picture where the icon theme lacks it; a bare test program has only the
+    // toolbar's drawing.
+    QIcon builtIn;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString file = QStringLiteral(":/appicon/%1.png").arg(size);
+        if (QFile::exists(file))
+            builtIn.addFile(file, QSize(size, size));
+    }
+    if (builtIn.isNull())
+        builtIn = QIcon(draw(QStringLiteral("read")));
+    return QIcon::fromTheme(QStringLiteral("org.korvalo.Korvalo"), builtIn);
 }
 
 } // namespace korvalo

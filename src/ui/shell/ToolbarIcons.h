@@ -9,7 +9,8 @@ namespace korvalo {
 // button's key ("open", "link", ...).
 QIcon toolbarIcon(const QString& key);
 
-// The application's own icon (a small recorder with a curve).
+// The application's own icon: the installed theme icon org.korvalo.Korvalo, else the same
+// pictures built into the program.
 QIcon applicationIcon();
 
 } // namespace korvalo
