@@ -12,7 +12,7 @@ PACKAGES=(
     poppler-utils python3 python3-xlrd catdoc unrtf
     fonts-dejavu-core fonts-liberation fonts-vlgothic fonts-wqy-microhei
     file dpkg-dev desktop-file-utils appstream libxml2-utils shared-mime-info man-db
-    bash-completion librsvg2-bin time lintian
+    bash-completion librsvg2-bin time lintian xvfb x11-utils
 )
 
 missing=()

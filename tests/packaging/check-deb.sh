@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package with cpack, checks its control data and contents with dpkg-deb,
-# extracts it into a temporary root and runs the extracted korvalo-cli.
+# extracts it into a temporary root and runs the extracted korvalo-cli; lintian, when installed,
+# must find no error and no warning.
 # usage: check-deb.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 BUILD=$1
@@ -23,7 +24,7 @@ DEB=$(ls "$TMP"/out/korvalo_*.deb)
 [ "$(dpkg-deb -f "$DEB" Version)" = 1.0.0 ] || fail "Version"
 depends=$(dpkg-deb -f "$DEB" Depends)
 depends_names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
-for package in libqt6sql6-sqlite libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
+for package in libqt6sql6-sqlite fonts-liberation fonts-dejavu-core fonts-wqy-microhei libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
     libqt6serialport6 libstdc++6 libc6; do
     grep -qxF "$package" <<<"$depends_names" || fail "Depends lacks $package: $depends"
 done
@@ -36,7 +37,8 @@ for file in ./usr/bin/korvalo ./usr/bin/korvalo-cli ./usr/bin/korvalo-sim \
     ./usr/share/metainfo/org.korvalo.Korvalo.metainfo.xml \
     ./usr/share/mime/packages/org.korvalo.Korvalo.xml \
     ./usr/share/icons/hicolor/48x48/apps/org.korvalo.Korvalo.png \
-    ./usr/share/man/man1/korvalo-cli.1 ./usr/share/bash-completion/completions/korvalo-cli \
+    ./usr/share/man/man1/korvalo-cli.1.gz ./usr/share/bash-completion/completions/korvalo-cli \
+    ./usr/share/doc/korvalo/copyright ./usr/share/doc/korvalo/changelog.gz \
     ./usr/share/doc/korvalo/manual/index.html; do
     grep -qx -- "$file" <<<"$contents" || fail "the package lacks $file"
 done
@@ -53,4 +55,15 @@ CLI=$TMP/root/usr/bin/korvalo-cli
     fail "extracted korvalo-cli info"
 grep -qx "Channels: 2" "$TMP/info.txt" || fail "extracted korvalo-cli info output"
 "$CLI" types | grep -qx "KV-TH2 Temp/Humidity" || fail "extracted korvalo-cli types"
+# Debian's own check, where lintian is installed: no error and no warning, pedantic tags shown.
+if command -v lintian >/dev/null; then
+    lintian --pedantic --no-tag-display-limit "$DEB" >"$TMP/lintian.log" 2>&1 || true
+    if grep -qE '^[EW]: ' "$TMP/lintian.log"; then
+        cat "$TMP/lintian.log" >&2
+        fail "lintian reports errors or warnings"
+    fi
+    cat "$TMP/lintian.log"
+else
+    echo "lintian is not installed: the package's lintian check is skipped"
+fi
 echo "package OK"

@@ -27,19 +27,23 @@ ID=org.korvalo.Korvalo
 for file in bin/korvalo bin/korvalo-cli bin/korvalo-sim libexec/korvalo/korvalo-print \
     share/korvalo/device.txt share/applications/$ID.desktop share/metainfo/$ID.metainfo.xml \
     share/mime/packages/$ID.xml share/icons/hicolor/scalable/apps/$ID.svg \
-    share/man/man1/korvalo.1 share/man/man1/korvalo-cli.1 share/man/man1/korvalo-sim.1 \
+    share/man/man1/korvalo.1.gz share/man/man1/korvalo-cli.1.gz share/man/man1/korvalo-sim.1.gz \
     share/bash-completion/completions/korvalo-cli share/doc/korvalo/manual/index.html \
-    share/doc/korvalo/manual/images/select-port.png share/doc/korvalo/LICENSE; do
+    share/doc/korvalo/manual/images/select-port.png share/doc/korvalo/copyright \
+    share/doc/korvalo/changelog.gz; do
     [ -f "$ROOT/$file" ] || fail "$file is not installed"
 done
 for size in 16 22 24 32 48 64 128 256; do
     png=$ROOT/share/icons/hicolor/${size}x${size}/apps/$ID.png
     file "$png" | grep -q "PNG image data, $size x $size" || fail "$png is not a ${size}px PNG"
 done
-grep -q "GNU GENERAL PUBLIC LICENSE" "$ROOT/share/doc/korvalo/LICENSE" || fail "LICENSE"
+grep -qx "License: GPL-3.0-or-later" "$ROOT/share/doc/korvalo/copyright" || fail "copyright"
+zcat "$ROOT/share/doc/korvalo/changelog.gz" | head -1 | grep -q '^korvalo (1\.0\.0) ' ||
+    fail "changelog.gz does not start with this version"
 
 desktop-file-validate "$ROOT/share/applications/$ID.desktop" || fail "desktop-file-validate"
 grep -qx 'Exec=korvalo %f' "$ROOT/share/applications/$ID.desktop" || fail "Exec line"
+grep -qx 'StartupWMClass=Korvalo' "$ROOT/share/applications/$ID.desktop" || fail "StartupWMClass"
 grep -qx 'MimeType=application/x-korvalo-vrd;' "$ROOT/share/applications/$ID.desktop" ||
     fail "MimeType line"
 appstreamcli validate --no-net "$ROOT/share/metainfo/$ID.metainfo.xml" >"$TMP/appstream.log" ||
@@ -56,7 +60,7 @@ grep -q 'application/x-korvalo-vrd:\*\.vrd' "$TMP/mime/globs" || fail "the *.vrd
 
 # Each manual page renders, and without a warning.
 for page in korvalo korvalo-cli korvalo-sim; do
-    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$ROOT/share/man/man1/$page.1" 2>&1 \
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$ROOT/share/man/man1/$page.1.gz" 2>&1 \
         >"$TMP/$page.txt")
     [ -z "$warnings" ] || fail "man $page: $warnings"
     grep -q "NAME" "$TMP/$page.txt" || fail "man $page rendered nothing"
@@ -67,6 +71,16 @@ grep -q "EXIT STATUS" "$TMP/korvalo-cli.txt" || fail "korvalo-cli(1) lists no ex
 export PATH=$ROOT/bin:$PATH
 [ "$(korvalo-cli --version)" = "korvalo-cli 1.0.0" ] || fail "korvalo-cli --version"
 korvalo-cli types | grep -qx "KV-TH2 Temp/Humidity" || fail "korvalo-cli types"
+[ "$(korvalo-sim --version)" = "korvalo-sim 1.0.0" ] || fail "korvalo-sim --version"
+# korvalo's --help and --version need no display: no DISPLAY, no platform chosen.
+for option in --version -v --help -h; do
+    output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM korvalo "$option" 2>&1) ||
+        fail "korvalo $option without a display exited $?: $output"
+    case $option in
+    --version | -v) [ "$output" = "Korvalo 1.0.0" ] || fail "korvalo $option: $output" ;;
+    *) grep -q "FILE.vrd" <<<"$output" || fail "korvalo $option: $output" ;;
+    esac
+done
 korvalo-cli info "$SOURCE/tests/data/datafiles/two_channels_lf.vrd" |
     grep -qx "Title: Cold room, north" || fail "korvalo-cli info"
 korvalo-cli print "$SOURCE/tests/data/datafiles/two_channels_lf.vrd" --sheet -o "$TMP/sheet.pdf"
@@ -80,7 +94,8 @@ korvalo-cli archive import "$SOURCE/tests/data/datafiles/two_channels_lf.vrd" >/
 [ -f "$XDG_DATA_HOME/korvalo/korvalo-archive.sqlite" ] || fail "no archive in the XDG data folder"
 [ "$(ls "$ROOT/bin")" = "$before" ] || fail "a file was written beside the installed programs"
 
-# The completion loads in bash and completes a command, an option and a recorder type.
+# The completion loads in bash and completes a command, an option, a recorder type (bare and
+# inside an opened quote, where it must not escape the space), the archive's actions and -o.
 completions=$(bash -c '
     source /usr/share/bash-completion/bash_completion
     source "$1"
@@ -98,11 +113,25 @@ completions=$(bash -c '
     complete_words korvalo-cli download --ty
     complete_words korvalo-cli status --type KV-TH2
     complete_words korvalo-cli status --port COM
+    complete_words korvalo-cli status --type "\"KV-TH2 T"
+    complete_words korvalo-cli archive ""
+    complete_words korvalo-cli archive an
+    complete_words korvalo-cli print in.vrd -
+    complete_words korvalo-cli archive export -
 ' bash "$ROOT/share/bash-completion/completions/korvalo-cli")
 expected='status|
 --type|
 KV-TH2\ Temp/Humidity|
-COM1|COM2|COM3|COM4|COM5|COM6|COM7|COM8|'
+COM1|COM2|COM3|COM4|COM5|COM6|COM7|COM8|
+KV-TH2 Temp/Humidity|
+import|list|export|verify|audit|anchor|migrate|
+anchor|'
+# The option lists, last two lines: each must hold -o.
+options=$(tail -n 2 <<<"$completions")
+completions=$(head -n -2 <<<"$completions")
 [ "$completions" = "$expected" ] || fail "completion gave:
 $completions"
+while read -r line; do
+    grep -q '|-o|' <<<"|$line" || fail "no -o among the options: $line"
+done <<<"$options"
 echo "install tree OK"
