@@ -57,7 +57,7 @@ grep -qx "Channels: 2" "$TMP/info.txt" || fail "extracted korvalo-cli info outpu
 "$CLI" types | grep -qx "KV-TH2 Temp/Humidity" || fail "extracted korvalo-cli types"
 # Debian's own check, where lintian is installed: no error and no warning, pedantic tags shown.
 if command -v lintian >/dev/null; then
-    lintian --pedantic --no-tag-display-limit "$DEB" >"$TMP/lintian.log" 2>&1 || true
+    lintian --pedantic --tag-display-limit 0 "$DEB" >"$TMP/lintian.log" 2>&1 || true
     if grep -qE '^[EW]: ' "$TMP/lintian.log"; then
         cat "$TMP/lintian.log" >&2
         fail "lintian reports errors or warnings"

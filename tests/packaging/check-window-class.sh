@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the installed korvalo on an Xvfb display and checks its window as a dock sees it: the
-# class of WM_CLASS is the desktop file's StartupWMClass, and _NET_WM_ICON carries a picture.
+# class of WM_CLASS is the desktop file's StartupWMClass, and _NET_WM_ICON is the installed icon.
 # Skips (77) where Xvfb or xprop is missing.
 # usage: check-window-class.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -48,7 +48,8 @@ export DISPLAY=:$(head -n 1 "$TMP/display")
 pids+=($!)
 window=""
 for _ in $(seq 200); do
-    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Korvalo": \(/ {print $1; exit}')
+    # The main window's title starts with "Korvalo"; the class-less leader window is skipped.
+    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Korvalo[^"]*": \("/ {print $1; exit}')
     [ -n "$window" ] && break
     kill -0 "${pids[1]}" 2>/dev/null || { cat "$TMP/korvalo.log"; fail "korvalo exited"; }
     sleep 0.1
@@ -58,9 +59,48 @@ done
 class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
 [ "$class" = "$wm_class" ] || fail "WM_CLASS class '$class', StartupWMClass '$wm_class'"
 
-# The toolbar's drawing exists at 32 px only; the packaged icon brings its 256 px picture.
-icon=$(xprop -id "$window" -notype _NET_WM_ICON | head -c 200)
-grep -q '^_NET_WM_ICON = ' <<<"$icon" || fail "the window has no _NET_WM_ICON"
-sizes=$(xprop -id "$window" -notype _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u)
-grep -q 'Icon (256 x 256)' <<<"$sizes" || fail "the window icon lacks the 256 px picture: $sizes"
+# The window's 16 px icon is the installed icon's 16 px picture, pixel for pixel (the toolbar's
+# "read" drawing is another picture). _NET_WM_ICON holds width, height, then ARGB pixels.
+xprop -id "$window" -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON >"$TMP/icon.txt"
+python3 - "$TMP/icon.txt" "$ROOT/share/icons/hicolor/16x16/apps/org.korvalo.Korvalo.png" <<'PY' ||
+import struct, sys, zlib
+
+numbers = [int(n) for n in open(sys.argv[1]).read().split("=", 1)[1].split(",")]
+width, height = numbers[0], numbers[1]
+window_pixels = numbers[2:2 + width * height]
+
+# An 8-bit RGBA, non-interlaced PNG as rsvg-convert writes it.
+data = open(sys.argv[2], "rb").read()
+chunks, pos = {}, 8
+while pos < len(data):
+    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    chunks.setdefault(kind, b"")
+    chunks[kind] += data[pos + 8:pos + 8 + length]
+    pos += 12 + length
+png_width, png_height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
+assert (depth, colour) == (8, 6), "not an RGBA PNG"
+raw, stride, rows, previous = zlib.decompress(chunks[b"IDAT"]), png_width * 4, [], None
+for y in range(png_height):
+    kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    up = previous or bytearray(stride)
+    for i in range(stride):
+        left = line[i - 4] if i >= 4 else 0
+        corner = up[i - 4] if i >= 4 else 0
+        if kind == 1: line[i] = (line[i] + left) & 255
+        elif kind == 2: line[i] = (line[i] + up[i]) & 255
+        elif kind == 3: line[i] = (line[i] + (left + up[i]) // 2) & 255
+        elif kind == 4:
+            guess = left + up[i] - corner
+            a, b, c = abs(guess - left), abs(guess - up[i]), abs(guess - corner)
+            line[i] = (line[i] + (left if a <= b and a <= c else up[i] if b <= c else corner)) & 255
+    rows.append(line)
+    previous = line
+png_pixels = [(r[i + 3] << 24) | (r[i] << 16) | (r[i + 1] << 8) | r[i + 2]
+              for r in rows for i in range(0, stride, 4)]
+# Fully transparent pixels may keep any colour.
+same = lambda a, b: a == b or (a >> 24 == 0 and b >> 24 == 0)
+if (width, height) != (png_width, png_height) or not all(map(same, window_pixels, png_pixels)):
+    sys.exit(f"the window's {width}x{height} icon is not the installed {png_width}x{png_height} icon")
+PY
+    fail "the window icon is not the installed icon"
 echo "window class and icon OK"
