@@ -2,6 +2,7 @@
 
 #include "core/print/PrintUnits.h"
 #include "ui/print/PageCanvas.h"
+#include "ui/print/PageScrollInput.h"
 #include "ui/print/PreviewLayout.h"
 #include "ui/print/PrinterChoice.h"
 #include "ui/shell/AppServices.h"
@@ -32,6 +33,7 @@ frmGraphView::frmGraphView(const AppServices& services, ChartSource chart, QWidg
                     QStringLiteral("Graph Preview"), kFrame) {
     m_hscroll = pagePositionBar(Qt::Horizontal, viewport(), "HScroll1");
     placeAtTwips(*m_hscroll, kHorizontalBar);
+    pageInput().setHorizontal(m_hscroll);
 
     connect(printButton(), &QPushButton::clicked, this, &frmGraphView::cmdPrint_Click);
     connect(m_hscroll, &QScrollBar::valueChanged, this, &frmGraphView::HScroll1_Change);
