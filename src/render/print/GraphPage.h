@@ -18,6 +18,7 @@ struct GraphPageInput {
     ChartWindow chart;
     std::array<int16_t, 5> printChannel{};
     QColor text = Qt::black;
+    QColor background = Qt::white; // the paper's, behind the scale numbers inside the plot
 };
 
 // Curve colours of channel slots 0 .. 3, the historical chart's own.

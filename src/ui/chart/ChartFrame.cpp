@@ -92,6 +92,8 @@ void ChartFrame::build(const ChartFrameStyle& style) {
         for (int position = 0; position < kScaleLabelsPerChannel; ++position) {
             const int index = scaleLabelIndex(slot, position);
             m_scaleLabels[index] = makeLabel(parent, indexed("Label4", index), alignment);
+            // A curve passing under a number inside the plot does not cross its digits.
+            static_cast<FitLabel*>(m_scaleLabels[index])->setBackingPlot(m_canvas);
         }
     }
 

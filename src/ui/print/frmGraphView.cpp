@@ -68,6 +68,7 @@ void frmGraphView::activate() {
 print::GraphPageInput frmGraphView::graphInput() const {
     print::GraphPageInput input = graphInputOf(shown(), chart() ? chart()() : print::ChartWindow{});
     input.text = canvas()->palette().color(QPalette::Text);
+    input.background = canvas()->palette().color(QPalette::Base);
     return input;
 }
 
@@ -85,6 +86,7 @@ void frmGraphView::VScroll1_Change(int value) {
 void frmGraphView::cmdPrint_Click() {
     print::GraphPageInput input = graphInput();
     input.text = Qt::black;
+    input.background = Qt::white;
     if (PrintGraphPage(services(), this, input))
         auditPrint(services(), QStringLiteral("graph"));
 }
