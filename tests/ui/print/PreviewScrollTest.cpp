@@ -8,6 +8,7 @@
 #include "ui/print/frmGraphView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -144,6 +145,24 @@ TEST_F(PreviewScrollTest, ThePrintButtonIsNamedForScreenReaders) {
         EXPECT_EQ(printButton(*view)->accessibleName(), QStringLiteral("Print"));
         EXPECT_EQ(printButton(*view)->toolTip(), QStringLiteral("Print"));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PreviewScrollTest, PictureForALook) {
+    // For a look at the graph preview: KORVALO_SCREENSHOT_DIR=/tmp/shots build/bin/test_ui_print
+    const QString folder = qEnvironmentVariable("KORVALO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "no KORVALO_SCREENSHOT_DIR";
+    user().PrintChannel = {0, 1, 1, 1, 1};
+    // The window's scales and their numbers, as the chart leaves them.
+    frmGraphView view(m_services, [] { return print::wholeDatasetChart(user()); });
+    view.show();
+    press(&view, Qt::Key_PageDown);
+    press(&view, Qt::Key_PageDown);
+    view.grab().save(QDir(folder).filePath(QStringLiteral("graph-preview.png")));
 }
 
 } // namespace
