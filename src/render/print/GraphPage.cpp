@@ -8,6 +8,7 @@
 #include "core/state/User.h"
 #include "render/chart/ScaleBacking.h"
 #include "render/print/ColumnDecimation.h"
+#include "render/print/StampLines.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -253,6 +254,8 @@ void drawGraphPage(QPainter& painter, const CanvasMetrics& canvas, const GraphPa
     drawHeader(g, data, chart, chosen);
     drawCaptions(g, data, chosen);
     drawFrameAndTicks(g);
+    g.setTextPen(input.text);
+    drawStampLines(painter, canvas, input.stamp, g.kx(), g.ky());
 
     const auto positions = timeLabelPositions(chart.viewCount);
     if (positions) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/OutputStamp.h"
 #include "core/print/ChartWindow.h"
 #include "render/print/PrintCanvas.h"
 
@@ -19,6 +20,7 @@ struct GraphPageInput {
     std::array<int16_t, 5> printChannel{};
     QColor text = Qt::black;
     QColor background = Qt::white; // the paper's, behind the scale numbers inside the plot
+    OutputStamp stamp;             // below the time axis when set
 };
 
 // Curve colours of channel slots 0 .. 3, the historical chart's own.

@@ -59,6 +59,9 @@ void frmGraphView::activate() {
     }
     m_hscroll->raise();
     verticalBar()->raise();
+    // The preview shows the stamp the printout will carry.
+    if (services().outputStamp)
+        m_stamp = services().outputStamp();
     canvas()->setDrawer([this](QPainter& painter, const print::CanvasMetrics& metrics) {
         print::drawGraphPage(painter, metrics, graphInput());
     });
@@ -69,6 +72,7 @@ print::GraphPageInput frmGraphView::graphInput() const {
     print::GraphPageInput input = graphInputOf(shown(), chart() ? chart()() : print::ChartWindow{});
     input.text = canvas()->palette().color(QPalette::Text);
     input.background = canvas()->palette().color(QPalette::Base);
+    input.stamp = m_stamp;
     return input;
 }
 
