@@ -32,12 +32,13 @@ QPointF pixelCentre(int column, int row) {
 }
 
 // A curve of a pen `width` device pixels wide is the one-pixel curve drawn width x width times,
-// shifted right and down by 0 .. width - 1 pixels, row by row: every mode draws its copies in
-// this order, so they leave the same pixels.
+// shifted left and up by 0 .. width - 1 pixels, row by row: every mode draws its copies in
+// this order, so they leave the same pixels. A point on a logical pixel's centre lies in the
+// last device pixel of it, so the copies fill that logical pixel.
 template <typename Draw> void forEachCopy(int width, Draw draw) {
     for (int dy = 0; dy < width; ++dy)
         for (int dx = 0; dx < width; ++dx)
-            draw(QPoint(dx, dy));
+            draw(QPoint(-dx, -dy));
 }
 
 // The engine's lines of every copy, each copy drawn whole before the next.
@@ -200,11 +201,11 @@ bool fillCurveRuns(QPainter& painter, const DevicePoints& device, int32_t count,
     const QRect onTarget =
         device.bounds.translated(static_cast<int>(toEngine.dx()), static_cast<int>(toEngine.dy()));
     if (!QRect(0, 0, target->width(), target->height())
-             .adjusted(-1, -1, 1 - (width - 1), 1 - (width - 1))
+             .adjusted(-1 + (width - 1), -1 + (width - 1), 1, 1)
              .contains(onTarget))
         return false;
-    // A wider curve's copies lie up to width - 1 rows lower: rows above the plot reach into it.
-    const int runsFirstRow = firstRow - (width - 1);
+    // A wider curve's copies lie up to width - 1 rows higher: rows below the plot reach into it.
+    const int runsLastRow = lastRow + (width - 1);
 
     // The learnt line shapes serve every later picture drawn on this thread.
     thread_local LinePixels lines;
@@ -217,10 +218,11 @@ bool fillCurveRuns(QPainter& painter, const DevicePoints& device, int32_t count,
         // Opaque over transparent leaves exactly the runs' pixels, and the engine clips the
         // layer as it would clip them. Lines stay within their points' box, give or take the
         // rows of rounding, so the layer does.
-        const QRect box =
-            device.bounds.adjusted(0, -LinePixels::kRowSlack, 0, LinePixels::kRowSlack);
-        const QRect area =
-            box & QRect(QPoint(box.left(), runsFirstRow), QPoint(box.right(), lastRow));
+        // A wider curve's copies lie up to width - 1 pixels left of and above the runs; those
+        // outside the plot's rows would be clipped, so the layer holds just its rows.
+        const QRect box = device.bounds.adjusted(-(width - 1), -LinePixels::kRowSlack - (width - 1),
+                                                 0, LinePixels::kRowSlack);
+        const QRect area = box & QRect(QPoint(box.left(), firstRow), QPoint(box.right(), lastRow));
         if (area.isEmpty())
             return true; // every pixel would be clipped away
         // The layer's memory is kept for the next picture of this thread.
@@ -230,23 +232,41 @@ bool fillCurveRuns(QPainter& painter, const DevicePoints& device, int32_t count,
         std::array<QRgb, 4> opaque{};
         for (int c = 0; c < 4; ++c)
             opaque[c] = colours[c].rgba(); // opaque, so premultiplied as it is
-        const bool known = curveRuns(device, count, runsFirstRow, lastRow, lines,
+        const auto write = [&](int column, int top, int height, int slot) {
+            const int first = std::max(top, area.top());
+            const int last = std::min(top + height - 1, area.bottom());
+            QRgb* pixel = pixels.data() + (first - area.top()) * stride + (column - area.left());
+            for (int r = first; r <= last; ++r, pixel += stride)
+                *pixel = opaque[slot];
+        };
+        // The copies go onto the one layer in their order, so it is drawn once.
+        struct Run {
+            int column, top, height, slot;
+        };
+        thread_local std::vector<Run> runs;
+        runs.clear();
+        const bool known = curveRuns(device, count, firstRow, runsLastRow, lines,
                                      [&](int column, int top, int height, int slot) {
-                                         QRgb* pixel = pixels.data() + (top - area.top()) * stride +
-                                                       (column - area.left());
-                                         for (int r = 0; r < height; ++r, pixel += stride)
-                                             *pixel = opaque[slot];
+                                         if (width == 1)
+                                             write(column, top, height, slot);
+                                         else
+                                             runs.push_back({column, top, height, slot});
                                      });
         if (!known)
             return false;
+        if (width > 1)
+            forEachCopy(width, [&](QPoint shift) {
+                for (const Run& run : runs)
+                    write(run.column + shift.x(), run.top + shift.y(), run.height, run.slot);
+            });
         const QImage layer(reinterpret_cast<const uchar*>(pixels.data()), area.width(),
                            area.height(), static_cast<qsizetype>(stride * sizeof(QRgb)),
                            QImage::Format_ARGB32_Premultiplied);
-        forEachCopy(width, [&](QPoint shift) { painter.drawImage(area.topLeft() + shift, layer); });
+        painter.drawImage(area.topLeft(), layer);
         return true;
     }
     std::array<std::vector<QRect>, 4> runs;
-    const bool known = curveRuns(device, count, runsFirstRow, lastRow, lines,
+    const bool known = curveRuns(device, count, firstRow, runsLastRow, lines,
                                  [&](int column, int top, int height, int slot) {
                                      runs[slot].emplace_back(column, top, 1, height);
                                  });
@@ -322,7 +342,7 @@ void drawChartCurves(QPainter& painter, QSizeF plot, const PointTable& points,
                    [&] { drawSegmentBySegment(painter, device, points.count, pens); });
     else if (!fillCurveRuns(painter, device, points.count, colours, firstRow, lastRow, width))
         drawCopies(painter, width, [&] {
-            drawDecimated(painter, device, points.count, pens, firstRow - (width - 1), lastRow);
+            drawDecimated(painter, device, points.count, pens, firstRow, lastRow + (width - 1));
         });
     painter.restore();
 }

@@ -51,7 +51,7 @@ int curveWidthPixels(const QPainter& painter);
 // The curves of the point table, clipped to the plot, one logical pixel wide, aliased. Points
 // are placed on device pixel centres first, in both drawing modes, so the two give the same
 // pixels; a curve wider than one device pixel is the one-pixel curve repeated at every shift
-// of 0 .. width - 1 pixels right and down, in the same order in both modes.
+// of 0 .. width - 1 pixels left and up, in the same order in both modes.
 // Segments that join a point to itself are skipped (they carry no line).
 void drawChartCurves(QPainter& painter, QSizeF plot, const PointTable& points,
                      const std::array<QColor, 4>& colours, CurveDrawing drawing);

@@ -170,7 +170,8 @@ QImage drawAtRatio(int count, int channels, QSize pixels, double ratio, CurveDra
     return image;
 }
 
-// The curves alone, one device pixel wide, on a transparent image of `pixels` at ratio 1.
+// The curves alone, one device pixel wide, on a transparent image of `pixels` at ratio 1, with
+// a column and a row more for the points on the plot's far edges.
 QImage curveLayer(int count, int channels, QSize pixels) {
     const UserRecord& u = user();
     std::vector<ChannelWindow> windows;
@@ -182,18 +183,21 @@ QImage curveLayer(int count, int channels, QSize pixels) {
     const QSizeF plot(7695, 7650);
     chart::PointTable table;
     buildPointTable(table, windows, scales, plot.width(), plot.height());
-    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage layer(pixels + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     QPainter painter(&layer);
     painter.scale(pixels.width() / plot.width(), pixels.height() / plot.height());
-    drawChartCurves(painter, plot, table, ChartPicture{}.colours, CurveDrawing::SegmentBySegment);
+    // Unclipped at the far edges: a copy one pixel left or up brings those pixels in.
+    drawChartCurves(painter,
+                    plot + QSizeF(plot.width() / pixels.width(), plot.height() / pixels.height()),
+                    table, ChartPicture{}.colours, CurveDrawing::SegmentBySegment);
     return layer;
 }
 
 TEST_F(ChartDrawingTest, HighDensityScreensGetCurvesOneLogicalPixelWide) {
     // At a device pixel ratio of 2 the curves keep the detail of device pixels and are two of
-    // them wide: the one-pixel picture of twice the pixels, drawn again one pixel right, one
-    // down and one right and down, in that order.
+    // them wide: the one-pixel picture of twice the pixels, drawn again one pixel left, one
+    // up and one left and up, in that order.
     test::fillDataset(30001, 4, 60, noisy);
     const QSize pixels(1026, 1020);
     const QImage sharp = drawAtRatio(30001, 4, pixels, 2.0, CurveDrawing::Decimated);
@@ -207,7 +211,7 @@ TEST_F(ChartDrawingTest, HighDensityScreensGetCurvesOneLogicalPixelWide) {
         drawChartGrid(painter, QSizeF(7695, 7650));
         painter.resetTransform();
         const QImage layer = curveLayer(30001, 4, pixels);
-        for (const QPoint shift : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
+        for (const QPoint shift : {QPoint(0, 0), QPoint(-1, 0), QPoint(0, -1), QPoint(-1, -1)})
             painter.drawImage(shift, layer);
     }
     EXPECT_EQ(differingPixels(sharp, expected), 0);
@@ -348,18 +352,19 @@ TEST_F(ChartDrawingTest, CurvesBeyondThePlotButOnTheImageAreClippedAlike) {
 
 namespace {
 
-TEST_F(ChartDrawingTest, ACurveJustAboveThePlotShowsItsLowerCopyInTheTopRow) {
-    // A level curve half a device pixel above the plot: its copy one pixel down is the plot's
-    // top row at a ratio of 2, in both modes.
-    test::fillDataset(300, 1, 60, [](int, int) { return 24.0f + 4 * 8.0f / 2250; });
+TEST_F(ChartDrawingTest, ACurveJustBelowThePlotShowsItsUpperCopyInTheLastRow) {
+    // A level curve half a device pixel below the plot: at a ratio of 2 its copy one pixel up
+    // is the plot's last row (device row 449), in both modes.
+    test::fillDataset(300, 1, 60, [](int, int) { return 16.0f - 3.75f * 8 / 2250; });
     const std::vector<ChannelScale> scales{channelScale({}, false, 24, 16)};
     const QImage full = drawOnDevice(300, QImage::Format_RGB32, {320, 300}, {60, 75}, {200, 150},
                                      {}, CurveDrawing::SegmentBySegment, &scales, 2);
     const QImage decimated = drawOnDevice(300, QImage::Format_RGB32, {320, 300}, {60, 75},
                                           {200, 150}, {}, CurveDrawing::Decimated, &scales, 2);
     EXPECT_EQ(differingPixels(full, decimated), 0);
-    EXPECT_EQ(decimated.pixel(300, 150), channelColour(0).rgb());
-    EXPECT_EQ(decimated.pixel(300, 151), ChartPicture{}.background.rgb()) << "the plot below it";
+    EXPECT_EQ(decimated.pixel(300, 449), channelColour(0).rgb());
+    EXPECT_EQ(decimated.pixel(300, 448), ChartPicture{}.background.rgb()) << "the plot above it";
+    EXPECT_EQ(decimated.pixel(300, 450), qRgb(0, 0, 0)) << "the image below the plot";
 }
 
 } // namespace
