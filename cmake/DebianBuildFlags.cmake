@@ -4,7 +4,9 @@
 function(korvalo_use_debian_buildflags)
     find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
     foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
-        execute_process(COMMAND ${DPKG_BUILDFLAGS} --get ${kind}
+        # hardening=+all adds BIND_NOW, which lintian looks for.
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+                                ${DPKG_BUILDFLAGS} --get ${kind}
                         OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
                         COMMAND_ERROR_IS_FATAL ANY)
         separate_arguments(flags UNIX_COMMAND "${flags}")
