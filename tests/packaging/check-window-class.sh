@@ -5,10 +5,12 @@
 # usage: check-window-class.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 BUILD=$1
-command -v Xvfb >/dev/null && command -v xprop >/dev/null && command -v xwininfo >/dev/null || {
-    echo "Xvfb, xprop or xwininfo is not installed: skipped"
-    exit 77
-}
+for tool in Xvfb xprop xwininfo; do
+    command -v "$tool" >/dev/null || {
+        echo "$tool is not installed: skipped"
+        exit 77
+    }
+done
 TMP=$(mktemp -d)
 pids=()
 cleanup() {
@@ -42,7 +44,8 @@ for _ in $(seq 100); do
 done
 exec 3>&-
 [ -s "$TMP/display" ] || { cat "$TMP/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=:$(head -n 1 "$TMP/display")
+DISPLAY=:$(head -n 1 "$TMP/display")
+export DISPLAY
 
 "$ROOT/bin/korvalo" >"$TMP/korvalo.log" 2>&1 &
 pids+=($!)
