@@ -36,6 +36,10 @@ void declareConvert(QCommandLineParser& parser) {
         QStringLiteral("OUT"),
         QStringLiteral("The file to write, or - for standard output; its extension (.vrd, "
                        ".txt, .doc, .xls or .csv) chooses the format unless --format does."));
+    // -o as download, print and archive export take it; OUT stays for scripts that pass it bare.
+    parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                      QStringLiteral("The file to write, in place of OUT."),
+                      QStringLiteral("OUT")});
     declareFormatOption(parser);
     parser.addOption({QStringLiteral("fahrenheit"),
                       QStringLiteral("Temperature values, statistics and units of the export in "
@@ -44,7 +48,12 @@ void declareConvert(QCommandLineParser& parser) {
 }
 
 int runConvert(const QCommandLineParser& parser) {
-    const QStringList args = parser.positionalArguments();
+    QStringList args = parser.positionalArguments();
+    const bool outputOption = parser.isSet(QStringLiteral("output"));
+    if (outputOption && args.size() == 2)
+        return usageError("convert", QStringLiteral("the output is given twice, as OUT and -o"));
+    if (outputOption)
+        args.append(parser.value(QStringLiteral("output")));
     if (args.size() != 2)
         return usageError("convert", QStringLiteral("an input and an output file are needed"));
     const QString& input = args[0];
@@ -97,7 +106,8 @@ int runConvert(const QCommandLineParser& parser) {
 }
 
 const CliRegistration registration({"convert",
-                                    "IN.vrd OUT|- [--format vrd|txt|doc|xls|csv] [--fahrenheit]   "
+                                    "IN.vrd (OUT|-o OUT|-) [--format vrd|txt|doc|xls|csv] "
+                                    "[--fahrenheit]   "
                                     "(OUT ending in .vrd, .txt, .doc, .xls or .csv unless "
                                     "--format is given; - needs --format; --fahrenheit not "
                                     "with vrd)",

@@ -117,6 +117,7 @@ completions=$(bash -c '
     complete_words korvalo-cli archive ""
     complete_words korvalo-cli archive an
     complete_words korvalo-cli print in.vrd -
+    complete_words korvalo-cli convert in.vrd -
     complete_words korvalo-cli archive export -
 ' bash "$ROOT/share/bash-completion/completions/korvalo-cli")
 expected='status|
@@ -126,9 +127,9 @@ COM1|COM2|COM3|COM4|COM5|COM6|COM7|COM8|
 KV-TH2 Temp/Humidity|
 import|list|export|verify|audit|anchor|migrate|
 anchor|'
-# The option lists, last two lines: each must hold -o.
-options=$(tail -n 2 <<<"$completions")
-completions=$(head -n -2 <<<"$completions")
+# The option lists, last three lines: each must hold -o.
+options=$(tail -n 3 <<<"$completions")
+completions=$(head -n -3 <<<"$completions")
 [ "$completions" = "$expected" ] || fail "completion gave:
 $completions"
 while read -r line; do

@@ -80,6 +80,15 @@ TEST_F(ConvertCommandTest, EachFormComesFromTheOutputsExtension) {
     }
 }
 
+TEST_F(ConvertCommandTest, OutputOptionWritesWhatOutDoes) {
+    const QString input = kFixtures + QStringLiteral("two_channels.vrd");
+    ASSERT_EQ(convert({input, out("bare.csv")}).exitCode, 0);
+    const CliRun run = convert({input, QStringLiteral("-o"), out("option.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(contents(out("option.csv")).size(), contents(out("bare.csv")).size());
+    EXPECT_TRUE(contents(out("option.csv")).startsWith("\xEF\xBB\xBFNumber,Date,Time,"));
+}
+
 struct FailureCase {
     const char* name;
     QStringList args; // "@" stands for the fixture folder, "%" for the output folder
@@ -115,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
             "unwritable_output", {"@two_channels.vrd", "%missing/r.txt"}, 1, "Save File Error"},
         FailureCase{
             "unknown_extension", {"@two_channels.vrd", "%r.pdf"}, 2, "korvalo-cli convert: "},
-        FailureCase{"one_argument", {"@two_channels.vrd"}, 2, "usage:"}),
+        FailureCase{"one_argument", {"@two_channels.vrd"}, 2, "usage:"},
+        FailureCase{"output_twice", {"@two_channels.vrd", "%a.txt", "-o", "%b.txt"}, 2, "usage:"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace
