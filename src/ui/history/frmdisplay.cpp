@@ -16,6 +16,7 @@
 #include "ui/history/HistorySheetModel.h"
 #include "ui/history/frmdate.h"
 #include "ui/layout/LayoutScaler.h"
+#include "ui/sheet/SheetView.h"
 
 #include <QFont>
 #include <QFrame>
@@ -104,21 +105,19 @@ void frmdisplay::buildWindow() {
     connect(m_analysis, &AnalysisPanel::limitsChanged, this, [this] { RedrawHistoryChart(); });
 
     m_sheetModel = new HistorySheetModel(this);
-    m_sheetView = new QTableView(sheetPage);
+    m_sheetView = new sheet::SheetView(sheetPage);
     m_sheetView->setObjectName(QStringLiteral("MSFlG1"));
     m_sheetView->setModel(m_sheetModel);
     m_sheetView->verticalHeader()->hide();
-    m_sheetView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_sheetView->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_sheetView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_sheetView->setWordWrap(false);
     // The sheet holds its own copy of the window's font, so that a new scale reaches its rows
     // (a relayout of all of them) only when it is shown.
     m_sheetView->setFont(font());
     m_sheetLayout = new QVBoxLayout(sheetPage);
     m_sheetLayout->addWidget(m_sheetView);
     // The sheet as designed, then at the window's scale whenever its tab is chosen.
-    m_sheetView->verticalHeader()->setDefaultSectionSize(px(kSheetRowHeight));
+    placeSheetColumns();
     const int margin = px(kSheetMargin);
     m_sheetLayout->setContentsMargins(margin, margin, margin, margin);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
@@ -154,11 +153,17 @@ void frmdisplay::placeSheet() {
     }
     m_sheetScalePending = false;
     m_sheetView->setFont(font());
-    m_sheetView->verticalHeader()->setDefaultSectionSize(px(kSheetRowHeight));
+    placeSheetColumns();
     const int margin = px(kSheetMargin);
     m_sheetLayout->setContentsMargins(margin, margin, margin, margin);
-    if (m_sheetModel->columnCount() > 1)
-        m_sheetView->setColumnWidth(1, px(kSheetTimeColumnWidth));
+}
+
+void frmdisplay::placeSheetColumns() {
+    // The designed row height and time column are the floor; a larger font widens them.
+    m_sheetView->setRowFloor(px(kSheetRowHeight));
+    m_sheetView->setContentColumn(0, QStringLiteral(" 00000"));
+    m_sheetView->setContentColumn(1, QStringLiteral("0000-00-00 00:00:00"),
+                                  px(kSheetTimeColumnWidth));
 }
 
 // The chart tab's page begins below the tab row; chart positions count from the tab control.
@@ -262,7 +267,6 @@ void frmdisplay::loadFromDataset() {
 
     fillFactList();
     m_sheetModel->load(shown());
-    m_sheetView->setColumnWidth(1, px(kSheetTimeColumnWidth));
 
     prepareChart();
     m_analysis->loadFromDataset();

@@ -24,6 +24,9 @@ namespace korvalo {
 namespace analysis {
 class DisplayRecord;
 }
+namespace sheet {
+class SheetView;
+}
 struct UserRecord;
 
 class AnalysisPanel;
@@ -103,6 +106,7 @@ private:
     void placeWindowFont();
     void placeWindowControls();
     void placeSheet();
+    void placeSheetColumns();
     int chartPageTop() const;
     void relayout(const layout::TwipMapper& mapper);
     void showDesignState();
@@ -119,11 +123,11 @@ private:
     layout::TwipMapper m_mapper;
     LayoutScaler* m_scaler = nullptr;
     QVBoxLayout* m_sheetLayout = nullptr;
-    bool m_sheetScalePending = false;    // the sheet still has the previous scale's rows
-    std::unique_ptr<ChartFrame> m_frame; // the chart tab's controls
-    QTreeWidget* m_list = nullptr;       // lv1
-    QTabWidget* m_tabs = nullptr;        // SSTab1
-    QTableView* m_sheetView = nullptr;   // MSFlG1
+    bool m_sheetScalePending = false;        // the sheet still has the previous scale's rows
+    std::unique_ptr<ChartFrame> m_frame;     // the chart tab's controls
+    QTreeWidget* m_list = nullptr;           // lv1
+    QTabWidget* m_tabs = nullptr;            // SSTab1
+    sheet::SheetView* m_sheetView = nullptr; // MSFlG1
     HistorySheetModel* m_sheetModel = nullptr;
     AnalysisPanel* m_analysis = nullptr;
     ChartCanvas* m_plot = nullptr;                                  // Pic1

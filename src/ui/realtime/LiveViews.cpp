@@ -44,23 +44,14 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text = {}
     return label;
 }
 
-QTableView* makeSheet(QWidget* parent, const QString& name, QAbstractItemModel* model) {
-    auto* view = new QTableView(parent);
+sheet::SheetView* makeSheet(QWidget* parent, const QString& name, QAbstractItemModel* model) {
+    auto* view = new sheet::SheetView(parent);
     view->setObjectName(name);
     view->setModel(model);
     view->verticalHeader()->hide();
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
     return view;
-}
-
-// The time column: 2000 twips at the layout's scale, or wider when the font needs it to show a
-// whole time stamp.
-int timeColumnPixels(const QTableView& view, const layout::TwipMapper& mapper) {
-    const int text =
-        view.fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 12;
-    return qMax(mapper.px(kLiveTimeColumnWidth), text);
 }
 
 } // namespace
@@ -386,7 +377,7 @@ void LiveViews::reportFiles(const OnlineRecorder::WriteReport& report, const QSt
 void LiveViews::restartLiveBuffer() {
     const auto report = m_monitor->restartLiveBuffer(recordHeader(), QDateTime::currentDateTime());
     reportFiles(report, dateTimeText(QDateTime::currentDateTime()), LiveValues{});
-    m_sheet->setColumnWidth(1, timeColumnPixels(*m_sheet, m_graph->mapper));
+    m_sheet->fitToWidth();
 }
 
 OnlineRecordHeader LiveViews::recordHeader() const {
@@ -516,16 +507,21 @@ void LiveViews::placeOwnControls() {
     for (int i = 0; i < 4; ++i)
         m_graph->place(m_cursorValues[i], {kLiveChartFrame.cursorTime.left, kLiveReadoutTop[i],
                                            kLiveReadoutWidth, kLiveChartFrame.cursorTime.height});
-    for (QTableView* view : {m_sheet, m_warn})
+    for (sheet::SheetView* view : {m_sheet, m_warn})
         if (view)
-            view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+            view->fitToWidth();
 }
 
 void LiveViews::placeSheetColumns() {
+    // The designed time column (2000 twips at the layout's scale) is the floor; the warn text
+    // keeps its designed width.
     const layout::TwipMapper& mapper = m_graph->mapper;
-    m_sheet->setColumnWidth(1, timeColumnPixels(*m_sheet, mapper));
-    m_warn->setColumnWidth(1, timeColumnPixels(*m_warn, mapper));
-    m_warn->setColumnWidth(m_channels + 2, mapper.px(kLiveWarnColumnWidth));
+    for (sheet::SheetView* view : {m_sheet, m_warn}) {
+        view->setContentColumn(0, QStringLiteral("00000"));
+        view->setContentColumn(1, QStringLiteral("0000-00-00 00:00:00"),
+                               mapper.px(kLiveTimeColumnWidth));
+    }
+    m_warn->setTrailingColumnWidth(mapper.px(kLiveWarnColumnWidth));
 }
 
 void LiveViews::relayout(const layout::TwipMapper& mapper) {

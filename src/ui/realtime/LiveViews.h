@@ -4,6 +4,7 @@
 #include "core/layout/LayoutScale.h"
 #include "core/realtime/LiveChart.h"
 #include "core/realtime/LiveMonitor.h"
+#include "ui/sheet/SheetView.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -140,8 +141,8 @@ private:
     QLabel* m_lastTime = nullptr;
     QSlider* m_slider = nullptr;
     std::array<QPushButton*, 2> m_zoom{};
-    QTableView* m_sheet = nullptr;
-    QTableView* m_warn = nullptr;
+    sheet::SheetView* m_sheet = nullptr;
+    sheet::SheetView* m_warn = nullptr;
 };
 
 } // namespace korvalo
