@@ -227,6 +227,7 @@ void AnalysisPanel::loadFromDataset() {
         headers << QStringLiteral("%1 %2 %3").arg(slot + 1).arg(u.ChannelInfo[slot].Name, unit);
         for (int row = 0; row < m_figures->rowCount(); ++row) {
             auto* item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (row != kHighRow && row != kLowRow)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             m_figures->setItem(row, slot, item);
