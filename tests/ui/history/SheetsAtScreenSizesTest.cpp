@@ -11,6 +11,7 @@
 #include "ui/history/AnalysisPanel.h"
 #include "ui/history/FigureCellDelegate.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -52,6 +53,16 @@ protected:
         m_window->flushLayout();
         QCoreApplication::processEvents();
     }
+    // With KORVALO_SCREENSHOT_DIR set, a picture of the window to look at.
+    void shoot(const char* tab) const {
+        const QString folder = qEnvironmentVariable("KORVALO_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        m_window->grab().save(QDir(folder).filePath(QStringLiteral("history-%1-%2x%3.png")
+                                                        .arg(QLatin1String(tab))
+                                                        .arg(GetParam().width)
+                                                        .arg(GetParam().height)));
+    }
     QString cell(const QTableWidget& grid, const char* rowLabel, int column) const {
         for (int row = 0; row < grid.rowCount(); ++row)
             if (grid.verticalHeaderItem(row)->text() == QLatin1String(rowLabel))
@@ -68,12 +79,14 @@ TEST_P(SheetsAtScreenSizes, DataSheetReads) {
     EXPECT_EQ(sheet->model()->index(0, 2).data().toString(), "120.00");
     const QStringList faults = sheetFaults(*sheet);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    shoot("sheet");
 }
 
 TEST_P(SheetsAtScreenSizes, AnalysisGridReadsWithItsUnits) {
     showTab(2);
     AnalysisPanel* panel = m_window->analysis();
     QTRY_VERIFY(panel->shown().has_value());
+    shoot("analysis");
     QTableWidget& grid = *panel->figures();
     // Every row at least as tall as the font of its values and of its title.
     const int line = std::max(QFontMetrics(grid.font()).height(),

@@ -9,6 +9,7 @@
 #include "ui/realtime/LiveViews.h"
 #include "ui/realtime/frmrealtime.h"
 
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
@@ -63,6 +64,13 @@ TEST_P(LiveSheetsAtScreenSizes, SheetAndWarnListRead) {
         ASSERT_EQ(sheet->model()->columnCount(), sheet == live.MSFlG1() ? 6 : 7);
         const QStringList faults = sheetFaults(*sheet);
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        // With KORVALO_SCREENSHOT_DIR set, a picture of the main window to look at.
+        const QString folder = qEnvironmentVariable("KORVALO_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            m_main->grab().save(QDir(folder).filePath(QStringLiteral("live-%1-%2x%3.png")
+                                                          .arg(sheet->objectName())
+                                                          .arg(GetParam().width)
+                                                          .arg(GetParam().height)));
     }
     EXPECT_GT(live.MSFlG1()->model()->rowCount(), 0);
 }
