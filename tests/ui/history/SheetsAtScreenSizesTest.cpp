@@ -27,6 +27,10 @@ struct ScreenSize {
     int height;
 };
 
+std::string screenName(const ::testing::TestParamInfo<ScreenSize>& screen) {
+    return QStringLiteral("%1x%2").arg(screen.param.width).arg(screen.param.height).toStdString();
+}
+
 class SheetsAtScreenSizes : public HistoryWindowTest,
                             public ::testing::WithParamInterface<ScreenSize> {
 protected:
@@ -149,12 +153,10 @@ TEST_P(SheetsAtScreenSizes, EnergyBoxShowsItsValueWhole) {
     EXPECT_FALSE(showsWhole(box, QStringLiteral("83.144 83.144 83.144 83.144")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, SheetsAtScreenSizes,
-    ::testing::Values(ScreenSize{1366, 768}, ScreenSize{1920, 1080}, ScreenSize{3840, 2160}),
-    [](const auto& info) {
-        return QStringLiteral("%1x%2").arg(info.param.width).arg(info.param.height).toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Screens, SheetsAtScreenSizes,
+                         ::testing::Values(ScreenSize{1366, 768}, ScreenSize{1920, 1080},
+                                           ScreenSize{3840, 2160}),
+                         screenName);
 
 } // namespace
 } // namespace korvalo::test

@@ -24,6 +24,10 @@ struct ScreenSize {
     int height;
 };
 
+std::string screenName(const ::testing::TestParamInfo<ScreenSize>& screen) {
+    return QStringLiteral("%1x%2").arg(screen.param.width).arg(screen.param.height).toStdString();
+}
+
 class LiveSheetsAtScreenSizes : public LinkFixture,
                                 public ::testing::WithParamInterface<ScreenSize> {};
 
@@ -75,12 +79,10 @@ TEST_P(LiveSheetsAtScreenSizes, SheetAndWarnListRead) {
     EXPECT_GT(live.MSFlG1()->model()->rowCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, LiveSheetsAtScreenSizes,
-    ::testing::Values(ScreenSize{1366, 768}, ScreenSize{1920, 1080}, ScreenSize{3840, 2160}),
-    [](const auto& info) {
-        return QStringLiteral("%1x%2").arg(info.param.width).arg(info.param.height).toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Screens, LiveSheetsAtScreenSizes,
+                         ::testing::Values(ScreenSize{1366, 768}, ScreenSize{1920, 1080},
+                                           ScreenSize{3840, 2160}),
+                         screenName);
 
 } // namespace
 } // namespace korvalo::test
