@@ -131,10 +131,15 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_verdictArea);
     layout->addWidget(m_scope);
-    layout->addWidget(m_figures, 5);
+    // The figures take the height their rows need first; the excursions get what is left, a
+    // few rows at least.
+    layout->addWidget(m_figures, 10);
     layout->addLayout(energyRow);
     layout->addWidget(m_dewPoint);
-    layout->addWidget(m_excursions, 2);
+    layout->addWidget(m_excursions, 1);
+    // A title that wraps onto a second line makes the grid's header taller.
+    connect(m_figures->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &AnalysisPanel::fitGridHeight);
     fitToFont();
     showEmpty();
 }
@@ -172,10 +177,22 @@ void AnalysisPanel::fitToFont() {
             ->sizeFromContents(QStyle::CT_LineEdit, &frame, text, m_activationEnergy)
             .width());
 
+    fitGridHeight();
+
     // A later change shows the verdict on the dataset here: two lines of a larger title.
     m_verdictArea->setFixedHeight(3 * fontMetrics().lineSpacing());
     for (int column = 0; column < m_excursions->columnCount(); ++column)
         m_excursions->resizeColumnToContents(column);
+}
+
+void AnalysisPanel::fitGridHeight() {
+    const int rows = m_figures->verticalHeader()->defaultSectionSize() * m_figures->rowCount();
+    const int header = m_figures->horizontalHeader()->sizeHint().height();
+    const int frame = 2 * m_figures->frameWidth();
+    m_figures->setMaximumHeight(header + rows + frame);
+    const int excursionRows = 4 * (QFontMetrics(m_excursions->font()).height() + 4);
+    m_excursions->setMinimumHeight(m_excursions->header()->sizeHint().height() + excursionRows +
+                                   2 * m_excursions->frameWidth());
 }
 
 QString AnalysisPanel::shownUnit(int slot) const {

@@ -59,6 +59,7 @@ protected:
 private:
     void show(analysis::DatasetAnalysis result);
     void fitToFont();
+    void fitGridHeight();
     void fillUnits();
     QString shownUnit(int slot) const;
     void showEmpty();
