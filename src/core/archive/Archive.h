@@ -9,6 +9,7 @@
 #include "core/archive/ArchiveTarget.h"
 #include "core/archive/AuditChain.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,7 @@ struct SeriesRow {
     QString firstTime;   // the samples' clock
     QString lastTime;
     std::vector<ArchiveChannel> channels;
+    QString device; // a download's device path, empty for other sources
 };
 
 // A recorder's newest poll, kept for display outside the chain (latest_values), one row per
@@ -183,9 +185,12 @@ private:
     bool reopenForWriting();
     bool serverWritesAudit() const;
     void verifyDamage(VerifyReport& report);
-    bool beginWrite();
+    // Starts a transaction that writes `what` ("import", ...), named so in the log with its time.
+    bool beginTransaction(const char* what, const QStringList& statements);
+    bool beginWrite(const char* what);
     bool commit();
     void rollback();
+    void logImport(const ArchiveSeries& series, const ImportReport& report) const;
     std::optional<int> readSchemaVersion();
     bool runMigrations();
     bool ensureWritable();
@@ -209,6 +214,9 @@ private:
     bool m_readOnly = false;
     QStringList m_damage; // what the engine's check found, when the file was refused
     QString m_lostReason; // why the PostgreSQL server dropped the connection
+
+    const char* m_writing = "write"; // what the open transaction writes, for the log
+    QElapsedTimer m_writeTimer;      // since the open transaction asked for its lock
 };
 
 } // namespace korvalo

@@ -1,11 +1,11 @@
 #include "ui/archive/ArchiveService.h"
 
-#include "core/archive/ArchiveEvents.h"
 #include "core/archive/ArchiveStamp.h"
 #include "core/archive/ArchiveWriter.h"
 #include "core/archive/AuditChain.h"
 #include "core/archive/DatasetDigest.h"
 #include "core/archive/RecordingChunkSetting.h"
+#include "core/link/DownloadArchive.h"
 #include "core/realtime/OnlineArchive.h"
 #include "ui/shell/frmmdi.h"
 
@@ -110,10 +110,10 @@ void ArchiveService::showProblemAgain() {
     });
 }
 
-void ArchiveService::archiveDownload(const DatasetView& dataset, const QString& port,
-                                     int segmentFrom, int segmentTo) {
-    submit(downloadedSeries(dataset, port));
-    audit(QStringLiteral("download"), downloadAuditDetails(dataset, port, segmentFrom, segmentTo));
+void ArchiveService::archiveDownload(const DownloadedDataset& dataset, const DownloadPort& port) {
+    DownloadArchiveEntry entry = downloadArchiveEntry(dataset, port);
+    submit(std::move(entry.series));
+    audit(entry.auditKind, entry.auditDetails);
 }
 
 void ArchiveService::archiveFile(const DatasetView& dataset, const QString& path,

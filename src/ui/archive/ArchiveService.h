@@ -22,6 +22,8 @@ namespace korvalo {
 class ArchiveWriter;
 class OnlineArchive;
 struct ArchiveSeries;
+struct DownloadedDataset;
+struct DownloadPort;
 class frmmdi;
 
 class ArchiveService : public QObject {
@@ -36,8 +38,9 @@ public:
     // The archive in use, or why there is none.
     ArchiveTargetChoice target() const;
 
-    void archiveDownload(const DatasetView& dataset, const QString& port, int segmentFrom,
-                         int segmentTo);
+    // A finished download: its series and its download entry, as korvalo-cli download writes
+    // them.
+    void archiveDownload(const DownloadedDataset& dataset, const DownloadPort& port);
     // A file opened into the dataset or saved from it; kind names the audit entry ("opened",
     // "saved") when the archive holds its records already.
     void archiveFile(const DatasetView& dataset, const QString& path, const QString& kind);
