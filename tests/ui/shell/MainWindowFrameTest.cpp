@@ -7,6 +7,7 @@
 #include "ui/shell/MainFrameSettings.h"
 #include "ui/shell/frmmdi.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -123,6 +124,25 @@ TEST_F(MainWindowFrameTest, AnUnreadableOrBrokenFileOpensAsTheFirstTime) {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(window->geometry().size(),
               QSize(qRound(available.width() * 0.9), qRound(available.height() * 0.9)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowFrameTest, PictureForALook) {
+    // For a look at the empty main window: KORVALO_SCREENSHOT_DIR=/tmp/shots
+    // build/bin/test_ui_shell --gtest_filter='*PictureForALook'
+    const QString folder = qEnvironmentVariable("KORVALO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "no KORVALO_SCREENSHOT_DIR";
+    const auto window = open();
+    window->resize(1366, 768);
+    window->show();
+    window->loadHistoryWindow();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(
+        window->grab().save(QDir(folder).filePath(QStringLiteral("main-window-empty.png"))));
 }
 
 } // namespace
