@@ -56,7 +56,7 @@ void TextWriter::setPointSize(double pointSize) {
 }
 
 text::FittedText TextWriter::fit(const QString& text, double boxWidth) const {
-    const text::FittedText fitted =
+    text::FittedText fitted =
         text::fitText(text, printFont(m_pointSize), boxWidth, m_painter.device());
     if (fitted.font.pointSizeF() >= m_floorPointSize - 1e-9)
         return fitted;
