@@ -150,7 +150,7 @@ TEST(ShippedGlyphs, EveryShippedCharacterDrawsWithInk) {
         chars.insert(ucs);
     addSourceTree(chars, QStringLiteral(KORVALO_SOURCE_DIR "/src"));
     addSourceTree(chars, QStringLiteral(KORVALO_SOURCE_DIR "/app"));
-    addSourceTree(chars, QStringLiteral(KORVALO_SOURCE_DIR "/tests/support"));
+    addSourceTree(chars, QStringLiteral(KORVALO_SOURCE_DIR "/tests"));
     addSourceFile(chars, QStringLiteral(KORVALO_SOURCE_DIR "/app/korvalo/device.txt"));
     addDataFiles(chars, QStringLiteral(KORVALO_TEST_DATA_DIR));
 
