@@ -300,8 +300,12 @@ void drawGraphPage(QPainter& painter, const CanvasMetrics& canvas, const GraphPa
     drawScaleLabels(g, chart, chosen);
     drawFrameAndTicks(g);
     g.setTextPen(input.text);
-    drawStampLines(painter, canvas, input.stamp, g.kx(), g.ky(),
-                   pageFootLiftMm(canvas, painter.device(), input.stamp, false, g.ky()));
+    // The stamp closes the page below the time labels.
+    const double timeLabelsBottom =
+        kTimeLabelY + lineHeightMm(kScalePointSize, canvas, painter.device(), g.ky());
+    drawStampLines(
+        painter, canvas, input.stamp, g.kx(), g.ky(),
+        placeStampBelow(timeLabelsBottom, canvas, painter.device(), input.stamp, g.ky()));
 
     const auto positions = timeLabelPositions(chart.viewCount);
     if (positions) {

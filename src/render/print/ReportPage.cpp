@@ -44,7 +44,7 @@ void drawPage(QPainter& painter, const CanvasMetrics& canvas, const ReportInput&
     const double lift = pageFootLiftMm(canvas, painter.device(), input.stamp, true);
     raiseFoot(texts, lift);
     writePlacedTexts(writer, canvas, texts);
-    drawStampLines(painter, canvas, input.stamp, 1.0, 1.0, lift);
+    drawStampLines(painter, canvas, input.stamp, 1.0, 1.0, {lift});
     painter.restore();
 }
 

@@ -237,6 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MarginCase{"Sheet", QPageLayout::Portrait, drawSheet},
                       MarginCase{"PortraitGraph", QPageLayout::Portrait, drawStampedGraph},
                       MarginCase{"LandscapeGraph", QPageLayout::Landscape, drawGraph},
+                      MarginCase{"StampedLandscapeGraph", QPageLayout::Landscape, drawStampedGraph},
                       MarginCase{"Analysis", QPageLayout::Portrait, drawAnalysis}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
