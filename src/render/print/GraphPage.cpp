@@ -6,6 +6,7 @@
 #include "core/print/PrintUnits.h"
 #include "core/print/TextBoxes.h"
 #include "core/state/User.h"
+#include "render/chart/ScaleBacking.h"
 #include "render/print/ColumnDecimation.h"
 #include "render/print/StampLines.h"
 #include "render/text/TextFit.h"
@@ -160,13 +161,24 @@ void drawCaptions(GraphPainter& g, Captions captions, const TopBlock& block) {
     g.text().setFloorPointSize(0);
 }
 
-void drawScaleLabels(GraphPainter& g, const ChartWindow& chart, const std::vector<int>& chosen) {
+// The scale numbers, drawn over the curves: inside the plot each is backed by the paper.
+void drawScaleLabels(GraphPainter& g, const ChartWindow& chart, const std::vector<int>& chosen,
+                     const QColor& paper) {
     std::vector<PlacedText> labels;
     for (size_t n = 0; n < chosen.size(); ++n)
         for (int level = 0; level < kLevelCount; ++level)
             labels.push_back(
                 {scaleColumnX(int(n)), scaleLabelY(level), chart.scaleLabel(chosen[n], level)});
-    writeTexts(g, kScalePointSize, labels);
+    g.text().setPointSize(kScalePointSize);
+    const QRectF plot(g.at(kPlotLeft, kPlotTop), g.at(kPlotRight, kPlotBottom));
+    const std::vector<double> widths = rowBoxWidths(labels, textRightMm(g.canvas(), g.kx()));
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const QPointF at = g.at(labels[i].xMm, labels[i].yMm);
+        const double box = g.dotsOfMm(widths[i]);
+        chart::drawScaleBacking(g.painter(), g.text().drawnRect(at, labels[i].text, box), plot,
+                                paper);
+        g.text().write(at, labels[i].text, box);
+    }
 }
 
 void drawFrameAndTicks(GraphPainter& g) {
@@ -297,7 +309,6 @@ void drawGraphPage(QPainter& painter, const CanvasMetrics& canvas, const GraphPa
     const TopBlock block = planTopBlock(g, captions, 5 + int(chosen.size()));
     drawHeader(g, data, chart, chosen, block);
     drawCaptions(g, captions, block);
-    drawScaleLabels(g, chart, chosen);
     drawFrameAndTicks(g);
     g.setTextPen(input.text);
     // The stamp closes the page below the time labels.
@@ -316,6 +327,8 @@ void drawGraphPage(QPainter& painter, const CanvasMetrics& canvas, const GraphPa
             drawLimitLines(g, data, chart, chosen);
         }
     }
+    g.setTextPen(input.text);
+    drawScaleLabels(g, chart, chosen, input.background);
     painter.restore();
 }
 
