@@ -14,6 +14,8 @@ inline constexpr TwipRect kFactListRect{135, 225, 4875, 9105}; // lv1
 inline constexpr TwipRect kTabRect{5130, 135, 10005, 9195};    // SSTab1
 inline constexpr double kFactLabelColumnWidth = 2645;
 inline constexpr double kFactValueColumnWidth = 5953;
+// In a grown frame the list may widen for its longest value, up to this part of the window.
+inline constexpr double kFactListMostOfWindow = 0.35;
 inline constexpr double kSheetTimeColumnWidth = 2000; // MSFlG1 column 1
 inline constexpr double kSheetRowHeight = 255;
 inline constexpr double kSheetMargin = 60; // around MSFlG1 on its tab page

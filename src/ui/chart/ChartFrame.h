@@ -48,11 +48,16 @@ public:
     const chart::ChartFrameGeometry& geometry() const { return m_geometry; }
     QWidget& surface() const { return m_surface; }
 
-    // Places every control again at the mapper's layout scale; originTopPixels is where the
-    // geometry's origin lies above the surface's top left, in pixels of the new layout. The
-    // canvas's twips follow the scale, so its picture keeps its design size in twips.
-    void relayout(const layout::TwipMapper& mapper, int originTopPixels);
-    const layout::TwipMapper& mapper() const { return m_mapper; }
+    // Places every control again for a surface `growth` pixels larger than its design;
+    // originTopPixels is where the geometry's origin lies above the surface's top left. The
+    // canvas takes the growth in both directions; the scales and titles stay at its edges, the
+    // legend and the buttons at the surface's right edge, the window times and the slider at
+    // its bottom.
+    void relayout(QSize growth, int originTopPixels);
+    QSize growth() const { return m_growth; }
+    // A design rectangle of the surface (or, with inCanvas, of the canvas) anchored to the
+    // given edges at the current growth, in pixels of the surface (or the canvas).
+    QRect anchored(const chart::TwipRect& rect, unsigned anchors, bool inCanvas = false) const;
 
     // Device pixels of a twip length, and of a rectangle on the surface or in the canvas.
     int px(double twips) const;
@@ -107,6 +112,7 @@ private:
     QWidget& m_surface;
     chart::ChartFrameGeometry m_geometry;
     layout::TwipMapper m_mapper;
+    QSize m_growth{0, 0};
     int m_originTopPixels;
     std::vector<std::pair<QPushButton*, double>> m_extraButtons; // addButton's, with their tops
 

@@ -66,9 +66,7 @@ protected:
         QCoreApplication::processEvents();
         m_window->flushLayout();
     }
-    layout::TwipMapper mapperAt(double s) const {
-        return layout::TwipMapper(m_window->logicalDpiX(), s);
-    }
+    layout::TwipMapper mapper() const { return layout::TwipMapper(m_window->logicalDpiX(), 1.0); }
     template <typename T = QWidget> T* control(const QString& name) const {
         T* found = m_window->findChild<T*>(name);
         EXPECT_NE(found, nullptr) << qPrintable(name);
@@ -81,56 +79,69 @@ protected:
     QSize m_designPixels;
 };
 
-TEST_F(LiveLayoutScale, ChartControlsSitAtTheirTwipsTimesTheScale) {
-    const double baseFont = m_window->font().pointSizeF();
-    const QSize plainTitleBox = m_window->Text6()->sizeHint();
-    const int plainLine = QFontMetrics(m_window->Text6()->font()).height();
+// At the design's frame the chart's controls stand at their twips; a larger frame goes to the
+// lower half: the chart page grows by all of it, the upper half keeps its natural size.
+TEST_F(LiveLayoutScale, TheLowerHalfTakesWhatTheFrameGrowsBy) {
+    const QFont baseFont = m_window->font();
+    const QSize plainTitleBox = m_window->Text6()->size();
     const int start = m_live->LiveViewStart;
     const int end = m_live->LiveViewEnd;
+    QWidget* upper = control(QStringLiteral("UpperHalf"));
+    QWidget* page = control(QStringLiteral("DataGraphPage"));
+    frameAt(1.0);
+    const QSize designGrowth = m_window->layoutGrowth();
+    const QSize upperSize = upper->size();
+    const QSize designFrame = m_window->size();
     for (double s : {1.0, 1.5, 2.0}) {
         SCOPED_TRACE(s);
         frameAt(s);
-        ASSERT_DOUBLE_EQ(m_window->layoutScale(), s);
-        const layout::TwipMapper m = mapperAt(s);
+        const QSize growth = m_window->layoutGrowth();
+        EXPECT_EQ(growth, page->size() - page->minimumSize());
+        EXPECT_EQ(growth - designGrowth, m_window->size() - designFrame);
+        EXPECT_EQ(upper->size().height(), upperSize.height());
+        EXPECT_EQ(m_window->Text6()->size(), plainTitleBox);
+        const int dx = growth.width(), dy = growth.height();
+        const layout::TwipMapper m = mapper();
         const chart::ChartFrameGeometry& g = kLiveChartFrame;
         auto rect = [&](const chart::TwipRect& r) {
             return m.rect(r.left, r.top, r.width, r.height);
         };
-        EXPECT_EQ(m_live->Pic1()->geometry(), rect(g.canvas));
-        EXPECT_EQ(m_live->Slider1()->geometry(), rect(g.slider));
+        EXPECT_EQ(m_live->Pic1()->geometry(), rect(g.canvas).adjusted(0, 0, dx, dy));
+        EXPECT_EQ(m_live->Slider1()->geometry(), rect(g.slider).adjusted(0, dy, dx, dy));
         EXPECT_EQ(control(QStringLiteral("cmd(0)"))->geometry(),
-                  m.rect(g.buttonLeft, g.zoomButtonTop[0], g.buttonSize, g.buttonSize));
-        EXPECT_EQ(control(QStringLiteral("Label9"))->geometry(), rect(kLiveCaptionRect));
+                  m.rect(g.buttonLeft, g.zoomButtonTop[0], g.buttonSize, g.buttonSize)
+                      .translated(dx, dy));
+        EXPECT_EQ(control(QStringLiteral("Label9"))->geometry(),
+                  rect(kLiveCaptionRect).translated(dx, 0));
         EXPECT_EQ(m_live->Label3(5)->geometry(),
-                  m.rect(g.legendLeft, g.legendTextTop[1], g.legendTextWidth, g.legendTextHeight));
-        EXPECT_EQ(m_live->Label7(3)->y(), m.px(kLiveReadoutTop[3]));
+                  m.rect(g.legendLeft, g.legendTextTop[1], g.legendTextWidth, g.legendTextHeight)
+                      .translated(dx, 0));
+        // The readout's values stand over its time as designed (the readout as a whole may
+        // move up to clear a scale label).
+        EXPECT_EQ(m_live->Label7(3)->y() - m_live->Label5()->y(),
+                  m.px(kLiveReadoutTop[3]) - m.px(g.cursorTime.top));
+        EXPECT_LE(m_live->Label5()->y(), m.px(g.cursorTime.top) + dy);
         EXPECT_EQ(m_live->Label1()->geometry(), m.rect(g.windowTimeLeft[0], g.windowTimeTop,
-                                                       g.windowTimeWidth, g.windowTimeHeight));
-        EXPECT_EQ(control(QStringLiteral("DataGraphPage"))->minimumSize(),
-                  QSize(m.px(kLivePageWidth), m.px(kLivePageHeight)));
-        EXPECT_EQ(m_live->MSFlG2()->columnWidth(6), m.px(kLiveWarnColumnWidth));
+                                                       g.windowTimeWidth, g.windowTimeHeight)
+                                                    .translated(0, dy));
+        EXPECT_EQ(page->minimumSize(), QSize(m.px(kLivePageWidth), m.px(kLivePageHeight)));
         EXPECT_GE(m_live->MSFlG1()->columnWidth(1), m.px(kLiveTimeColumnWidth));
-        // Fonts and boxes of both halves grow with the scale.
-        EXPECT_DOUBLE_EQ(m_window->font().pointSizeF(), baseFont * s);
-        EXPECT_DOUBLE_EQ(m_live->Label3(0)->font().pointSizeF(), baseFont * s);
-        EXPECT_DOUBLE_EQ(m_window->Text6()->font().pointSizeF(), baseFont * s);
-        // A box grows as its font's line does (its frame and margins stay a few pixels).
-        const int lineGrowth = QFontMetrics(m_window->Text6()->font()).height() - plainLine;
-        EXPECT_GE(m_window->Text6()->sizeHint().height() - plainTitleBox.height(), lineGrowth / 2);
-        // The canvas keeps its design twips; the window of samples does not move.
-        EXPECT_NEAR(m_live->Pic1()->sizeInTwips().width(), g.canvas.width,
+        // Texts keep the desktop's size at every frame.
+        EXPECT_EQ(m_window->font(), baseFont);
+        EXPECT_DOUBLE_EQ(m_live->Label3(0)->font().pointSizeF(), baseFont.pointSizeF());
+        // The canvas's twips are its pixels'; the window of samples does not move.
+        EXPECT_NEAR(m_live->Pic1()->sizeInTwips().width(), g.canvas.width + m.toTwips(dx),
                     m_live->Pic1()->twipsPerPixel());
         EXPECT_EQ(m_live->LiveViewStart, start);
         EXPECT_EQ(m_live->LiveViewEnd, end);
     }
 }
 
-TEST_F(LiveLayoutScale, CursorRulesReadDesignTwipsAtEveryScale) {
+TEST_F(LiveLayoutScale, CursorRulesReadTheCanvasTwipsAtEveryFrame) {
     int leftReadout = 0;
     for (double s : {1.0, 2.0}) {
         SCOPED_TRACE(s);
         frameAt(s);
-        ASSERT_DOUBLE_EQ(m_window->layoutScale(), s);
         const double width = m_live->Pic1()->sizeInTwips().width();
         const double twips = m_live->Pic1()->twipsPerPixel();
         m_live->chartPress(width); // far right: sample 127, readout flipped left of the line
@@ -138,14 +149,15 @@ TEST_F(LiveLayoutScale, CursorRulesReadDesignTwipsAtEveryScale) {
         m_live->chartPress(0);
         EXPECT_EQ(m_live->Label5()->text(),
                   m_live->MSFlG1()->model()->index(0, 1).data().toString());
-        // At the left the readout keeps its place in the design, clear of the inner scale.
+        // At the left the readout keeps its place in the design, clear of the inner scale; in
+        // a taller canvas it may clear the scale upwards instead of sideways.
         if (s == 1.0)
             leftReadout = m_live->Label5()->x();
-        EXPECT_NEAR(m_live->Label5()->x(), leftReadout * s, s);
+        EXPECT_LE(m_live->Label5()->x(), leftReadout);
     }
 }
 
-TEST_F(LiveLayoutScale, NoTextCutOrOverlappingAtEveryScale) {
+TEST_F(LiveLayoutScale, NoTextCutOrOverlappingAtEveryFrame) {
     m_live->chartPress(0);
     m_live->UpdateLiveCursor();
     QWidget* page = m_window->findChild<QWidget*>(QStringLiteral("DataGraphPage"));
@@ -153,7 +165,6 @@ TEST_F(LiveLayoutScale, NoTextCutOrOverlappingAtEveryScale) {
     for (double s : {1.0, 1.5, 2.0}) {
         SCOPED_TRACE(s);
         frameAt(s);
-        ASSERT_DOUBLE_EQ(m_window->layoutScale(), s);
         for (double place : {0.0, 0.5, 1.0}) { // the cursor at the left, the middle, the right
             m_live->chartPress(m_live->Pic1()->sizeInTwips().width() * place);
             const QStringList faults = textLayoutFaults(*page);
@@ -203,11 +214,12 @@ TEST_F(LiveLayoutScale, ScreenshotsOfBothWindowsFillingTheScreen) {
     };
     m_main->showRealtimeCommand();
     shoot(QStringLiteral("realtime"), [&] { m_window->flushLayout(); });
-    fprintf(stderr, "real-time window scale %.2f\n", m_window->layoutScale());
+    fprintf(stderr, "live plot %d x %d\n", m_live->Pic1()->width(), m_live->Pic1()->height());
     m_main->showHistoryCommand();
     history->Pic1_MouseDown(history->plotSizeTwips().width() * 0.4);
     shoot(QStringLiteral("history"), [&] { history->flushLayout(); });
-    fprintf(stderr, "historical window scale %.2f\n", history->layoutScale());
+    fprintf(stderr, "historical plot %d x %d\n", history->plot()->width(),
+            history->plot()->height());
 }
 
 } // namespace
