@@ -50,7 +50,7 @@ ChartFrame::ChartFrame(QWidget& surface, const chart::ChartFrameGeometry& geomet
 }
 
 void ChartFrame::relayout(QSize growth, int originTopPixels) {
-    m_growth = growth;
+    m_frameGrowth = growth;
     m_originTopPixels = originTopPixels;
     place();
 }
@@ -163,8 +163,19 @@ QPushButton* ChartFrame::addButton(const QString& name, const QString& text, dou
     return button;
 }
 
+int ChartFrame::legendGrowth() const {
+    // In a grown frame the legend widens for its longest text, up to a quarter of the growth;
+    // the canvas gives up what it takes.
+    int longest = 0;
+    for (int k = 0; k < qMin(m_shownChannels, 4); ++k)
+        longest = qMax(longest, naturalWidth(m_channelLabels[k + 4]));
+    return qBound(0, longest - px(m_geometry.legendTextWidth), m_frameGrowth.width() / 4);
+}
+
 void ChartFrame::place() {
     const chart::ChartFrameGeometry& g = m_geometry;
+    const int legendExtra = legendGrowth();
+    m_growth = QSize(m_frameGrowth.width() - legendExtra, m_frameGrowth.height());
     const int grownHeight = m_growth.height();
     const double scaleSpan = g.scaleSpan + m_mapper.toTwips(grownHeight);
     m_canvas->setLayoutScale(m_mapper.scale());
@@ -197,10 +208,12 @@ void ChartFrame::place() {
     for (int k = 0; k < 4; ++k) {
         m_channelLabels[k + 4]->setGeometry(
             anchored({g.legendLeft, g.legendTextTop[k], g.legendTextWidth, g.legendTextHeight},
-                     AnchorTopRight));
+                     AnchorTopRight)
+                .adjusted(0, 0, legendExtra, 0));
         m_channelLabels[k + 8]->setGeometry(
             anchored({g.legendLeft, g.legendValueTop[k], g.legendTextWidth, g.legendTextHeight},
-                     AnchorTopRight));
+                     AnchorTopRight)
+                .adjusted(0, 0, legendExtra, 0));
         const double width = g.legendRight - g.legendLeft;
         if (g.legendLinePixels > 0) {
             const QRect centre =
@@ -359,7 +372,11 @@ void ChartFrame::placeTitles() {
     for (int slot = 0; slot < qMin(m_shownChannels, 4); ++slot)
         shown.push_back(slot);
     placeLine(shown, g.titleTop);
-    if (g.titleWidth > 0 || g.titleSecondTop < 0)
+    if (g.titleWidth > 0) {
+        spreadFixedTitles();
+        return;
+    }
+    if (g.titleSecondTop < 0)
         return;
     bool cut = false;
     for (int slot : shown) {
@@ -373,6 +390,44 @@ void ChartFrame::placeTitles() {
         (slot >= 2 ? second : first).push_back(slot);
     placeLine(first, g.titleTop);
     placeLine(second, g.titleSecondTop);
+}
+
+int ChartFrame::naturalWidth(const QLabel* label) const {
+    // The text's advance and the fit rule's slack of a pixel or two.
+    constexpr int kSlack = 3;
+    return label->text().isEmpty() ? 0
+                                   : label->fontMetrics().horizontalAdvance(label->text()) + kSlack;
+}
+
+void ChartFrame::spreadFixedTitles() {
+    // Titles of a fixed width stand in pairs at the canvas's left (slots 0, 2) and right
+    // (slots 3, 1) edges. In a grown frame the inner title of a pair moves towards the middle,
+    // by up to a quarter of the growth, so that a long outer title can be read whole.
+    const int budget = m_growth.width() / 4;
+    if (budget <= 0 || m_shownChannels < 3)
+        return;
+    const int gap = px(kTitleGap);
+    QLabel* outerLeft = m_channelLabels[0];
+    QLabel* innerLeft = m_channelLabels[2];
+    int shiftRight = qBound(0, naturalWidth(outerLeft) - outerLeft->width(), budget);
+    int shiftLeft = 0;
+    if (m_shownChannels >= 4) {
+        QLabel* innerRight = m_channelLabels[3];
+        QLabel* outerRight = m_channelLabels[1];
+        shiftLeft = qBound(0, naturalWidth(innerRight) - innerRight->width(), budget);
+        const int right = outerRight->x() - gap;
+        innerRight->setGeometry(innerRight->x() - shiftLeft, innerRight->y(),
+                                right - (innerRight->x() - shiftLeft), innerRight->height());
+    }
+    if (shiftRight > 0) {
+        innerLeft->move(innerLeft->x() + shiftRight, innerLeft->y());
+        outerLeft->resize(innerLeft->x() - gap - outerLeft->x(), outerLeft->height());
+    }
+    // The left pair's inner title reaches to the right pair's.
+    const int innerRightEdge =
+        m_shownChannels >= 4 ? m_channelLabels[3]->x() - gap : innerLeft->x() + innerLeft->width();
+    innerLeft->resize(qMax(innerLeft->width() - shiftRight, innerRightEdge - innerLeft->x()),
+                      innerLeft->height());
 }
 
 void ChartFrame::showChannels(int count) {
@@ -397,7 +452,11 @@ void ChartFrame::setChannelLabel(int slot, const QString& label) {
     for (int position = 0; position < kScaleLabelsPerChannel; ++position)
         static_cast<FitLabel*>(m_scaleLabels[scaleLabelIndex(slot, position)])
             ->setAccessibleRole(QStringLiteral("Scale of %1").arg(label));
-    placeTitles();
+    // A longer legend may widen the legend in a grown frame, which moves the canvas's edge.
+    if (m_frameGrowth.width() > 0)
+        place();
+    else
+        placeTitles();
 }
 
 } // namespace korvalo

@@ -54,7 +54,7 @@ public:
     // legend and the buttons at the surface's right edge, the window times and the slider at
     // its bottom.
     void relayout(QSize growth, int originTopPixels);
-    QSize growth() const { return m_growth; }
+    QSize growth() const { return m_frameGrowth; }
     // A design rectangle of the surface (or, with inCanvas, of the canvas) anchored to the
     // given edges at the current growth, in pixels of the surface (or the canvas).
     QRect anchored(const chart::TwipRect& rect, unsigned anchors, bool inCanvas = false) const;
@@ -108,11 +108,15 @@ private:
     void place();
     std::vector<QRectF> canvasScaleTexts() const;
     void placeTitles();
+    void spreadFixedTitles();
+    int legendGrowth() const;
+    int naturalWidth(const QLabel* label) const;
 
     QWidget& m_surface;
     chart::ChartFrameGeometry m_geometry;
     layout::TwipMapper m_mapper;
-    QSize m_growth{0, 0};
+    QSize m_frameGrowth{0, 0}; // of the surface
+    QSize m_growth{0, 0};      // what the canvas and the anchored controls take of it
     int m_originTopPixels;
     std::vector<std::pair<QPushButton*, double>> m_extraButtons; // addButton's, with their tops
 

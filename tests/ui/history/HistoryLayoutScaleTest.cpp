@@ -82,8 +82,16 @@ TEST_F(HistoryLayoutScaleTest, ControlsKeepToTheirAnchoredEdges) {
         frmdisplay& window = loadAt(s);
         const QSize growth = growthAt(s);
         ASSERT_EQ(window.layoutGrowth(), growth);
-        const int dx = growth.width(), dy = growth.height();
         const layout::TwipMapper m = mapper();
+        const ChartFrameGeometry& g = kChartFrame;
+        // The legend may widen for its longest text, by up to a quarter of the growth; the
+        // plot and everything at its right edge give that up.
+        const int legendExtra =
+            control(QStringLiteral("Label3(4)"))->width() - m.px(g.legendTextWidth);
+        EXPECT_GE(legendExtra, 0);
+        EXPECT_LE(legendExtra, growth.width() / 4);
+        const int tabGrowth = growth.width();
+        const int dx = growth.width() - legendExtra, dy = growth.height();
         const int top = pageTop();
         auto onPage = [&](double left, double t, double w, double h) {
             return m.rect(left, t, w, h).translated(0, -top);
@@ -94,8 +102,7 @@ TEST_F(HistoryLayoutScaleTest, ControlsKeepToTheirAnchoredEdges) {
                 .adjusted(0, 0, 0, dy));
         EXPECT_EQ(control<QWidget>(QStringLiteral("SSTab1"))->geometry(),
                   m.rect(kTabRect.left, kTabRect.top, kTabRect.width, kTabRect.height)
-                      .adjusted(0, 0, dx, dy));
-        const ChartFrameGeometry& g = kChartFrame;
+                      .adjusted(0, 0, tabGrowth, dy));
         auto at = [&](const TwipRect& r) { return onPage(r.left, r.top, r.width, r.height); };
         EXPECT_EQ(control<QWidget>(QStringLiteral("Pic1"))->geometry(),
                   at(g.canvas).adjusted(0, 0, dx, dy));
@@ -122,7 +129,8 @@ TEST_F(HistoryLayoutScaleTest, ControlsKeepToTheirAnchoredEdges) {
                   m.px(g.cursorTime.top) + dy);
         EXPECT_EQ(control<QWidget>(QStringLiteral("Label3(6)"))->geometry(),
                   onPage(g.legendLeft, g.legendTextTop[2], g.legendTextWidth, g.legendTextHeight)
-                      .translated(dx, 0));
+                      .translated(dx, 0)
+                      .adjusted(0, 0, legendExtra, 0));
         EXPECT_EQ(control<QWidget>(QStringLiteral("Line1(3)"))->geometry(),
                   onPage(g.legendLeft, g.legendLineY[3] - g.legendLineTwips / 2,
                          g.legendRight - g.legendLeft, g.legendLineTwips)
@@ -242,9 +250,11 @@ TEST_F(HistoryLayoutScaleTest, ChartInATwiceAsLargeFrameEqualsTheSegmentDrawing)
     frmdisplay& window = loadAt(2.0, 30001);
     ASSERT_EQ(window.layoutGrowth(), growthAt(2.0));
     ChartCanvas* plot = window.plot();
+    const int legendExtra =
+        control(QStringLiteral("Label3(4)"))->width() - mapper().px(kChartFrame.legendTextWidth);
     ASSERT_EQ(plot->size(),
               mapper().rect(0, 0, kChartFrame.canvas.width, kChartFrame.canvas.height).size() +
-                  growthAt(2.0));
+                  growthAt(2.0) - QSize(legendExtra, 0));
 
     // The canvas without the labels and the cursor line on it, in device pixels (twice the
     // logical ones under QT_SCALE_FACTOR=2): painted alone, and painted in its place in the

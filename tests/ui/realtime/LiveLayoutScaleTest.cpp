@@ -5,6 +5,7 @@
 
 #include "core/layout/LayoutScale.h"
 #include "core/realtime/LiveChartGeometry.h"
+#include "render/text/TextFit.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/history/frmdisplay.h"
 #include "ui/realtime/LiveViews.h"
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -174,6 +176,54 @@ TEST_F(LiveLayoutScale, NoTextCutOrOverlappingAtEveryFrame) {
     }
 }
 
+// Both windows in a main window of the common screen sizes (3840 x 2160 is 1920 x 1080 at
+// QT_SCALE_FACTOR=2): the charts take the room, and every text can be read at 8 pt or more.
+TEST_F(LiveLayoutScale, ChartsTakeTheRoomOfCommonScreens) {
+    fillDataset(1440, 4, 60, [](int j, int k) { return float(-40 + (j % 160) + k); });
+    static const char* const names[] = {"Door Probe Temperature", "Relative Humidity",
+                                        "\u51B7\u5E93\u7A7A\u6C14\u6E29\u5EA6",
+                                        "Evaporator Coil Probe"};
+    for (int k = 0; k < 4; ++k)
+        user().ChannelInfo[k].Name = QString::fromUtf8(names[k]);
+    frmdisplay* history = m_main->loadHistoryWindow();
+    history->loadFromDataset();
+    struct Case {
+        QSize screen;
+        QSize historyPlot; // at least
+        QSize livePlot;
+    };
+    const Case cases[] = {
+        {{1366, 768}, {513, 510}, {513, 508}},
+        {{1920, 1080}, {900, 700}, {1200, 420}},
+    };
+    auto check = [&](QWidget& page, const char* which) {
+        const std::vector<DrawnText> texts = drawnTexts(page);
+        const QStringList faults = textLayoutFaults(texts);
+        EXPECT_TRUE(faults.isEmpty()) << which << ":\n" << faults.join(u'\n').toStdString();
+        const QStringList small = textsBelow(texts, text::kScreenFitFloorPoints);
+        EXPECT_TRUE(small.isEmpty()) << which << ":\n" << small.join(u'\n').toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.width() << " x " << c.screen.height());
+        m_main->resize(c.screen);
+        m_main->showRealtimeCommand();
+        QCoreApplication::processEvents();
+        m_window->flushLayout();
+        EXPECT_GE(m_live->Pic1()->width(), c.livePlot.width());
+        EXPECT_GE(m_live->Pic1()->height(), c.livePlot.height());
+        m_live->chartPress(m_live->Pic1()->sizeInTwips().width() * 0.5);
+        check(*control(QStringLiteral("DataGraphPage")), "real-time chart");
+        m_main->showHistoryCommand();
+        QCoreApplication::processEvents();
+        history->flushLayout();
+        EXPECT_GE(history->plot()->width(), c.historyPlot.width());
+        EXPECT_GE(history->plot()->height(), c.historyPlot.height());
+        history->Pic1_MouseDown(history->plotSizeTwips().width() * 0.5);
+        check(*history->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->widget(0),
+              "historical chart");
+    }
+}
+
 // Pictures of both windows filling the screen, four channels each, when a folder is given
 // (KORVALO_SCREENSHOT_DIR); run under Xvfb at a screen size, with QT_SCALE_FACTOR if wanted.
 TEST_F(LiveLayoutScale, ScreenshotsOfBothWindowsFillingTheScreen) {
@@ -190,9 +240,12 @@ TEST_F(LiveLayoutScale, ScreenshotsOfBothWindowsFillingTheScreen) {
         return static_cast<float>(k == 1 ? 55 + 10 * std::sin(j / 90.0)
                                          : 4 + 3 * k + 2.5 * std::sin(j / (60.0 + 20 * k) + k));
     });
-    static const char* const names[] = {"Door Probe", "Humidity", "Cold Room Air", "Evaporator"};
+    // Names as long as recorders carry them, one of them Chinese.
+    static const char* const names[] = {"Door Probe Temperature", "Relative Humidity",
+                                        "\u51B7\u5E93\u7A7A\u6C14\u6E29\u5EA6",
+                                        "Evaporator Coil Probe"};
     for (int k = 0; k < 4; ++k)
-        user().ChannelInfo[k].Name = QString::fromLatin1(names[k]);
+        user().ChannelInfo[k].Name = QString::fromUtf8(names[k]);
     frmdisplay* history = m_main->loadHistoryWindow();
     history->loadFromDataset();
 
