@@ -409,12 +409,14 @@ void ChartFrame::spreadFixedTitles() {
     const int gap = px(kTitleGap);
     QLabel* outerLeft = m_channelLabels[0];
     QLabel* innerLeft = m_channelLabels[2];
-    int shiftRight = qBound(0, naturalWidth(outerLeft) - outerLeft->width(), budget);
+    const int shiftRight =
+        qBound(0, naturalWidth(outerLeft) - (innerLeft->x() - gap - outerLeft->x()), budget);
     int shiftLeft = 0;
     if (m_shownChannels >= 4) {
         QLabel* innerRight = m_channelLabels[3];
         QLabel* outerRight = m_channelLabels[1];
-        shiftLeft = qBound(0, naturalWidth(innerRight) - innerRight->width(), budget);
+        shiftLeft =
+            qBound(0, naturalWidth(innerRight) - (outerRight->x() - gap - innerRight->x()), budget);
         const int right = outerRight->x() - gap;
         innerRight->setGeometry(innerRight->x() - shiftLeft, innerRight->y(),
                                 right - (innerRight->x() - shiftLeft), innerRight->height());

@@ -108,6 +108,40 @@ TEST_F(ChartFrameTest, ControlsKeepToTheEdgesTheyAreAnchoredTo) {
     }
 }
 
+// In a grown historical chart the legend and the outer titles take free width before the fit
+// rule cuts them; the canvas gives the legend's part up, and no two titles meet.
+TEST_F(ChartFrameTest, AGrownChartGivesLongLabelsTheirWholeWidth) {
+    const chart::ChartFrameGeometry& g = history::kChartFrame;
+    m_surface.resize(qRound((g.legendLeft + 1200) / 15), qRound(g.slider.top / 15) + 40);
+    m_frame = makeFrame(g, 0);
+    const QString labels[4] = {
+        QStringLiteral("Door Probe Temperature \u00B0C"), QStringLiteral("Relative Humidity %RH"),
+        QStringLiteral("Cold Room Air \u00B0C"), QStringLiteral("Evaporator Coil Probe \u00B0C")};
+    for (int slot = 0; slot < 4; ++slot)
+        m_frame->setChannelLabel(slot, labels[slot]);
+    const auto& titles = m_frame->channelLabels();
+    auto fitted = [](QLabel* label) { return static_cast<FitLabel*>(label)->fitted(); };
+    ASSERT_TRUE(fitted(titles[0]).elided) << "as designed the outer title is cut";
+
+    const int growth = 800;
+    m_surface.resize(m_surface.width() + growth, m_surface.height());
+    m_frame->relayout(QSize(growth, 0), 0);
+    for (int slot = 0; slot < 4; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_FALSE(fitted(titles[slot]).changed());
+        EXPECT_FALSE(fitted(titles[slot + 4]).changed()) << "legend";
+        for (int other = 0; other < 4; ++other)
+            if (other != slot)
+                EXPECT_FALSE(drawnText(titles[slot]).intersects(drawnText(titles[other]))) << other;
+    }
+    const int legendExtra = titles[4]->width() - m_frame->px(g.legendTextWidth);
+    EXPECT_GT(legendExtra, 0);
+    EXPECT_LE(legendExtra, growth / 4);
+    EXPECT_EQ(m_frame->canvas()->width(), m_frame->px(g.canvas.width) + growth - legendExtra);
+    EXPECT_EQ(titles[4]->geometry().right(),
+              m_frame->surfaceRect({g.legendLeft, 0, g.legendTextWidth, 1}).right() + growth);
+}
+
 TEST_F(ChartFrameTest, AnOriginAboveTheSurfaceLiftsEveryControlButNotTheCanvasContents) {
     // The historical chart counts from the tab control, its page starts below the tab row.
     const auto lowered = makeFrame(history::kChartFrame, 0);

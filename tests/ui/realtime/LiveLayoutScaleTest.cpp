@@ -273,6 +273,19 @@ TEST_F(LiveLayoutScale, ScreenshotsOfBothWindowsFillingTheScreen) {
     shoot(QStringLiteral("history"), [&] { history->flushLayout(); });
     fprintf(stderr, "historical plot %d x %d\n", history->plot()->width(),
             history->plot()->height());
+    // The other tabs of both windows.
+    auto* historyTabs = history->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    for (int tab = 1; tab < historyTabs->count(); ++tab) {
+        historyTabs->setCurrentIndex(tab);
+        shoot(QStringLiteral("history-tab%1").arg(tab), [] {});
+    }
+    historyTabs->setCurrentIndex(0);
+    m_main->showRealtimeCommand();
+    for (int tab = 1; tab < m_live->SSTab3()->count(); ++tab) {
+        m_live->SSTab3()->setCurrentIndex(tab);
+        shoot(QStringLiteral("realtime-tab%1").arg(tab), [] {});
+    }
+    m_live->SSTab3()->setCurrentIndex(0);
 }
 
 } // namespace
