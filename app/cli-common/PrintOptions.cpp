@@ -75,8 +75,26 @@ QStringList printArguments(const PrintOptions& options) {
         args << QStringLiteral("--fahrenheit");
     if (options.landscape)
         args << QStringLiteral("--landscape");
+    if (!options.stamp.dataSha256.isEmpty())
+        args << QStringLiteral("--stamp-data-sha256") << options.stamp.dataSha256;
+    if (!options.stamp.anchor.isEmpty())
+        args << QStringLiteral("--stamp-anchor") << options.stamp.anchor;
     args << QStringLiteral("-o") << options.output;
     return args;
+}
+
+void declareStampOptions(QCommandLineParser& parser) {
+    parser.addOption({QStringLiteral("stamp-data-sha256"),
+                      QStringLiteral("The data's SHA-256 to print below the page number."),
+                      QStringLiteral("HEX")});
+    parser.addOption({QStringLiteral("stamp-anchor"),
+                      QStringLiteral("The archive's anchor to print below it."),
+                      QStringLiteral("LINE")});
+}
+
+void readStampOptions(const QCommandLineParser& parser, PrintOptions& options) {
+    options.stamp.dataSha256 = parser.value(QStringLiteral("stamp-data-sha256"));
+    options.stamp.anchor = parser.value(QStringLiteral("stamp-anchor"));
 }
 
 } // namespace korvalo::print_cli

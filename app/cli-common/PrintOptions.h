@@ -3,6 +3,8 @@
 // The options of the print command, shared by korvalo-cli (which checks them and shows them in
 // its help) and the korvalo-print helper (which draws the pages).
 
+#include "core/archive/OutputStamp.h"
+
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
@@ -21,6 +23,7 @@ struct PrintOptions {
     QStringList lowLimits;    // "CH=VALUE" of each --low
     QString activationEnergy; // --mkt-dh when given
     bool fahrenheit = false;  // --fahrenheit: temperatures in °F, --high / --low read in °F
+    OutputStamp stamp;        // korvalo-cli's look-up in the archive, handed to the helper
 };
 
 // IN.vrd, --sheet, --graph, --analysis, --channels LIST, --high/--low CH=VALUE, --mkt-dh,
@@ -31,5 +34,9 @@ void declarePrintOptions(QCommandLineParser& parser);
 QString readPrintOptions(const QCommandLineParser& parser, PrintOptions& options);
 // The arguments that give these options again, for the helper's command line.
 QStringList printArguments(const PrintOptions& options);
+
+// The helper's own options that carry the stamp (korvalo-cli print does not take them).
+void declareStampOptions(QCommandLineParser& parser);
+void readStampOptions(const QCommandLineParser& parser, PrintOptions& options);
 
 } // namespace korvalo::print_cli

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace korvalo::cli::archive {
 
@@ -30,6 +31,12 @@ std::optional<QString> archiveTimeOption(const QString& text, bool endOfDay);
 std::optional<RecorderRow> findRecorder(Archive& archive, const QString& title, const QString& type,
                                         int& exitCode);
 
+// --anchor LINE and --anchors FILE of verify.
+void declareAnchorOptions(QCommandLineParser& parser);
+// The anchors those options give, in order; nullopt (the usage error printed, naming the line,
+// and exitCode set to 2) when one is not an anchor line or a file cannot be read.
+std::optional<std::vector<ArchiveAnchor>> readAnchorOptions(const QCommandLineParser& parser,
+                                                            int& exitCode);
 // export's usage and output checks, made before the archive is opened: kExitOk, or the exit
 // status after the message (a usage error, or an output that is not a regular file).
 int checkExportOutput(const QCommandLineParser& parser);
@@ -38,7 +45,9 @@ int checkExportOutput(const QCommandLineParser& parser);
 int runImport(Archive& archive, const QStringList& files);
 int runList(Archive& archive, const QCommandLineParser& parser);
 int runExport(Archive& archive, const QCommandLineParser& parser);
-int runVerify(Archive& archive);
+int runVerify(Archive& archive, const std::vector<ArchiveAnchor>& anchors = {});
+// Prints the chain head as one anchor line.
+int runAnchor(Archive& archive);
 int runAudit(Archive& archive, const QCommandLineParser& parser);
 int runMigrate(Archive& archive);
 

@@ -4,8 +4,8 @@
 #include "OutputForm.h"
 
 #include "core/archive/ArchiveTarget.h"
+#include "core/state/DateTimeText.h"
 
-#include <QDateTime>
 #include <QRegularExpression>
 
 namespace korvalo::cli::archive {
@@ -38,14 +38,10 @@ std::optional<QString> archiveTimeOption(const QString& text, bool endOfDay) {
     if (trimmed.isEmpty())
         return QString();
     static const QRegularExpression dateOnly(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    static const QRegularExpression dateTime(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
     QString full = trimmed;
     if (dateOnly.match(trimmed).hasMatch())
         full += endOfDay ? QStringLiteral(" 23:59:59") : QStringLiteral(" 00:00:00");
-    else if (!dateTime.match(trimmed).hasMatch())
-        return std::nullopt;
-    if (!QDateTime::fromString(full, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid())
+    if (!parseDateTimeText(full))
         return std::nullopt;
     return full;
 }
@@ -80,7 +76,8 @@ namespace {
 
 void declareArchive(QCommandLineParser& parser) {
     parser.addPositionalArgument(QStringLiteral("ACTION"),
-                                 QStringLiteral("import, list, export, verify, audit or migrate."));
+                                 QStringLiteral("import, list, export, verify, audit, anchor or "
+                                                "migrate."));
     parser.addPositionalArgument(QStringLiteral("FILE.vrd"),
                                  QStringLiteral("import: the data files to take in."),
                                  QStringLiteral("[FILE.vrd...]"));
@@ -110,6 +107,7 @@ void declareArchive(QCommandLineParser& parser) {
     parser.addOption({QStringLiteral("since"),
                       QStringLiteral("audit: entries from this time on, in UTC."),
                       QStringLiteral("YYYY-MM-DD[ HH:MM:SS]")});
+    declareAnchorOptions(parser);
 }
 
 int runArchive(const QCommandLineParser& parser) {
@@ -119,7 +117,8 @@ int runArchive(const QCommandLineParser& parser) {
     const QString action = args.takeFirst();
     static const QStringList kActions = {QStringLiteral("import"), QStringLiteral("list"),
                                          QStringLiteral("export"), QStringLiteral("verify"),
-                                         QStringLiteral("audit"),  QStringLiteral("migrate")};
+                                         QStringLiteral("audit"),  QStringLiteral("anchor"),
+                                         QStringLiteral("migrate")};
     if (!kActions.contains(action))
         return usageError("archive", QStringLiteral("unknown action '%1'").arg(action));
     if (action == QLatin1String("import") && args.isEmpty())
@@ -133,6 +132,13 @@ int runArchive(const QCommandLineParser& parser) {
             return refused;
 
     int exitCode = kExitOk;
+    const bool anchorsGiven =
+        parser.isSet(QStringLiteral("anchor")) || parser.isSet(QStringLiteral("anchors"));
+    if (anchorsGiven && action != QLatin1String("verify"))
+        return usageError("archive", QStringLiteral("--anchor and --anchors are for verify"));
+    const std::optional<std::vector<ArchiveAnchor>> anchors = readAnchorOptions(parser, exitCode);
+    if (!anchors)
+        return exitCode;
     // export reads read-only too: its audit entry makes the connection a writing one.
     const ArchiveUse use = action == QLatin1String("migrate")  ? ArchiveUse::Migrate
                            : action == QLatin1String("import") ? ArchiveUse::Write
@@ -148,9 +154,11 @@ int runArchive(const QCommandLineParser& parser) {
     if (action == QLatin1String("export"))
         return runExport(*opened, parser);
     if (action == QLatin1String("verify"))
-        return runVerify(*opened);
+        return runVerify(*opened, *anchors);
     if (action == QLatin1String("audit"))
         return runAudit(*opened, parser);
+    if (action == QLatin1String("anchor"))
+        return runAnchor(*opened);
     return runMigrate(*opened);
 }
 
@@ -160,8 +168,9 @@ const CliRegistration registration(
      "list [--recorder TITLE [--type NAME]] [--archive PATH|NAME]\n"
      "export --recorder TITLE [--type NAME] [--from T] [--to T] -o OUT|- "
      "[--format vrd|txt|doc|xls|csv] [--archive PATH|NAME]\n"
-     "verify [--archive PATH|NAME]\n"
+     "verify [--anchor LINE]... [--anchors FILE] [--archive PATH|NAME]\n"
      "audit [--since T] [--archive PATH|NAME]\n"
+     "anchor [--archive PATH|NAME]\n"
      "migrate [--archive PATH|NAME]",
      "Keep data files in the archive, find and export what it holds, check that nothing in it "
      "was changed.",

@@ -3,7 +3,9 @@
 #include "CliOutput.h"
 #include "OutputForm.h"
 
+#include "core/archive/ArchiveStamp.h"
 #include "core/archive/AuditChain.h"
+#include "core/archive/DatasetDigest.h"
 #include "core/files/DataFile.h"
 #include "core/files/export/ExportFormat.h"
 #include "core/state/Statistics.h"
@@ -110,8 +112,17 @@ int runExport(Archive& archive, const QCommandLineParser& parser) {
     UserRecord& data = user();
     copyIntoRecord(range->content, data);
     ComputeStatistics();
-    const QByteArray bytes =
-        toDataFile ? encodeDataFile(viewOf(data)) : encodeExport(*form.exportFormat, data);
+    // The range was read out of this archive: it is archived data, stamped as such.
+    OutputStamp stamp;
+    if (!toDataFile) {
+        const StampLookup found = lookUpOutputStamp(archive, datasetSha256(viewOf(data)), true);
+        if (!found.problem.isEmpty())
+            printLine(stderr, QStringLiteral("korvalo-cli archive: %1; the export is not stamped")
+                                  .arg(found.problem));
+        stamp = found.stamp;
+    }
+    const QByteArray bytes = toDataFile ? encodeDataFile(viewOf(data))
+                                        : encodeExport(*form.exportFormat, data, {}, stamp);
     const FileWriteResult saved = writeOutput(output, bytes);
     if (!saved) {
         printLine(stderr, QStringLiteral("Save File Error"));

@@ -46,8 +46,9 @@ int runList(Archive& archive, const QCommandLineParser& parser) {
     return kExitOk;
 }
 
-int runVerify(Archive& archive) {
-    const VerifyReport report = archive.verify();
+int runVerify(Archive& archive, const std::vector<ArchiveAnchor>& anchors) {
+    VerifyReport report = archive.verify();
+    archive.verifyAnchors(report, anchors);
     for (const ConflictRow& conflict : report.conflicts) {
         printLine(stdout, QStringLiteral("conflict: series %1, channel %2 at %3: %4 (stored %5)")
                               .arg(conflict.seriesId)
@@ -75,12 +76,17 @@ int runVerify(Archive& archive) {
     const QString older = report.olderFormEntries > 0
                               ? QStringLiteral(", %1 older form").arg(report.olderFormEntries)
                               : QString();
-    printLine(stdout, QStringLiteral("ok: %1 series, %2 samples, %3 audit entries, %4 conflicts%5")
-                          .arg(report.seriesChecked)
-                          .arg(report.samplesChecked)
-                          .arg(report.auditEntriesChecked)
-                          .arg(report.conflicts.size())
-                          .arg(older));
+    const QString anchorCount = anchors.empty() ? QString()
+                                : anchors.size() == 1
+                                    ? QStringLiteral(", 1 anchor")
+                                    : QStringLiteral(", %1 anchors").arg(anchors.size());
+    printLine(stdout,
+              QStringLiteral("ok: %1 series, %2 samples, %3 audit entries, %4 conflicts%5%6")
+                  .arg(report.seriesChecked)
+                  .arg(report.samplesChecked)
+                  .arg(report.auditEntriesChecked)
+                  .arg(report.conflicts.size())
+                  .arg(older, anchorCount));
     return kExitOk;
 }
 

@@ -4,6 +4,7 @@
 #include "CliOutput.h"
 #include "OutputAudit.h"
 #include "OutputForm.h"
+#include "OutputStamping.h"
 
 #include "core/archive/ArchiveEvents.h"
 #include "core/archive/AuditChain.h"
@@ -77,8 +78,10 @@ int runConvert(const QCommandLineParser& parser) {
     // The export converts a copy; the record read stays in °C.
     data.Fahrenheit = fahrenheit ? kTrue : kFalse;
 
-    const QByteArray bytes =
-        toDataFile ? encodeDataFile(viewOf(data)) : encodeExport(*form->exportFormat, data);
+    const OutputStamp stamp =
+        toDataFile ? OutputStamp{} : outputStampFor(parser, viewOf(data), "convert");
+    const QByteArray bytes = toDataFile ? encodeDataFile(viewOf(data))
+                                        : encodeExport(*form->exportFormat, data, {}, stamp);
     const FileWriteResult saved = writeOutput(output, bytes);
     if (!saved)
         return fail("Save File Error", outputName(output) + QStringLiteral(": ") + saved.error);

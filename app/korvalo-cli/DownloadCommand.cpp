@@ -4,10 +4,10 @@
 #include "RecorderCliLink.h"
 
 #include "core/archive/Archive.h"
-#include "core/archive/ArchiveEvents.h"
 #include "core/archive/ArchiveTarget.h"
 #include "core/files/DataFile.h"
 #include "core/link/DeviceTable.h"
+#include "core/link/DownloadArchive.h"
 #include "core/link/DownloadClock.h"
 #include "core/link/DownloadDataset.h"
 #include "core/link/DownloadRun.h"
@@ -42,7 +42,7 @@ void declareDownload(QCommandLineParser& parser) {
 
 // Keeps the download in the archive as the window does, whether or not the data file was
 // written, and says what it stored; false when the archive failed.
-bool archiveDownload(const DatasetView& view, const QString& port, int from, int to) {
+bool keepInArchive(const DownloadedDataset& dataset, const DownloadPort& port) {
     const auto failed = [](const QString& reason) {
         printLine(stderr, QStringLiteral("korvalo-cli download: archive: ") + reason);
         return false;
@@ -53,9 +53,8 @@ bool archiveDownload(const DatasetView& view, const QString& port, int from, int
     Archive archive(*choice.target);
     if (!archive.open())
         return failed(archive.errorText());
-    const std::optional<ImportReport> report = archive.importSeries(downloadedSeries(view, port));
-    if (!report ||
-        !archive.appendAudit(audit::kDownload, downloadAuditDetails(view, port, from, to)))
+    const std::optional<ImportReport> report = archiveDownload(archive, dataset, port);
+    if (!report)
         return failed(archive.errorText());
     printLine(stderr, QStringLiteral("archived in %1: series %2, %3 records, %4 new, %5 already "
                                      "stored, %6 conflicts")
@@ -102,8 +101,6 @@ int runDownload(const QCommandLineParser& parser) {
     if (planning.outcome == ReadDataPlanning::Outcome::NoData)
         return fail(QStringLiteral("No Data"));
     const DownloadPlan& plan = planning.plan;
-    DownloadSource source;
-    source.channels = planning.channels;
     const int last = hasTo ? to : plan.segmentCount() - 1;
     if (from > last || last >= plan.segmentCount())
         return fail(QStringLiteral("segments %1 .. %2 are outside 0 .. %3")
@@ -111,19 +108,18 @@ int runDownload(const QCommandLineParser& parser) {
                         .arg(last)
                         .arg(plan.segmentCount() - 1));
 
+    DownloadSource source;
+    source.type = linked->type;
+    source.channels = planning.channels;
     // The title, as the real-time window's title box would show it.
     const auto textReply = session.request([](QByteArray& buf) { return BuildReadTextBlock(buf); });
     if (textReply)
         source.title = decodeTextBlockReply(*textReply).title;
-    source.recorderName = linked->type.name;
-    for (int c : source.channels) {
-        source.names.push_back(linked->type.channelNames[c - 1]);
-        source.units.push_back(linked->type.channelUnits[c - 1]);
-    }
+    const DownloadPort port{parser.value(QStringLiteral("port")), session.devicePath()};
 
     std::fprintf(stderr, "%s\n", qPrintable(segmentPromptText(plan)));
     const ReadDataResult result = readChosenSegments(
-        request, plan, from, last,
+        request, plan, source, from, last,
         [](int step, int steps) {
             std::fprintf(stderr, "\rblock %d of %d  %d%%", step + 1, steps,
                          blockProgressPercent(step, steps));
@@ -137,32 +133,22 @@ int runDownload(const QCommandLineParser& parser) {
     if (result.outcome != ReadDataResult::Outcome::Done)
         return fail(QStringLiteral("Link Timeout!"));
 
-    std::vector<ChannelRecord> info;
-    for (size_t j = 0; j < source.channels.size(); ++j)
-        info.push_back({QString::number(source.channels[j]), source.names[j], source.units[j], {}});
-    DatasetView view;
-    view.DataTitle = source.title;
-    view.RecorderName = source.recorderName;
-    view.ChannelCount = static_cast<int>(info.size());
-    view.ChannelInfo = info;
-    view.SampleCount = result.records.count();
-    view.SampleTime = result.records.times;
-    view.SampleValue = result.records.values;
+    const DownloadedDataset& dataset = result.dataset;
     // The records are archived even when the file cannot be written: nothing read is lost.
-    const FileWriteResult written = writeOutput(output, encodeDataFile(view));
+    const FileWriteResult written = writeOutput(output, encodeDataFile(viewOf(dataset.content)));
     if (written)
-        std::fprintf(stderr, "%d records written to %s\n", view.SampleCount,
+        std::fprintf(stderr, "%d records written to %s\n", dataset.content.SampleCount,
                      qPrintable(outputName(output)));
     else
         printLine(
             stderr,
             QStringLiteral("korvalo-cli download: %1: %2").arg(outputName(output), written.error));
-    if (result.skipped > 0)
+    if (dataset.skipped > 0)
         std::fprintf(stderr,
                      "korvalo-cli download: %d records skipped (overwritten by the recorder)\n",
-                     result.skipped);
-    const bool archived = parser.isSet(QStringLiteral("no-archive")) ||
-                          archiveDownload(view, parser.value(QStringLiteral("port")), from, last);
+                     dataset.skipped);
+    const bool archived =
+        parser.isSet(QStringLiteral("no-archive")) || keepInArchive(dataset, port);
     if (!written)
         return kExitFailure;
     return archived ? kExitOk : kExitPartial;

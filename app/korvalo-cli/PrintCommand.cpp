@@ -5,6 +5,7 @@
 #include "CliOutput.h"
 #include "HelperProgram.h"
 #include "OutputAudit.h"
+#include "OutputStamping.h"
 #include "PrintOptions.h"
 
 #include "core/archive/ArchiveEvents.h"
@@ -35,12 +36,15 @@ int runPrint(const QCommandLineParser& parser) {
     // Refused here, before the helper starts: it would draw every page before writing.
     if (!outputTargetAllowed("print", options.output))
         return kExitFailure;
+    // A file that does not read is the helper's to report; it is printed unstamped then.
+    const DataFileReadResult read = readDataFile(options.input);
+    if (read.ok())
+        options.stamp = outputStampFor(parser, viewOf(read.content), "print");
     const int exitCode =
         runHelper(QStringLiteral("korvalo-print"), print_cli::printArguments(options));
     if (exitCode != kExitOk)
         return exitCode;
     // The printout is an audit entry, as the window's: which file, which form, which data.
-    const DataFileReadResult read = readDataFile(options.input);
     auditOutput(parser, audit::kPrint,
                 outputAuditDetails(read.ok() ? viewOf(read.content) : DatasetView{},
                                    isStandardOutput(options.output)

@@ -122,6 +122,7 @@ int runPrintJob(const PrintOptions& options) {
         input.data = &shown;
         input.start = chart.start;
         input.pagination = print::paginateReport(data.ViewCount, data.ChannelCount);
+        input.stamp = options.stamp;
         written =
             writeOutputPdf(options.output, print::fullPageA4(QPageLayout::Portrait), data.DataTitle,
                            [&input](QPainter& painter, QPagedPaintDevice& device) {
@@ -135,7 +136,8 @@ int runPrintJob(const PrintOptions& options) {
                          int(data.ChannelCount));
             return kExitUsage;
         }
-        const print::AnalysisReportInput input = print::analysisReportInputOf(data);
+        print::AnalysisReportInput input = print::analysisReportInputOf(data);
+        input.stamp = options.stamp;
         written =
             writeOutputPdf(options.output, print::fullPageA4(QPageLayout::Portrait), data.DataTitle,
                            [&input](QPainter& painter, QPagedPaintDevice& device) {
@@ -145,6 +147,7 @@ int runPrintJob(const PrintOptions& options) {
         print::GraphPageInput input;
         input.data = &shown;
         input.chart = chart;
+        input.stamp = options.stamp;
         if (!parseChannels(options.channels, data.ChannelCount, input.printChannel)) {
             std::fprintf(stderr, "korvalo-cli print: --channels must list channels 1 to %d\n",
                          int(data.ChannelCount));

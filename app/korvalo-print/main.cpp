@@ -18,12 +18,14 @@ int main(int argc, char* argv[]) {
 
     QCommandLineParser parser;
     korvalo::print_cli::declarePrintOptions(parser);
+    korvalo::print_cli::declareStampOptions(parser);
     korvalo::print_cli::PrintOptions options;
     QString error;
     if (!parser.parse(QCoreApplication::arguments()))
         error = parser.errorText();
     else
         error = korvalo::print_cli::readPrintOptions(parser, options);
+    korvalo::print_cli::readStampOptions(parser, options);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "korvalo-print: %s\n", qPrintable(error));
         return korvalo::print_cli::kExitUsage;

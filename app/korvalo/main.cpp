@@ -2,6 +2,7 @@
 #include "ui/files/FileCommands.h"
 #include "ui/realtime/OnlineRecordRecovery.h"
 #include "ui/shell/ToolbarIcons.h"
+#include "ui/shell/WindowLog.h"
 #include "ui/shell/frmmdi.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(KORVALO_VERSION_TEXT));
     QApplication::setWindowIcon(korvalo::applicationIcon());
     QApplication::setFont(korvalo::text::textFont(korvalo::text::kScreenPointSize));
+    korvalo::logWindowsOf(app);
 
     // "korvalo [FILE.vrd]": what a file manager runs for a double-clicked data file.
     QCommandLineParser parser;

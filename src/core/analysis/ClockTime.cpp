@@ -1,6 +1,6 @@
 #include "core/analysis/ClockTime.h"
 
-#include <QDate>
+#include "core/state/DateTimeText.h"
 
 namespace korvalo::analysis {
 
@@ -8,39 +8,14 @@ namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
 
-// The digits of text[from, from + length) as a number, or -1 when any is not a digit.
-int digitsAt(const QString& text, int from, int length) {
-    int value = 0;
-    for (int i = from; i < from + length; ++i) {
-        const QChar c = text.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return -1;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value;
-}
-
 } // namespace
 
 std::optional<int64_t> clockSeconds(const QString& text) {
-    // 0123456789012345678
-    // YYYY-MM-DD HH:MM:SS
-    if (text.size() != 19 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-') ||
-        text.at(10) != QLatin1Char(' ') || text.at(13) != QLatin1Char(':') ||
-        text.at(16) != QLatin1Char(':'))
+    const std::optional<DateTimeFields> fields = parseDateTimeText(text);
+    if (!fields)
         return std::nullopt;
-    const int year = digitsAt(text, 0, 4);
-    const int month = digitsAt(text, 5, 2);
-    const int day = digitsAt(text, 8, 2);
-    const int hour = digitsAt(text, 11, 2);
-    const int minute = digitsAt(text, 14, 2);
-    const int second = digitsAt(text, 17, 2);
-    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
-        return std::nullopt;
-    const QDate date(year, month, day);
-    if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
-        return std::nullopt;
-    return date.toJulianDay() * kSecondsPerDay + hour * 3600 + minute * 60 + second;
+    return fields->date().toJulianDay() * kSecondsPerDay + fields->hour * 3600 +
+           fields->minute * 60 + fields->second;
 }
 
 QString clockText(int64_t seconds) {

@@ -3,6 +3,7 @@
 
 #include "core/archive/ArchiveDamage.h"
 #include "core/archive/ArchiveLocations.h"
+#include "core/archive/ArchiveLogging.h"
 #include "core/archive/ArchiveSchema.h"
 
 #include <QAtomicInt>
@@ -306,7 +307,7 @@ std::optional<int> Archive::readSchemaVersion() {
 }
 
 bool Archive::runMigrations() {
-    if (!beginWrite())
+    if (!beginWrite("migration"))
         return false;
     // Another program may have migrated while this one waited for the lock.
     const std::optional<int> current = readSchemaVersion();
@@ -355,32 +356,55 @@ bool Archive::ensureWritable() {
     return false;
 }
 
-bool Archive::beginWrite() {
-    if (m_readOnly && !reopenForWriting())
-        return false;
-    for (const QString& statement : archiveWriteLockStatements(m_target.driver)) {
+bool Archive::beginTransaction(const char* what, const QStringList& statements) {
+    m_writing = what;
+    m_writeTimer.start();
+    for (const QString& statement : statements) {
         if (!exec(statement)) {
-            if (statement != archiveWriteLockStatements(m_target.driver).first())
+            if (statement != statements.first())
                 rollback();
             return false;
         }
     }
+    qCDebug(archiveLog, "begin %s: locked after %lld ms", what,
+            static_cast<long long>(m_writeTimer.elapsed()));
     return true;
+}
+
+bool Archive::beginWrite(const char* what) {
+    if (m_readOnly && !reopenForWriting())
+        return false;
+    return beginTransaction(what, archiveWriteLockStatements(m_target.driver));
 }
 
 bool Archive::commit() {
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("COMMIT"))) {
         fail(QStringLiteral("the archive refused the write"), query);
+        qCDebug(archiveLog, "commit %s refused after %lld ms: %s", m_writing,
+                static_cast<long long>(m_writeTimer.elapsed()), qUtf8Printable(m_error));
         rollback();
         return false;
     }
+    qCDebug(archiveLog, "commit %s after %lld ms", m_writing,
+            static_cast<long long>(m_writeTimer.elapsed()));
     return true;
 }
 
 void Archive::rollback() {
     QSqlQuery query(database());
     query.exec(QStringLiteral("ROLLBACK"));
+    qCDebug(archiveLog, "rollback %s after %lld ms", m_writing,
+            static_cast<long long>(m_writeTimer.elapsed()));
+}
+
+void Archive::logImport(const ArchiveSeries& series, const ImportReport& report) const {
+    qCDebug(archiveLog,
+            "import of %s \"%s\": series %lld of recorder %lld, %d records, %d stored, "
+            "%d duplicates, %d conflicts",
+            qUtf8Printable(series.source), qUtf8Printable(series.sourceName),
+            static_cast<long long>(report.seriesId), static_cast<long long>(report.recorderId),
+            report.samples, report.stored, report.duplicates, report.conflicts);
 }
 
 } // namespace korvalo

@@ -4,10 +4,12 @@
 // or writes it. An Archive belongs to the thread that made it: Qt SQL connections cannot be
 // shared between threads.
 
+#include "core/archive/ArchiveAnchors.h"
 #include "core/archive/ArchiveSeries.h"
 #include "core/archive/ArchiveTarget.h"
 #include "core/archive/AuditChain.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -59,6 +61,7 @@ struct SeriesRow {
     QString firstTime;   // the samples' clock
     QString lastTime;
     std::vector<ArchiveChannel> channels;
+    QString device; // a download's device path, empty for other sources
 };
 
 // A recorder's newest poll, kept for display outside the chain (latest_values), one row per
@@ -106,6 +109,7 @@ struct VerifyReport {
     int seriesChecked = 0;
     qint64 samplesChecked = 0;
     int auditEntriesChecked = 0;
+    int anchorsChecked = 0;
     std::vector<ConflictRow> conflicts;
 };
 
@@ -158,6 +162,14 @@ public:
     // Recomputes every series' digest, checks every sample against the records and walks
     // the audit chain.
     VerifyReport verify();
+    // The newest audit entry as an anchor; empty (errorText() says why) when the log is empty
+    // or cannot be read.
+    std::optional<ArchiveAnchor> headAnchor();
+    // Adds a problem for each anchor whose entry is gone or differs from it.
+    void verifyAnchors(VerifyReport& report, const std::vector<ArchiveAnchor>& anchors);
+    // Whether a series with these records (their SHA-256) is stored; empty when it cannot be
+    // read.
+    std::optional<bool> holdsRecords(const QString& recordsSha256);
 
     // The connection itself, for tests that change the database by hand.
     QSqlDatabase database() const;
@@ -173,9 +185,12 @@ private:
     bool reopenForWriting();
     bool serverWritesAudit() const;
     void verifyDamage(VerifyReport& report);
-    bool beginWrite();
+    // Starts a transaction that writes `what` ("import", ...), named so in the log with its time.
+    bool beginTransaction(const char* what, const QStringList& statements);
+    bool beginWrite(const char* what);
     bool commit();
     void rollback();
+    void logImport(const ArchiveSeries& series, const ImportReport& report) const;
     std::optional<int> readSchemaVersion();
     bool runMigrations();
     bool ensureWritable();
@@ -199,6 +214,9 @@ private:
     bool m_readOnly = false;
     QStringList m_damage; // what the engine's check found, when the file was refused
     QString m_lostReason; // why the PostgreSQL server dropped the connection
+
+    const char* m_writing = "write"; // what the open transaction writes, for the log
+    QElapsedTimer m_writeTimer;      // since the open transaction asked for its lock
 };
 
 } // namespace korvalo

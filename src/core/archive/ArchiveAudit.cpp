@@ -16,7 +16,7 @@ QString text(const QString& value) {
 } // namespace
 
 bool Archive::appendAudit(const QString& kind, const QJsonObject& details) {
-    if (!ensureWritable() || !beginWrite())
+    if (!ensureWritable() || !beginWrite("audit entry"))
         return false;
     if (!appendAuditInTransaction(kind, details)) {
         rollback();

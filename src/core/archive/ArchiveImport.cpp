@@ -291,7 +291,7 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
     const QString firstTime = text(QString::fromUtf8(firstTimeUtf8));
     const QString lastTime = text(QString::fromUtf8(lastTimeUtf8));
 
-    if (!beginWrite())
+    if (!beginWrite("import"))
         return std::nullopt;
     const auto abandon = [this]() -> std::optional<ImportReport> {
         rollback();
@@ -354,6 +354,7 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
     row.sampleCount = recordCount;
     row.firstTime = firstTime;
     row.lastTime = lastTime;
+    row.device = text(series.device);
     row.channels = channelsText(series.channels);
     row.sha256 = digest;
     row.recording = text(series.recording);
@@ -363,8 +364,8 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
         insert.prepare(QStringLiteral(
             "INSERT INTO series (recorder_id, source, source_name, imported_at, host, os_user, "
             "utc_offset, sample_count, first_time, last_time, channels, records, "
-            "records_sha256, recording, records_format) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, ?, ?, ?) RETURNING id"));
+            "records_sha256, recording, records_format, device) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?, ?) RETURNING id"));
         insert.addBindValue(row.recorderId);
         insert.addBindValue(row.source);
         insert.addBindValue(row.sourceName);
@@ -380,6 +381,7 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
         insert.addBindValue(row.sha256);
         insert.addBindValue(row.recording);
         insert.addBindValue(row.recordsForm);
+        insert.addBindValue(row.device);
         if (!insert.exec() || !insert.next()) {
             fail(QStringLiteral("the series cannot be written"), insert);
             return abandon();
@@ -468,6 +470,7 @@ std::optional<ImportReport> Archive::importSeries(const ArchiveSeries& series) {
         return abandon();
     if (!commit())
         return std::nullopt;
+    logImport(series, report);
     return report;
 }
 

@@ -11,8 +11,9 @@ bool Archive::storeLatestPoll(const LatestPoll& poll) {
         return false;
     // One transaction for every channel of the poll; no chain lock, since the chain does not
     // cover these rows (SQLite still takes its write lock at once).
-    if (!exec(m_target.driver == ArchiveDriver::Sqlite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                       : QStringLiteral("BEGIN")))
+    if (!beginTransaction("latest values", {m_target.driver == ArchiveDriver::Sqlite
+                                                ? QStringLiteral("BEGIN IMMEDIATE")
+                                                : QStringLiteral("BEGIN")}))
         return false;
     QSqlQuery recorder(database());
     recorder.prepare(QStringLiteral("SELECT id FROM recorders WHERE type_name = ? AND title = ?"));

@@ -1,9 +1,11 @@
 #include "core/archive/ArchiveLiterals.h"
 
+#include "core/state/DateTimeText.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <iterator>
+#include <optional>
 
 namespace korvalo {
 
@@ -54,26 +56,12 @@ void appendArrayRealElement(QByteArray& out, float value) {
 }
 
 bool appendTimeLiteral(QByteArray& out, const QString& time) {
-    // "yyyy-MM-dd HH:mm:ss": the separators at their places, a digit everywhere else.
-    static constexpr char kForm[] = "0000-00-00 00:00:00";
-    constexpr qsizetype kLength = static_cast<qsizetype>(std::size(kForm)) - 1;
-    if (time.size() != kLength)
+    const std::optional<DateTimeFields> fields = parseDateTimeText(time);
+    if (!fields)
         return false;
-    std::array<int, 6> numbers{};
-    size_t field = 0;
-    for (qsizetype i = 0; i < kLength; ++i) {
-        const QChar c = time[i];
-        if (kForm[i] != '0') {
-            if (c != QLatin1Char(kForm[i]))
-                return false;
-            ++field;
-            continue;
-        }
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-        numbers[field] = numbers[field] * 10 + (c.unicode() - '0');
-    }
     // Written back from the numbers, each to its width, between the same separators.
+    const std::array<int, 6> numbers = {fields->year, fields->month,  fields->day,
+                                        fields->hour, fields->minute, fields->second};
     static constexpr std::array<int, 6> kWidths = {4, 2, 2, 2, 2, 2};
     static constexpr std::array<char, 6> kAfter = {'-', '-', ' ', ':', ':', '\''};
     out += '\'';

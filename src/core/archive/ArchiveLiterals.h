@@ -16,9 +16,9 @@ namespace korvalo {
 // Values that are not finite are written as Qt binds them (SQLite stores NaN as NULL).
 void appendRealLiteral(QByteArray& out, float value, ArchiveDriver driver);
 
-// A time in the dataset's form "yyyy-MM-dd HH:mm:ss" as a quoted literal written from its six
-// numbers, which reproduces the text. False, with nothing appended, for a time in any other
-// form: the caller binds that one.
+// A time in the dataset's form "YYYY-MM-DD HH:MM:SS" (as parseDateTimeText reads it) as a quoted
+// literal written from its six numbers, which reproduces the text. False, with nothing appended,
+// for any other text: the caller binds that one.
 bool appendTimeLiteral(QByteArray& out, const QString& time);
 
 // Elements of a PostgreSQL array's text form ({a,b,...}), for a bound array parameter: a text

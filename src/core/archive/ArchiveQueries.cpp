@@ -55,7 +55,7 @@ std::vector<SeriesRow> Archive::series(qint64 recorderId) {
     // The polls of one online recording are listed as one series.
     query.prepare(QStringLiteral(
         "SELECT MIN(id), MIN(source), MIN(source_name), MIN(imported_at), MIN(host), "
-        "MIN(os_user), SUM(sample_count), MIN(first_time), MAX(last_time), MAX(id) "
+        "MIN(os_user), SUM(sample_count), MIN(first_time), MAX(last_time), MAX(id), MIN(device) "
         "FROM series WHERE recorder_id = ? "
         "GROUP BY CASE WHEN recording = '' THEN CAST(id AS TEXT) ELSE recording END "
         "ORDER BY MAX(last_time) DESC, MIN(id) DESC"));
@@ -71,7 +71,8 @@ std::vector<SeriesRow> Archive::series(qint64 recorderId) {
                       query.value(2).toString(),   query.value(3).toString(),
                       query.value(4).toString(),   query.value(5).toString(),
                       query.value(6).toInt(),      query.value(7).toString(),
-                      query.value(8).toString(),   {}};
+                      query.value(8).toString(),   {},
+                      query.value(10).toString()};
         channels.addBindValue(query.value(9).toLongLong());
         if (channels.exec() && channels.next())
             row.channels = channelsFromText(channels.value(0).toString());

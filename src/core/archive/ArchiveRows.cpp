@@ -25,6 +25,7 @@ const QString kChannels = QStringLiteral("channels");
 const QString kSha256 = QStringLiteral("sha256");
 const QString kRecording = QStringLiteral("recording");
 const QString kForm = QStringLiteral("records_format");
+const QString kDevice = QStringLiteral("device");
 
 } // namespace
 
@@ -32,7 +33,7 @@ QString storedSeriesColumns() {
     return QStringLiteral("s.id, s.recorder_id, r.type_name, r.title, r.description, s.source, "
                           "s.source_name, s.imported_at, s.host, s.os_user, s.utc_offset, "
                           "s.sample_count, s.first_time, s.last_time, s.channels, "
-                          "s.records_sha256, s.recording, s.records_format");
+                          "s.records_sha256, s.recording, s.records_format, s.device");
 }
 
 StoredSeriesRow storedSeriesRow(const QSqlQuery& query) {
@@ -55,6 +56,7 @@ StoredSeriesRow storedSeriesRow(const QSqlQuery& query) {
     row.sha256 = query.value(15).toString();
     row.recording = query.value(16).toString();
     row.recordsForm = query.value(17).toInt();
+    row.device = query.value(18).toString();
     return row;
 }
 
@@ -74,7 +76,8 @@ QJsonObject seriesRowDetails(const StoredSeriesRow& row) {
             {kChannels, QJsonDocument::fromJson(row.channels.toUtf8()).array()},
             {kSha256, row.sha256},
             {kRecording, row.recording},
-            {kForm, row.recordsForm}};
+            {kForm, row.recordsForm},
+            {kDevice, row.device}};
 }
 
 StoredSeriesRow seriesRowFromDetails(const QJsonObject& details) {
@@ -96,6 +99,7 @@ StoredSeriesRow seriesRowFromDetails(const QJsonObject& details) {
     row.sha256 = details.value(kSha256).toString();
     row.recording = details.value(kRecording).toString();
     row.recordsForm = details.value(kForm).toInt();
+    row.device = details.value(kDevice).toString();
     return row;
 }
 
@@ -127,6 +131,7 @@ std::vector<RowDifference> rowDifferences(const StoredSeriesRow& stored,
     compare("recording", stored.recording, entry.recording);
     compare("records format", QString::number(stored.recordsForm),
             QString::number(entry.recordsForm));
+    compare("device", stored.device, entry.device);
     return differences;
 }
 

@@ -32,6 +32,7 @@ struct StoredSeriesRow {
     QString sha256;
     QString recording;
     int recordsForm = 1;
+    QString device; // a download's device path; empty in entries of older schemas
 };
 
 // The columns the rows below read, in their order, joined with the recorder as `r`.

@@ -176,13 +176,21 @@ const QStringList kVersion5 = {
     QStringLiteral("UPDATE schema_version SET version = 5"),
 };
 
+// Version 6: a download's series says which device its port stood for ("COM1" is a different
+// device on each PC).
+const QStringList kVersion6 = {
+    QStringLiteral("ALTER TABLE series ADD COLUMN device TEXT NOT NULL DEFAULT ''"),
+    QStringLiteral("UPDATE schema_version SET version = 6"),
+};
+
 const QString kPostgresqlOnly = QStringLiteral("{POSTGRESQL}");
 
 } // namespace
 
 std::vector<QStringList> archiveMigrationSteps(ArchiveDriver driver) {
     std::vector<QStringList> steps;
-    for (const QStringList* step : {&kVersion1, &kVersion2, &kVersion3, &kVersion4, &kVersion5}) {
+    for (const QStringList* step :
+         {&kVersion1, &kVersion2, &kVersion3, &kVersion4, &kVersion5, &kVersion6}) {
         QStringList statements;
         for (const QString& statement : *step) {
             if (!statement.startsWith(kPostgresqlOnly))

@@ -30,6 +30,7 @@ struct ArchiveSeries {
     QString description;  // the recorder's description, when the link read it
     QString source;       // "download", "file" or "online"
     QString sourceName;   // the file's name, the port, ...
+    QString device;       // download: the device path the port stood for; else empty
     QString recording;    // online: one key for every poll of one recording; else empty
     std::vector<ArchiveChannel> channels;
     std::vector<ArchiveSample> samples; // in the dataset's order

@@ -19,6 +19,18 @@ ArchiveTargetChoice failure(const QString& text) {
     return {std::nullopt, text};
 }
 
+// A yes/no key of a section: absent is the default; anything but true or false is refused.
+std::optional<bool> flag(const QSettings& settings, const QString& key, bool byDefault) {
+    if (!settings.contains(key))
+        return byDefault;
+    const QString value = settings.value(key).toString().trimmed().toLower();
+    if (value == QLatin1String("true"))
+        return true;
+    if (value == QLatin1String("false"))
+        return false;
+    return std::nullopt;
+}
+
 ArchiveTarget sqliteAt(const QString& path) {
     ArchiveTarget target;
     target.driver = ArchiveDriver::Sqlite;
@@ -59,6 +71,12 @@ ArchiveTargetChoice archiveTargetFromConf(const QString& confFile, const QString
     ArchiveTarget target;
     target.name = section;
     target.confFile = confFile;
+    const std::optional<bool> stamp = flag(settings, QStringLiteral("stamp_outputs"), false);
+    if (!stamp)
+        return failure(QStringLiteral("%1 [%2]: stamp_outputs=%3 is neither true nor false")
+                           .arg(confFile, section,
+                                settings.value(QStringLiteral("stamp_outputs")).toString()));
+    target.stampOutputs = *stamp;
     if (driver == QLatin1String("sqlite")) {
         const QString path = settings.value(QStringLiteral("path")).toString().trimmed();
         if (path.isEmpty()) {

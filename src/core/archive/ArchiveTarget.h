@@ -20,6 +20,9 @@ struct ArchiveTarget {
     QString user;
     QString name;     // the archive.conf section it came from, empty for a plain path
     QString confFile; // the archive.conf that section is in, empty for a plain path
+    // stamp_outputs= of that section: printouts and exports of archived data end with the
+    // data's SHA-256 and the archive's anchor.
+    bool stampOutputs = false;
 
     // A short text for messages: the file, or user@host:port/database.
     QString describe() const;

@@ -1,5 +1,8 @@
 #include "core/files/AtomicFileWriter.h"
 
+#include "core/files/FilesLogging.h"
+
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 
@@ -24,18 +27,7 @@ QString reasonOf(const QSaveFile& file, const char* fallback) {
                                                                     : text;
 }
 
-} // namespace
-
-FileWriteResult checkReplaceableTarget(const QString& path) {
-    struct stat info {};
-    // stat follows links: a link to a regular file is written through, any other is refused.
-    // Where stat fails (nothing there, a folder that cannot be searched) the open reports it.
-    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        return {QString::fromLatin1(kNotARegularFile)};
-    return {};
-}
-
-FileWriteResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
+FileWriteResult replaceFile(const QString& path, const QByteArray& bytes) {
     if (path.isEmpty())
         return {QStringLiteral("no file name")};
     // QSaveFile renames over whatever the target is, a device node or a FIFO included.
@@ -71,6 +63,28 @@ FileWriteResult writeFileAtomically(const QString& path, const QByteArray& bytes
     if (!file.commit())
         return {reasonOf(file, "cannot be renamed over the target")};
     return {};
+}
+
+} // namespace
+
+FileWriteResult checkReplaceableTarget(const QString& path) {
+    struct stat info {};
+    // stat follows links: a link to a regular file is written through, any other is refused.
+    // Where stat fails (nothing there, a folder that cannot be searched) the open reports it.
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return {QString::fromLatin1(kNotARegularFile)};
+    return {};
+}
+
+FileWriteResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    QElapsedTimer timer;
+    timer.start();
+    FileWriteResult result = replaceFile(path, bytes);
+    qCDebug(filesLog, "write %s: %lld bytes, %s%s, %lld ms", qUtf8Printable(path),
+            static_cast<long long>(bytes.size()),
+            result.ok() ? "written" : "failed: ", qUtf8Printable(result.error),
+            static_cast<long long>(timer.elapsed()));
+    return result;
 }
 
 } // namespace korvalo

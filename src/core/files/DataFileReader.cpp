@@ -2,9 +2,11 @@
 
 #include "core/files/DataFileFields.h"
 #include "core/files/DataFileLines.h"
+#include "core/files/FilesLogging.h"
 #include "core/state/User.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -168,7 +170,13 @@ DataFileReadResult readDataFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return cannotOpen();
-    return readDataFile(file);
+    QElapsedTimer timer;
+    timer.start();
+    DataFileReadResult result = readDataFile(file);
+    qCDebug(filesLog, "read %s: %lld bytes, %d samples, %s, %lld ms", qUtf8Printable(path),
+            static_cast<long long>(file.size()), result.content.SampleCount,
+            qUtf8Printable(dataFileErrorText(result)), static_cast<long long>(timer.elapsed()));
+    return result;
 }
 
 QString dataFileErrorText(const DataFileReadResult& result) {

@@ -1,5 +1,6 @@
 #include "core/link/LinkSearch.h"
 
+#include "core/link/LinkLogging.h"
 #include "core/link/PortMap.h"
 
 namespace korvalo {
@@ -27,7 +28,11 @@ bool tryPort(LinkSession& session, const QString& devicePath, const RequestBuild
     if (!opened && openError)
         *openError = error;
     // A port that failed to open still takes its three tries, each failing at once.
-    return session.request(probe, kRetryPause).has_value();
+    const bool answered = session.request(probe, kRetryPause).has_value();
+    qCDebug(linkLog, "port \"%s\" %s%s%s, %s", qUtf8Printable(devicePath),
+            opened ? "opened" : "not opened (", qUtf8Printable(opened ? QString() : error.message),
+            opened ? "" : ")", answered ? "the recorder answers" : "no answer");
+    return answered;
 }
 
 LinkOutcome searchPorts(LinkSession& session, const QList<PortCandidate>& candidates,

@@ -1,5 +1,8 @@
 #include "core/link/PacketExchange.h"
 
+#include "core/link/LinkLogging.h"
+#include "core/link/Packet.h"
+
 #include <algorithm>
 
 namespace korvalo {
@@ -7,6 +10,65 @@ namespace korvalo {
 namespace {
 
 constexpr char kAddressByte = '\0';
+
+// The request as a bug report names it: its command, and the argument of a one-argument one.
+QByteArray requestText(const QByteArray& frame) {
+    if (frame.isEmpty())
+        return "empty request";
+    const auto code = static_cast<uint8_t>(frame[0]);
+    const char* name = "unknown request";
+    switch (static_cast<RecorderCommand>(code)) {
+    case RecorderCommand::ReadLiveValues:
+        name = "read live values";
+        break;
+    case RecorderCommand::ReadDataBlock:
+        name = "read data block";
+        break;
+    case RecorderCommand::ReadStatus:
+        name = "read status";
+        break;
+    case RecorderCommand::WriteProperties:
+        name = "write properties";
+        break;
+    case RecorderCommand::Start:
+        name = "start";
+        break;
+    case RecorderCommand::ReadTextBlock:
+        name = "read text block";
+        break;
+    case RecorderCommand::WriteTextBlock:
+        name = "write text block";
+        break;
+    case RecorderCommand::ReadChannelLimits:
+        name = "read channel limits";
+        break;
+    case RecorderCommand::WriteChannelLimits:
+        name = "write channel limits";
+        break;
+    }
+    QByteArray text(name);
+    if (requestFrameLength(code) == 4 && frame.size() == 4)
+        text += ' ' + QByteArray::number(static_cast<uint8_t>(frame[2]));
+    return text + " (0x" + QByteArray::number(code, 16).rightJustified(2, '0') + ')';
+}
+
+const char* resultText(ExchangeResult result) {
+    switch (result) {
+    case ExchangeResult::Ok:
+        return "ok";
+    case ExchangeResult::NoReply:
+        return "no reply";
+    case ExchangeResult::BadReply:
+        return "bad reply";
+    case ExchangeResult::PortError:
+        return "port error";
+    case ExchangeResult::Busy:
+        return "refused, another exchange is running";
+    case ExchangeResult::NoFrame:
+        return "no frame";
+    }
+    return "?";
+}
 
 } // namespace
 
@@ -44,6 +106,22 @@ bool PacketSession::sendRequest() {
 }
 
 bool PacketSession::PacketExchange(int16_t replyLength) {
+    const LinkClock::time_point started = m_clock.now();
+    const bool accepted = exchange(replyLength);
+    // Only a reply that was read and checked has bytes of its own in RecvBuf.
+    const bool replyRead =
+        m_lastResult == ExchangeResult::Ok || m_lastResult == ExchangeResult::BadReply;
+    qCDebug(linkLog, "%s: %s, %lld bytes sent, %lld of %d bytes received, %lld ms",
+            requestText(SendBuf).constData(), resultText(m_lastResult),
+            static_cast<long long>(SendBuf.size()),
+            static_cast<long long>(replyRead ? RecvBuf.size() : 0), replyLength,
+            static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.now() - started)
+                    .count()));
+    return accepted;
+}
+
+bool PacketSession::exchange(int16_t replyLength) {
     // Exchanges never interleave: a second one on a session already in use is refused.
     if (PortBusy) {
         m_lastResult = ExchangeResult::Busy;

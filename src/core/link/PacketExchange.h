@@ -65,6 +65,7 @@ public:
     bool PortBusy = false;
 
 private:
+    bool exchange(int16_t replyLength);
     bool sendRequest();
     bool fail(ExchangeResult result);
 

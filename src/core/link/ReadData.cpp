@@ -30,7 +30,7 @@ ReadDataPlanning planReadData(const DownloadRequest& request, const ChannelChoic
 }
 
 ReadDataResult readChosenSegments(const DownloadRequest& request, const DownloadPlan& plan,
-                                  int from, int to,
+                                  const DownloadSource& source, int from, int to,
                                   const std::function<void(int step, int steps)>& progress,
                                   const std::function<bool()>& cancelled,
                                   const DownloadPause& pause) {
@@ -52,8 +52,7 @@ ReadDataResult readChosenSegments(const DownloadRequest& request, const Download
         return result;
     }
     result.outcome = ReadDataResult::Outcome::Done;
-    result.records = std::move(download.records);
-    result.skipped = download.skipped;
+    result.dataset = downloadedDataset(download.records, source, from, to, download.skipped);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/link/DownloadDataset.h"
 #include "core/link/DownloadPlan.h"
 #include "core/link/DownloadRun.h"
 #include "core/link/Replies.h"
@@ -36,21 +37,21 @@ std::vector<int> switchedOnChannels(const RecorderStatus& status);
 ReadDataPlanning planReadData(const DownloadRequest& request, const ChannelChoice& channels,
                               const std::function<QDateTime()>& now);
 
-// Step 2, reading the chosen segments from .. to (0-based, from <= to).
+// Step 2, reading the chosen segments from .. to (0-based, from <= to) into the dataset that
+// source labels.
 struct ReadDataResult {
     enum class Outcome { Done, NoData, LinkTimeout, Cancelled };
     Outcome outcome = Outcome::LinkTimeout;
-    DownloadedRecords records; // Done only
-    // Records of the chosen segments that were read but not kept (Done only): a wrap-around
-    // memory above 27500 words counts 512 words less for its span than for its segments, so the
-    // oldest segments' records fall before the span; those words are being overwritten.
-    int skipped = 0;
+    // Done only. Its skipped records: a wrap-around memory above 27500 words counts 512 words
+    // less for its span than for its segments, so the oldest segments' records fall before the
+    // span; those words are being overwritten.
+    DownloadedDataset dataset;
 };
 
 // progress(step, steps) comes before each block, cancelled() is asked between blocks, pause
 // waits after each block. Chosen segments that give no record at all end as NoData.
 ReadDataResult readChosenSegments(const DownloadRequest& request, const DownloadPlan& plan,
-                                  int from, int to,
+                                  const DownloadSource& source, int from, int to,
                                   const std::function<void(int step, int steps)>& progress = {},
                                   const std::function<bool()>& cancelled = {},
                                   const DownloadPause& pause = {});

@@ -4,9 +4,14 @@
 #include "core/files/DataFile.h"
 #include "core/files/DataFileFields.h"
 #include "core/realtime/LiveSheets.h"
+#include "core/realtime/RealtimeLogging.h"
+#include "core/state/DateTimeText.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -95,18 +100,31 @@ bool LiveJournal::restart(const OnlineRecordHeader& header,
         for (int j = 0; j < batch->count(); ++j)
             bytes += sampleLine(batch->times[j], batch->values[j], m_channels);
     }
-    if (!writeFileAtomically(m_path, bytes).ok())
+    if (const FileWriteResult written = writeFileAtomically(m_path, bytes); !written) {
+        qCDebug(realtimeLog, "journal %s cannot be started: %s", qUtf8Printable(m_path),
+                qUtf8Printable(written.error));
         return false;
+    }
     m_file.setFileName(m_path);
     // Unbuffered: a failed append shows at its write, and nothing is left queued for a retry.
     return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
 }
 
 bool LiveJournal::append(const QString& time, const LiveValues& values) {
-    if (!m_file.isOpen())
+    if (!m_file.isOpen()) {
+        qCDebug(realtimeLog, "journal %s is not open: the sample of %s is not in it",
+                qUtf8Printable(m_path), qUtf8Printable(time));
         return false;
+    }
     const QByteArray line = sampleLine(time, values, m_channels);
-    return m_file.write(line) == line.size() && syncToDisk(m_file, m_syncToDisk);
+    const bool written = m_file.write(line) == line.size();
+    if (written && syncToDisk(m_file, m_syncToDisk))
+        return true;
+    // A short write leaves its reason in the file; a failed sync only in errno.
+    qCDebug(realtimeLog, "journal %s: the sample of %s was not appended: %s",
+            qUtf8Printable(m_path), qUtf8Printable(time),
+            written ? std::strerror(errno) : qUtf8Printable(m_file.errorString()));
+    return false;
 }
 
 void LiveJournal::remove() {
@@ -186,8 +204,7 @@ std::optional<JournalRecovery> recoverLiveJournal(const QString& folder,
     const auto contents = LiveJournal::read(path);
     if (!contents) {
         recovery.unreadable = true;
-        const QString aside = path + QStringLiteral(".unreadable-") +
-                              localNow.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+        const QString aside = path + QStringLiteral(".unreadable-") + fileNameTimeText(localNow);
         if (QFile::rename(path, aside))
             recovery.setAsidePath = aside;
         recovery.error =
@@ -207,7 +224,7 @@ std::optional<JournalRecovery> recoverLiveJournal(const QString& folder,
         chunk.values.assign(all.values.begin() + first, all.values.begin() + last);
         QString name = onlineRecordFileNameForTime(chunk.times.front());
         if (name.isEmpty())
-            name = onlineRecordFileName(QDateTime::currentDateTime());
+            name = onlineRecordFileName(localNow);
         const QString target = freeRecordPath(folder, name);
         if (!writeOnlineRecordFile(target, contents->header, chunk).ok()) {
             recovery.error =

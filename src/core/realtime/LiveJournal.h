@@ -74,7 +74,8 @@ struct JournalRecovery {
 // each, named from each file's first sample), then it is deleted. Nothing happens without one,
 // nor with one of 0 bytes or without a sample (it is deleted). One that cannot be read is
 // renamed to "online-record.journal.unreadable-YYYY-MM-DD HH-MM-SS" (localNow), so that it is
-// reported once and kept for whoever wants to look at it.
+// reported once and kept for whoever wants to look at it. A file whose first sample has no time
+// text is named from localNow too.
 std::optional<JournalRecovery>
 recoverLiveJournal(const QString& folder, const QDateTime& localNow = QDateTime::currentDateTime());
 

@@ -2,20 +2,22 @@
 
 #include "core/files/DataFile.h"
 #include "core/shell/ConfigLocations.h"
+#include "core/state/DateTimeText.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace korvalo {
 
 QString onlineRecordFileName(const QDateTime& localTime) {
-    return localTime.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")) + QStringLiteral(".vrd");
+    return fileNameTimeText(localTime) + QStringLiteral(".vrd");
 }
 
 QString onlineRecordFileNameForTime(const QString& timeText) {
-    const QDateTime time =
-        QDateTime::fromString(timeText.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return time.isValid() ? onlineRecordFileName(time) : QString();
+    const std::optional<DateTimeFields> time = parseDateTimeText(QStringView(timeText).trimmed());
+    return time ? fileNameTimeText(*time) + QStringLiteral(".vrd") : QString();
 }
 
 QString onlineRecordFolder(const QString& appFolder) {

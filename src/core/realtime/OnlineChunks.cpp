@@ -1,5 +1,7 @@
 #include "core/realtime/OnlineChunks.h"
 
+#include "core/state/DateTimeText.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -11,11 +13,10 @@ OnlineChunks::OnlineChunks(int chunkMinutes) : m_minutes(std::max(chunkMinutes, 
 std::optional<qint64> OnlineChunks::chunkOf(const QString& time) const {
     // The time text is read as it stands, without a time zone: chunks follow the clock the
     // samples show (a day of 10-minute chunks starts at midnight, a clock change moves none).
-    const QDate date = QDate::fromString(time.left(10), QStringLiteral("yyyy-MM-dd"));
-    const QTime clock = QTime::fromString(time.mid(11), QStringLiteral("HH:mm:ss"));
-    if (time.size() != 19 || !date.isValid() || !clock.isValid())
+    const std::optional<DateTimeFields> fields = parseDateTimeText(time);
+    if (!fields)
         return std::nullopt;
-    const qint64 seconds = QDateTime(date, clock, Qt::UTC).toSecsSinceEpoch();
+    const qint64 seconds = QDateTime(fields->date(), fields->time(), Qt::UTC).toSecsSinceEpoch();
     const qint64 length = qint64{m_minutes} * 60;
     return seconds >= 0 ? seconds / length : (seconds - length + 1) / length;
 }

@@ -2,6 +2,7 @@
 
 #include "core/print/PrintUnits.h"
 #include "core/state/User.h"
+#include "render/print/StampLines.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -23,6 +24,7 @@ void drawAnalysisPage(QPainter& painter, const CanvasMetrics& canvas,
     TextWriter writer(painter);
     writer.setPointSize(kBodyPointSize);
     writePlacedTexts(writer, canvas, input.pages[size_t(page - 1)]);
+    drawStampLines(painter, canvas, input.stamp);
     painter.restore();
 }
 

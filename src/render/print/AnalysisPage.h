@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/OutputStamp.h"
 #include "core/print/AnalysisReportLayout.h"
 #include "render/print/PrintCanvas.h"
 
@@ -14,6 +15,7 @@ namespace korvalo::print {
 struct AnalysisReportInput {
     AnalysisPages pages;
     QColor text = Qt::black;
+    OutputStamp stamp; // closes every page when set
 };
 
 // The analysis report's input from the record: the analysis of the whole dataset and the

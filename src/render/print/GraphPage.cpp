@@ -7,6 +7,7 @@
 #include "core/print/TextBoxes.h"
 #include "core/state/User.h"
 #include "render/print/ColumnDecimation.h"
+#include "render/print/StampLines.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -243,6 +244,8 @@ void drawGraphPage(QPainter& painter, const CanvasMetrics& canvas, const GraphPa
     drawHeader(g, data, chart, chosen);
     drawChannelBlocks(g, data, chart, chosen);
     drawFrameAndTicks(g);
+    g.setTextPen(input.text);
+    drawStampLines(painter, canvas, input.stamp, g.kx(), g.ky());
 
     const auto positions = timeLabelPositions(chart.viewCount);
     if (positions) {

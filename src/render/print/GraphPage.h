@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/OutputStamp.h"
 #include "core/print/ChartWindow.h"
 #include "render/print/PrintCanvas.h"
 
@@ -18,6 +19,7 @@ struct GraphPageInput {
     ChartWindow chart;
     std::array<int16_t, 5> printChannel{};
     QColor text = Qt::black;
+    OutputStamp stamp; // below the time axis when set
 };
 
 // Curve colours of channel slots 0 .. 3, the historical chart's own.

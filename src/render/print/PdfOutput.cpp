@@ -1,6 +1,9 @@
 #include "render/print/PdfOutput.h"
 
+#include "core/print/PrintLogging.h"
+
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -16,6 +19,8 @@ PdfDocument makePdf(const QPageLayout& layout, int resolution, const QString& ti
                     const PageDrawer& draw) {
     // Qt's PDF writer writes through a buffered device and reports no failed write, so the
     // document is made in memory and handed whole to the writer of its destination.
+    QElapsedTimer timer;
+    timer.start();
     PdfDocument document;
     {
         QBuffer buffer(&document.bytes);
@@ -39,6 +44,10 @@ PdfDocument makePdf(const QPageLayout& layout, int resolution, const QString& ti
     }
     if (!document.error.isEmpty())
         document.bytes.clear();
+    qCDebug(printLog, "PDF \"%s\" at %d dpi: %lld bytes%s%s, %lld ms", qUtf8Printable(title),
+            resolution, static_cast<long long>(document.bytes.size()),
+            document.error.isEmpty() ? "" : ", ", qUtf8Printable(document.error),
+            static_cast<long long>(timer.elapsed()));
     return document;
 }
 

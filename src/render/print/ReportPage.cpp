@@ -2,6 +2,7 @@
 
 #include "core/print/PrintUnits.h"
 #include "core/print/TextBoxes.h"
+#include "render/print/StampLines.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -41,6 +42,7 @@ void drawPage(QPainter& painter, const CanvasMetrics& canvas, const ReportInput&
     writer.setPointSize(kBodyPointSize);
     liftCutHeaders(texts, writer, canvas);
     writePlacedTexts(writer, canvas, texts);
+    drawStampLines(painter, canvas, input.stamp);
     painter.restore();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/OutputStamp.h"
 #include "core/print/ReportLayout.h"
 #include "render/print/PrintCanvas.h"
 
@@ -16,6 +17,7 @@ struct ReportInput {
     int32_t start = 0;
     ReportPagination pagination;
     QColor text = Qt::black;
+    OutputStamp stamp; // closes every page when set
 };
 
 // Page 1 of the sheet report (header block, statistics, first rows, page number).

@@ -1,9 +1,11 @@
 #include "ui/archive/ArchiveService.h"
 
-#include "core/archive/ArchiveEvents.h"
+#include "core/archive/ArchiveStamp.h"
 #include "core/archive/ArchiveWriter.h"
 #include "core/archive/AuditChain.h"
+#include "core/archive/DatasetDigest.h"
 #include "core/archive/RecordingChunkSetting.h"
+#include "core/link/DownloadArchive.h"
 #include "core/realtime/OnlineArchive.h"
 #include "ui/shell/frmmdi.h"
 
@@ -108,10 +110,10 @@ void ArchiveService::showProblemAgain() {
     });
 }
 
-void ArchiveService::archiveDownload(const DatasetView& dataset, const QString& port,
-                                     int segmentFrom, int segmentTo) {
-    submit(downloadedSeries(dataset, port));
-    audit(QStringLiteral("download"), downloadAuditDetails(dataset, port, segmentFrom, segmentTo));
+void ArchiveService::archiveDownload(const DownloadedDataset& dataset, const DownloadPort& port) {
+    DownloadArchiveEntry entry = downloadArchiveEntry(dataset, port);
+    submit(std::move(entry.series));
+    audit(entry.auditKind, entry.auditDetails);
 }
 
 void ArchiveService::archiveFile(const DatasetView& dataset, const QString& path,
@@ -204,6 +206,24 @@ int ArchiveService::recoverOnlineRecordings(const QString& folder) {
             m_online.push_back(std::move(recovered));
     }
     return samples;
+}
+
+void ArchiveService::noteOpenedFromArchive(const DatasetView& dataset) {
+    m_openedFromArchive = datasetSha256(dataset);
+}
+
+OutputStamp ArchiveService::outputStamp(const DatasetView& dataset) {
+    const ArchiveTargetChoice choice = m_chooseTarget();
+    if (!choice.target || !choice.target->stampOutputs || dataset.SampleCount < 1)
+        return {};
+    if (m_writer)
+        m_writer->waitUntilTried();
+    const bool fromArchive =
+        !m_openedFromArchive.isEmpty() && datasetSha256(dataset) == m_openedFromArchive;
+    const StampLookup found = lookUpOutputStamp(*choice.target, dataset, fromArchive);
+    if (!found.problem.isEmpty())
+        m_main.setStatusPanel(1, QStringLiteral("Output not stamped: %1").arg(found.problem));
+    return found.stamp;
 }
 
 void ArchiveService::audit(const QString& kind, const QJsonObject& details) {

@@ -5,6 +5,7 @@
 // window is open) and retried every minute. Nothing here ever waits for the database.
 
 #include "core/archive/ArchiveTarget.h"
+#include "core/archive/OutputStamp.h"
 #include "core/files/DataFile.h"
 #include "core/realtime/LiveBuffer.h"
 #include "core/realtime/LiveRecordFiles.h"
@@ -21,6 +22,8 @@ namespace korvalo {
 class ArchiveWriter;
 class OnlineArchive;
 struct ArchiveSeries;
+struct DownloadedDataset;
+struct DownloadPort;
 class frmmdi;
 
 class ArchiveService : public QObject {
@@ -35,8 +38,9 @@ public:
     // The archive in use, or why there is none.
     ArchiveTargetChoice target() const;
 
-    void archiveDownload(const DatasetView& dataset, const QString& port, int segmentFrom,
-                         int segmentTo);
+    // A finished download: its series and its download entry, as korvalo-cli download writes
+    // them.
+    void archiveDownload(const DownloadedDataset& dataset, const DownloadPort& port);
     // A file opened into the dataset or saved from it; kind names the audit entry ("opened",
     // "saved") when the archive holds its records already.
     void archiveFile(const DatasetView& dataset, const QString& path, const QString& kind);
@@ -56,6 +60,14 @@ public:
     // Whether each journal sample is synced to the disk (on unless a test says otherwise).
     void setJournalSyncToDisk(bool sync) { m_journalSyncToDisk = sync; }
     void audit(const QString& kind, const QJsonObject& details);
+
+    // The stamp for a printout or an export of this dataset: with the archive's
+    // stamp_outputs=true and the data in the archive, its SHA-256 and the chain head, read on
+    // a connection of its own for the moment of the look-up. The writer is let finish first,
+    // so a file opened a moment ago counts as archived. A failed look-up is said on panel 1.
+    OutputStamp outputStamp(const DatasetView& dataset);
+    // The dataset was just read out of the archive (a range of a recorder's samples).
+    void noteOpenedFromArchive(const DatasetView& dataset);
 
     // Blocks until the writer has tried everything handed to it so far (at once when there is
     // no writer); tests read the archive after it.
@@ -88,6 +100,7 @@ private:
     // Recordings with polls not yet in the archive: the open one and any that ended or were
     // recovered and wait for the writer.
     std::vector<std::unique_ptr<OnlineArchive>> m_online;
+    QString m_openedFromArchive; // the SHA-256 of the range opened from the archive
 };
 
 } // namespace korvalo

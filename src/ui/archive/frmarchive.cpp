@@ -1,6 +1,7 @@
 #include "ui/archive/frmarchive.h"
 
 #include "core/archive/AuditChain.h"
+#include "core/state/DateTimeText.h"
 #include "core/state/UserTypes.h"
 #include "platform/Dialogs.h"
 #include "ui/archive/ArchiveService.h"
@@ -20,8 +21,6 @@
 namespace korvalo {
 
 namespace {
-
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 QTableWidget* makeTable(QWidget* parent, const QString& name, const QStringList& headers) {
     auto* table = new QTableWidget(parent);
@@ -44,7 +43,7 @@ void fillRow(QTableWidget* table, int row, const QStringList& cells) {
 QDateTimeEdit* makeTimeEdit(QWidget* parent, const QString& name) {
     auto* edit = new QDateTimeEdit(parent);
     edit->setObjectName(name);
-    edit->setDisplayFormat(kTimeFormat);
+    edit->setDisplayFormat(dateTimeTextFormat());
     edit->setCalendarPopup(true);
     return edit;
 }
@@ -92,10 +91,10 @@ frmarchive::frmarchive(frmmdi& main) : QDialog(&main), m_main(main) {
     QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
     close->setObjectName(QStringLiteral("closeArchive"));
     connect(m_open, &QPushButton::clicked, this, [this] {
-        if (openClick())
+        if (open_Click())
             accept();
     });
-    connect(audit, &QPushButton::clicked, this, &frmarchive::auditClick);
+    connect(audit, &QPushButton::clicked, this, &frmarchive::audit_Click);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
 
@@ -159,19 +158,21 @@ void frmarchive::selectSeries(int row) {
     if (row < 0 || row >= static_cast<int>(m_seriesRows.size()))
         return;
     const SeriesRow& series = m_seriesRows[static_cast<size_t>(row)];
-    m_from->setDateTime(QDateTime::fromString(series.firstTime, kTimeFormat));
-    m_to->setDateTime(QDateTime::fromString(series.lastTime, kTimeFormat));
+    if (const auto first = parseDateTimeText(series.firstTime))
+        m_from->setDateTime(first->localDateTime());
+    if (const auto last = parseDateTimeText(series.lastTime))
+        m_to->setDateTime(last->localDateTime());
 }
 
 QString frmarchive::fromText() const {
-    return m_from->dateTime().toString(kTimeFormat);
+    return dateTimeText(m_from->dateTime());
 }
 
 QString frmarchive::toText() const {
-    return m_to->dateTime().toString(kTimeFormat);
+    return dateTimeText(m_to->dateTime());
 }
 
-bool frmarchive::openClick() {
+bool frmarchive::open_Click() {
     Dialogs& dialogs = *m_main.services().dialogs;
     const int row = m_recorders->currentRow();
     if (!m_archive || row < 0 || row >= static_cast<int>(m_recorderRows.size()))
@@ -211,6 +212,7 @@ bool frmarchive::openClick() {
 
     // As a download ends: the dataset, the historical window, the dataset's commands.
     copyIntoRecord(range->content, user());
+    m_main.archive().noteOpenedFromArchive(viewOf(range->content));
     m_main.unloadHistoryWindow();
     m_main.loadHistoryWindow();
     m_main.applyCommandEvent(CommandEvent::ReadDataSucceeded);
@@ -231,7 +233,7 @@ bool frmarchive::openClick() {
     return true;
 }
 
-void frmarchive::auditClick() {
+void frmarchive::audit_Click() {
     if (!m_archive)
         return;
     frmaudit view(*m_archive, this);

@@ -25,8 +25,8 @@ public:
     ~frmarchive() override;
 
     // Loads the chosen range as the dataset; false (with a message) when it cannot.
-    bool openClick();
-    void auditClick();
+    bool open_Click();
+    void audit_Click();
     void selectRecorder(int row);
     void selectSeries(int row);
 

@@ -2,7 +2,10 @@
 
 #include "core/archive/Archive.h"
 
+#include <QClipboard>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -27,6 +30,25 @@ frmaudit::frmaudit(Archive& archive, QWidget* parent) : QDialog(parent), m_archi
     m_entries->verticalHeader()->setVisible(false);
     m_entries->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_entries);
+
+    auto* head = new QHBoxLayout;
+    m_head = new QLabel(this);
+    m_head->setObjectName(QStringLiteral("chainHead"));
+    m_head->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    head->addWidget(m_head, 1);
+    auto* copy = new QPushButton(QStringLiteral("Copy anchor"), this);
+    copy->setObjectName(QStringLiteral("copyAnchor"));
+    connect(copy, &QPushButton::clicked, this, &frmaudit::copyAnchor_Click);
+    head->addWidget(copy);
+    layout->addLayout(head);
+    if (const std::optional<ArchiveAnchor> anchor = m_archive.headAnchor()) {
+        m_anchor = anchorLine(*anchor);
+        m_head->setText(QStringLiteral("Chain head: ") + m_anchor);
+    } else {
+        m_head->setText(QStringLiteral("Chain head: none (%1)").arg(m_archive.errorText()));
+        copy->setEnabled(false);
+    }
+
     m_result = new QLabel(this);
     m_result->setObjectName(QStringLiteral("verifyResult"));
     m_result->setWordWrap(true);
@@ -35,7 +57,7 @@ frmaudit::frmaudit(Archive& archive, QWidget* parent) : QDialog(parent), m_archi
     QPushButton* verify =
         buttons->addButton(QStringLiteral("Verify"), QDialogButtonBox::ActionRole);
     verify->setObjectName(QStringLiteral("verify"));
-    connect(verify, &QPushButton::clicked, this, &frmaudit::verifyClick);
+    connect(verify, &QPushButton::clicked, this, &frmaudit::verify_Click);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
@@ -56,7 +78,7 @@ frmaudit::frmaudit(Archive& archive, QWidget* parent) : QDialog(parent), m_archi
     m_entries->scrollToBottom();
 }
 
-void frmaudit::verifyClick() {
+void frmaudit::verify_Click() {
     const VerifyReport report = m_archive.verify();
     m_result->setText(report.ok
                           ? QStringLiteral("Unchanged: %1 series, %2 samples and %3 audit entries "
@@ -66,6 +88,11 @@ void frmaudit::verifyClick() {
                                 .arg(report.auditEntriesChecked)
                                 .arg(report.conflicts.size())
                           : QStringLiteral("Changed: ") + report.firstProblem);
+}
+
+void frmaudit::copyAnchor_Click() {
+    if (!m_anchor.isEmpty())
+        QGuiApplication::clipboard()->setText(m_anchor);
 }
 
 QString frmaudit::verifyText() const {

@@ -79,7 +79,8 @@ void outputsCommand(frmmdi& main) {
         shown = percent;
         main.setProgress(percent);
     };
-    const bool saved = exportDataset(target->format, user(), target->path, progress).ok();
+    const OutputStamp stamp = main.archive().outputStamp(viewOf(user()));
+    const bool saved = exportDataset(target->format, user(), target->path, progress, stamp).ok();
     if (!saved)
         main.services().dialogs->message(&main, QStringLiteral("Save File Error"),
                                          applicationTitle());

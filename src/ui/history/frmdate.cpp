@@ -2,6 +2,7 @@
 
 #include "core/history/ChartScale.h"
 #include "core/history/TimeText.h"
+#include "core/state/DateTimeText.h"
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
 #include "ui/history/frmdisplay.h"
@@ -113,10 +114,9 @@ frmdate::frmdate(frmdisplay& display, QWidget* parent)
 }
 
 void frmdate::Command1_Click() {
-    const QString s = m_pickers[0]->date().toString(QStringLiteral("yyyy-MM-dd")) +
-                      m_pickers[1]->time().toString(QStringLiteral(" HH:mm:ss"));
-    const QString e = m_pickers[2]->date().toString(QStringLiteral("yyyy-MM-dd")) +
-                      m_pickers[3]->time().toString(QStringLiteral(" HH:mm:ss"));
+    // In UTC, which skips no reading: the pickers' date and time are taken as they are shown.
+    const QString s = dateTimeText(QDateTime(m_pickers[0]->date(), m_pickers[1]->time(), Qt::UTC));
+    const QString e = dateTimeText(QDateTime(m_pickers[2]->date(), m_pickers[3]->time(), Qt::UTC));
     if (s > e) {
         m_display.services().dialogs->message(this, QStringLiteral("Start Time>End Time"),
                                               applicationTitle());

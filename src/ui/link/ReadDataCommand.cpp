@@ -1,10 +1,10 @@
 #include "ui/link/ReadDataCommand.h"
 
 #include "core/analysis/RecorderLimits.h"
-#include "core/files/DataFile.h"
 #include "ui/archive/ArchiveService.h"
 
 #include "core/link/DeviceTable.h"
+#include "core/link/DownloadArchive.h"
 #include "core/link/DownloadClock.h"
 #include "core/link/DownloadDataset.h"
 #include "core/link/DownloadRun.h"
@@ -49,12 +49,7 @@ public:
                     m_source.channels.push_back(c);
             }
         }
-        const RecorderType type = recorderType(user().DeviceType);
-        m_source.recorderName = type.name;
-        for (int c : m_source.channels) {
-            m_source.names.push_back(type.channelNames[c - 1]);
-            m_source.units.push_back(type.channelUnits[c - 1]);
-        }
+        m_source.type = recorderType(user().DeviceType);
         const std::vector<int> channels = m_source.channels;
         linkThread(m_main).post<ReadDataPlanning>(
             this,
@@ -94,32 +89,38 @@ private:
             finish(false);
             return;
         }
-        m_segments = *choice;
         user().SegmentFrom = static_cast<int16_t>(choice->from);
         user().SegmentTo = static_cast<int16_t>(choice->to);
         readSegments(choice->from, choice->to);
     }
 
+    // What the read job hands back: the download and the device it came from.
+    struct SegmentsRead {
+        ReadDataResult result;
+        QString device;
+    };
+
     void readSegments(int from, int to) {
         const DownloadPlan plan = m_plan;
         m_steps = to - from + 1;
         m_main.setProgress(blockProgressPercent(0, m_steps));
-        linkThread(m_main).post<ReadDataResult>(
+        linkThread(m_main).post<SegmentsRead>(
             this,
-            [plan, from, to](LinkSession& session, LinkJobContext& context) {
-                return readChosenSegments(
-                    [&](const RequestBuilder& build) { return session.request(build); }, plan, from,
-                    to, [&](int step, int) { context.progress(step); },
+            [plan, source = m_source, from, to](LinkSession& session, LinkJobContext& context) {
+                ReadDataResult result = readChosenSegments(
+                    [&](const RequestBuilder& build) { return session.request(build); }, plan,
+                    source, from, to, [&](int step, int) { context.progress(step); },
                     [&] { return context.cancelled(); },
                     [&](std::chrono::milliseconds pause) {
                         session.packets().clock().pause(pause);
                     });
+                return SegmentsRead{std::move(result), session.devicePath()};
             },
-            [this](const ReadDataResult& result) { segmentsRead(result); },
+            [this](const SegmentsRead& read) { segmentsRead(read.result, read.device); },
             [this](int step) { m_main.setProgress(blockProgressPercent(step, m_steps)); });
     }
 
-    void segmentsRead(const ReadDataResult& result) {
+    void segmentsRead(const ReadDataResult& result, const QString& device) {
         switch (result.outcome) {
         case ReadDataResult::Outcome::LinkTimeout:
             dialogs().message(&m_main, QStringLiteral("Link Timeout!"), kWarnTitle);
@@ -136,15 +137,15 @@ private:
         case ReadDataResult::Outcome::Done:
             break;
         }
-        fillDatasetFromDownload(result.records, m_source, user());
+        const DownloadedDataset& dataset = result.dataset;
+        storeDownload(dataset, user());
         analysis::limitsAfterDownload(user());
-        m_main.archive().archiveDownload(viewOf(user()),
-                                         QStringLiteral("COM%1").arg(user().PortChoice + 1),
-                                         m_segments.from, m_segments.to);
+        m_main.archive().archiveDownload(
+            dataset, {QStringLiteral("COM%1").arg(user().PortChoice + 1), device});
         m_main.unloadHistoryWindow();
         m_main.loadHistoryWindow();
         m_main.applyCommandEvent(CommandEvent::ReadDataSucceeded);
-        finish(true, result.skipped > 0 ? skippedRecordsText(result.skipped) : QString());
+        finish(true, dataset.skipped > 0 ? skippedRecordsText(dataset.skipped) : QString());
     }
 
     Dialogs& dialogs() { return *m_main.services().dialogs; }
@@ -167,7 +168,6 @@ private:
     QPointer<frmrealtime> m_window;
     DownloadSource m_source;
     DownloadPlan m_plan;
-    SegmentChoice m_segments;
     int m_steps = 1;
 };
 

@@ -22,6 +22,14 @@ void reportPrinterError(const AppServices& services, QWidget* parent) {
     services.dialogs->message(parent, QStringLiteral("Default Printer Error"), applicationTitle());
 }
 
+// The input with the stamp of the dataset, looked up as the job starts.
+template <typename Input> Input stamped(const AppServices& services, const Input& input) {
+    Input copy = input;
+    if (services.outputStamp)
+        copy.stamp = services.outputStamp();
+    return copy;
+}
+
 } // namespace
 
 print::ChartWindow currentChartWindow(const frmdisplay* window) {
@@ -68,7 +76,9 @@ print::GraphPageInput graphInputOf(const UserRecord& shown, const print::ChartWi
     return input;
 }
 
-bool PrintReport(const AppServices& services, QWidget* parent, const print::ReportInput& input) {
+bool PrintReport(const AppServices& services, QWidget* parent,
+                 const print::ReportInput& unstamped) {
+    const print::ReportInput input = stamped(services, unstamped);
     PrinterChoice& choice = *services.printer;
     choice.setLandscape(false);
     const bool printed = runPrintJob(choice, QStringLiteral("Report"),
@@ -81,7 +91,8 @@ bool PrintReport(const AppServices& services, QWidget* parent, const print::Repo
 }
 
 bool PrintAnalysisReport(const AppServices& services, QWidget* parent,
-                         const print::AnalysisReportInput& input) {
+                         const print::AnalysisReportInput& unstamped) {
+    const print::AnalysisReportInput input = stamped(services, unstamped);
     PrinterChoice& choice = *services.printer;
     choice.setLandscape(false);
     const bool printed = runPrintJob(choice, QStringLiteral("Analysis"),
@@ -94,7 +105,8 @@ bool PrintAnalysisReport(const AppServices& services, QWidget* parent,
 }
 
 bool PrintGraphPage(const AppServices& services, QWidget* parent,
-                    const print::GraphPageInput& input) {
+                    const print::GraphPageInput& unstamped) {
+    const print::GraphPageInput input = stamped(services, unstamped);
     const bool printed =
         runPrintJob(*services.printer, QStringLiteral("Graph"),
                     [&input](QPainter& painter, QPagedPaintDevice& device) {

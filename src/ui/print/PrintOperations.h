@@ -26,6 +26,8 @@ print::ChartWindow currentChartWindow(const frmdisplay* window);
 using ChartSource = std::function<print::ChartWindow()>;
 ChartSource chartSourceOf(const frmdisplay* window);
 
+// Each printout closes with the dataset's stamp (services.outputStamp) when it has one.
+
 // The sheet report, every page, as one print job in portrait. "Default Printer Error" when the
 // job fails; false then.
 bool PrintReport(const AppServices& services, QWidget* parent, const print::ReportInput& input);

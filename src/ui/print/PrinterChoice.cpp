@@ -1,7 +1,9 @@
 #include "ui/print/PrinterChoice.h"
 
+#include "core/print/PrintLogging.h"
 #include "render/print/PdfOutput.h"
 
+#include <QElapsedTimer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -67,7 +69,13 @@ bool runPrintJob(PrinterChoice& choice, const QString& title, const print::PageD
         return print::writePdf(printer.outputFileName(), printer.pageLayout(), printer.resolution(),
                                title, draw)
             .ok();
-    return runPrinterJob(printer, title, draw);
+    QElapsedTimer timer;
+    timer.start();
+    const bool printed = runPrinterJob(printer, title, draw);
+    qCDebug(printLog, "print \"%s\" on %s: %s, %lld ms", qUtf8Printable(title),
+            qUtf8Printable(printer.printerName()), printed ? "done" : "failed",
+            static_cast<long long>(timer.elapsed()));
+    return printed;
 }
 
 } // namespace korvalo

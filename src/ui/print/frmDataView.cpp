@@ -76,12 +76,16 @@ void frmDataView::activate() {
     placeVerticalBar(0);
 
     const UserRecord& u = user();
+    // The preview shows the stamp the printout will carry.
+    if (services().outputStamp)
+        m_stamp = services().outputStamp();
     const print::ReportPagination pagination = print::paginateReport(u.ViewCount, u.ChannelCount);
     Print_Len = pagination.Print_Len;
     onepagerow = pagination.onepagerow;
     Print_Pages = pagination.Print_Pages;
     if (m_report == Report::Analysis) {
         m_analysis = print::analysisReportInputOf(u);
+        m_analysis.stamp = m_stamp;
         Print_Pages = static_cast<int16_t>(m_analysis.pages.size());
     }
 
@@ -124,6 +128,7 @@ print::ReportInput frmDataView::reportInput() const {
     input.start = chart() ? chart()().start : 0;
     input.pagination = {Print_Len, onepagerow, Print_Pages};
     input.text = canvas()->palette().color(QPalette::Text);
+    input.stamp = m_stamp;
     return input;
 }
 

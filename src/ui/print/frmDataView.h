@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/OutputStamp.h"
 #include "core/print/ReportLayout.h"
 #include "render/print/AnalysisPage.h"
 #include "ui/print/PreviewWindow.h"
@@ -49,6 +50,7 @@ private:
 
     Report m_report = Report::Sheet;
     print::AnalysisReportInput m_analysis; // the analysis report's pages, laid out on activation
+    OutputStamp m_stamp;                   // the pages' closing lines, looked up on activation
     QPushButton* m_cmdPrevPage = nullptr;
     QPushButton* m_cmdNextPage = nullptr;
     QComboBox* m_txtPage = nullptr;

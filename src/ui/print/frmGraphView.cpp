@@ -57,6 +57,9 @@ void frmGraphView::activate() {
     }
     m_hscroll->raise();
     verticalBar()->raise();
+    // The preview shows the stamp the printout will carry.
+    if (services().outputStamp)
+        m_stamp = services().outputStamp();
     canvas()->setDrawer([this](QPainter& painter, const print::CanvasMetrics& metrics) {
         print::drawGraphPage(painter, metrics, graphInput());
     });
@@ -66,6 +69,7 @@ void frmGraphView::activate() {
 print::GraphPageInput frmGraphView::graphInput() const {
     print::GraphPageInput input = graphInputOf(shown(), chart() ? chart()() : print::ChartWindow{});
     input.text = canvas()->palette().color(QPalette::Text);
+    input.stamp = m_stamp;
     return input;
 }
 

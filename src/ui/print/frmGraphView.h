@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/OutputStamp.h"
 #include "ui/print/PreviewWindow.h"
 
 class QScrollBar;
@@ -26,6 +27,7 @@ private:
     print::GraphPageInput graphInput() const;
 
     QScrollBar* m_hscroll = nullptr;
+    OutputStamp m_stamp; // the page's closing lines, looked up on activation
 };
 
 } // namespace korvalo

@@ -37,6 +37,10 @@ namespace korvalo {
 
 namespace {
 
+QDateTime localNow(frmrealtime& window) {
+    return window.mainWindow().services().localNow();
+}
+
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text = {}) {
     auto* label = new FitLabel(parent);
     label->setText(text);
@@ -97,7 +101,7 @@ LiveViews::LiveViews(frmrealtime& window, QWidget* host) : QObject(host), m_wind
 LiveViews::~LiveViews() {
     // Unlink and Exit: what was polled since the last file goes to a file of its own (already
     // done, with the operator's say, when saveBeforeUnload ran).
-    reportUnloadFiles(m_monitor->writePending(recordHeader(), QDateTime::currentDateTime()));
+    reportUnloadFiles(m_monitor->writePending(recordHeader(), localNow(m_window)));
     m_window.mainWindow().archive().endOnlineRecording(m_recordingStart);
 }
 
@@ -123,7 +127,7 @@ void LiveViews::reportUnloadFiles(const OnlineRecorder::WriteReport& report) {
 
 void LiveViews::saveBeforeUnload() {
     const OnlineRecordHeader header = recordHeader();
-    reportUnloadFiles(m_monitor->writePending(header, QDateTime::currentDateTime()));
+    reportUnloadFiles(m_monitor->writePending(header, localNow(m_window)));
     OnlineRecorder& recorder = m_monitor->recorder();
     Dialogs& dialogs = *m_window.mainWindow().services().dialogs;
     // Samples that are in no file and not all in the journal are lost unless they go elsewhere.
@@ -141,7 +145,7 @@ void LiveViews::saveBeforeUnload() {
             dialogs.chooseFolder(&m_window, QStringLiteral("Save Online Record"), QString());
         if (folder.isEmpty())
             continue; // a cancelled dialog asks again
-        reportUnloadFiles(recorder.writeFilesTo(folder, header, QDateTime::currentDateTime()));
+        reportUnloadFiles(recorder.writeFilesTo(folder, header, localNow(m_window)));
     }
 }
 
@@ -214,11 +218,11 @@ void LiveViews::load() {
     LiveViewCount = kLiveViewCountAfterLoad;
     m_slider->setValue(kLiveSliderMax);
     placeCursorLine(0);
-    m_recordingStart = dateTimeText(QDateTime::currentDateTime());
+    m_recordingStart = dateTimeText(localNow(m_window));
     // While this window is open, what the archive cannot write shows in its warn list too.
     connect(&m_window.mainWindow().archive(), &ArchiveService::failed, this,
             [this](const QString& text) {
-                reportArchiveFailure(text, dateTimeText(QDateTime::currentDateTime()));
+                reportArchiveFailure(text, dateTimeText(localNow(m_window)));
             });
 }
 
@@ -314,8 +318,7 @@ void LiveViews::pollAnswered(const std::optional<std::vector<float>>& polled, co
     frmmdi& main = m_window.mainWindow();
     if (!polled) {
         m_monitor->pollFailed();
-        main.archive().onlinePollFailed(m_recordingStart,
-                                        dateTimeText(QDateTime::currentDateTime()));
+        main.archive().onlinePollFailed(m_recordingStart, dateTimeText(localNow(m_window)));
         main.setStatusPanel(2, m_monitor->linkStateText());
         emit pollTickDone(false);
         return;
@@ -324,11 +327,13 @@ void LiveViews::pollAnswered(const std::optional<std::vector<float>>& polled, co
     // carry every channel of the type.
     if (m_channels != m_window.channelCount())
         PrepareLiveViews(m_window.channelCount());
-    const QString time = dateTimeText(QDateTime::currentDateTime());
+    // One reading for the sample's time text and its file's name, so that the two agree.
+    const QDateTime now = localNow(m_window);
+    const QString time = dateTimeText(now);
     const std::vector<float>& values = *polled;
     m_lastHeader = recordHeader();
-    const auto report = m_monitor->pollSucceeded(values, up, down, time, m_lastHeader,
-                                                 QDateTime::currentDateTime(), boxUnits);
+    const auto report =
+        m_monitor->pollSucceeded(values, up, down, time, m_lastHeader, now, boxUnits);
     const LiveValues stored = m_monitor->buffer().valuesAt(m_monitor->buffer().count() - 1);
     reportFiles(report.files, time, stored);
     main.archive().archiveOnlineSample(m_monitor->recorder().folder(), m_lastHeader,
@@ -385,8 +390,9 @@ void LiveViews::reportFiles(const OnlineRecorder::WriteReport& report, const QSt
 }
 
 void LiveViews::restartLiveBuffer() {
-    const auto report = m_monitor->restartLiveBuffer(recordHeader(), QDateTime::currentDateTime());
-    reportFiles(report, dateTimeText(QDateTime::currentDateTime()), LiveValues{});
+    const QDateTime now = localNow(m_window);
+    const auto report = m_monitor->restartLiveBuffer(recordHeader(), now);
+    reportFiles(report, dateTimeText(now), LiveValues{});
     m_sheet->setColumnWidth(1, timeColumnPixels(*m_sheet, m_graph->mapper));
 }
 

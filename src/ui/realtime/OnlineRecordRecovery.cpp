@@ -15,7 +15,7 @@ void recoverOnlineRecords(frmmdi& main) {
     const QString folder = onlineRecordFolder(main.appFolder());
     // The archive's journals first: their samples go in on the writer's thread meanwhile.
     main.archive().recoverOnlineRecordings(folder);
-    const auto recovery = recoverLiveJournal(folder);
+    const auto recovery = recoverLiveJournal(folder, main.services().localNow());
     if (!recovery)
         return;
     QStringList files;

@@ -475,7 +475,7 @@ void frmrealtime::Command4_Click() {
     inputs.startupDelay = m_delay->dateTime();
     inputs.recordInterval = m_interval->dateTime();
     inputs.allData = m_allData->text();
-    inputs.now = QDateTime::currentDateTime();
+    inputs.now = m_main.services().localNow();
     UserRecord& u = user();
     const auto built = buildPropertyBlock(inputs, u.PropertyBlock);
     if (!built) {

@@ -2,6 +2,7 @@
 
 #include "core/link/LinkClock.h"
 #include "core/link/PortMap.h"
+#include "core/state/WallClock.h"
 #include "platform/Dialogs.h"
 #include "serial/RealLineFactory.h"
 #include "ui/link/frmhistorytime.h"
@@ -14,7 +15,7 @@ namespace korvalo {
 
 AppServices::AppServices()
     : dialogs(&desktopDialogs()), openLine(realLineFactory()), linkClock(&steadyLinkClock()),
-      choosePort([](frmmdi& main) {
+      localNow(&localWallClockNow), choosePort([](frmmdi& main) {
           frmport dialog(PortMap::load(main.appFolder()), &main);
           dialog.exec();
           return dialog.choice();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/archive/ArchiveTarget.h"
+#include "core/archive/OutputStamp.h"
 #include "core/link/LinkSession.h"
 #include "ui/link/PortDialogChoice.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QString>
 
@@ -20,22 +22,27 @@ class frmmdi;
 class frmrecord;
 
 // What the windows use from the world outside the application: message boxes and file
-// dialogs, the serial ports and the exchanges' clock, the modal dialogs that a test answers
-// instead of an operator, the printer, and how hard the journal holds on to its samples.
+// dialogs, the serial ports and the exchanges' clock, the wall clock, the modal dialogs that a
+// test answers instead of an operator, the printer, and how hard the journal holds on to its
+// samples.
 // The main window owns one and hands it to every window it creates; a test builds one with
 // its fakes. A new seam goes here, as a member with the desktop's behaviour as its default.
 //
 // Members are handles (pointers to objects that outlive the windows, and functions), so the
 // object itself carries no state of its own.
 struct AppServices {
-    // The desktop's: real dialogs, real serial ports, the steady clock, the dialogs shown
-    // modally, the printer chosen in "Printer Set", every journal sample synced to the disk.
+    // The desktop's: real dialogs, real serial ports, the steady clock, the computer's clock,
+    // the dialogs shown modally, the printer chosen in "Printer Set", every journal sample
+    // synced to the disk.
     AppServices();
 
     Dialogs* dialogs;
     // How the link thread opens a port (by default the real serial ports).
     LinkSession::LineFactory openLine;
     LinkClock* linkClock;
+    // The local date and time now (by default the computer's clock): the times of live samples,
+    // of the online-record files and of the status bar's clock.
+    std::function<QDateTime()> localNow;
     // How Link asks for the port and recorder type; empty when cancelled (by default the
     // "Select Port" dialog, shown modally).
     std::function<std::optional<PortDialogChoice>(frmmdi& main)> choosePort;
@@ -52,6 +59,9 @@ struct AppServices {
     // Hands an audit entry to the archive; the main window sets it to its archive (empty:
     // no archive, the entry is dropped).
     std::function<void(const QString& kind, const QJsonObject& details)> audit;
+    // The stamp that closes a printout or an export of the dataset now loaded; the main window
+    // asks its archive (empty: no stamp).
+    std::function<OutputStamp()> outputStamp;
 };
 
 } // namespace korvalo

@@ -122,6 +122,7 @@ frmmdi::frmmdi(const QString& appFolder, AppServices services, QWidget* parent)
     m_services.audit = [archive = m_archive](const QString& kind, const QJsonObject& details) {
         archive->audit(kind, details);
     };
+    m_services.outputStamp = [archive = m_archive] { return archive->outputStamp(viewOf(user())); };
     createMenus();
     createFahrenheitMenuItem();
     createArchiveMenuItems();
@@ -292,7 +293,7 @@ void frmmdi::createStatusBar() {
 }
 
 void frmmdi::tick() {
-    setStatusPanel(3, dateTimeText(QDateTime::currentDateTime()));
+    setStatusPanel(3, dateTimeText(m_services.localNow()));
 }
 
 void frmmdi::applyCommandEvent(CommandEvent event) {

@@ -138,6 +138,10 @@ TEST_P(ArchiveCli, ATitleOfSeveralRecordersAsksForTheType) {
                           backend->folder() + "/x.vrd"})
                   .exitCode,
               2);
+    EXPECT_EQ(archiveCli({"export", "--recorder", "Cold room 3", "--to", "2026-02-29", "-o",
+                          backend->folder() + "/x.vrd"})
+                  .exitCode,
+              2);
 }
 
 // Two PCs import overlapping downloads of one recorder at the same moment.

@@ -257,7 +257,9 @@ TEST_F(ServerWrittenAudit, MigrationHandsTheLogToTheServerAndKeepsOlderEntries) 
     const QString role = QStringLiteral("old_") + backend->target().database.mid(2, 12);
     backend->withConnection([](QSqlDatabase& db) {
         const std::vector<QStringList> steps = archiveMigrationSteps(ArchiveDriver::Postgresql);
-        for (size_t step = 0; step + 1 < steps.size(); ++step) {
+        // Up to the last schema before the server wrote the log.
+        const auto before = static_cast<size_t>(kServerWrittenAuditVersion - 1);
+        for (size_t step = 0; step < before; ++step) {
             for (const QString& statement : steps[step]) {
                 QSqlQuery query(db);
                 ASSERT_TRUE(query.exec(statement)) << statement.toStdString();

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <ctime>
+
 namespace korvalo {
 namespace {
 
@@ -83,6 +85,21 @@ TEST(OnlineRecordNameTest, FromClockAndFromTimeText) {
               "2006-11-08 14-05-09.vrd");
     EXPECT_EQ(onlineRecordFileNameForTime("2006-11-08 14:05:09"), "2006-11-08 14-05-09.vrd");
     EXPECT_TRUE(onlineRecordFileNameForTime("garbage").isEmpty());
+}
+
+TEST(OnlineRecordNameTest, ATimeTheLocalClockSkipsStillNamesItsFile) {
+    // Recorder clocks keep no daylight saving: 02:30 on the night Berlin's clocks jump to 03:00
+    // is a sample time like any other, and its file is named from it as written.
+    const QByteArray oldZone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const QString name = onlineRecordFileNameForTime("2006-03-26 02:30:00");
+    if (oldZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldZone);
+    tzset();
+    EXPECT_EQ(name, "2006-03-26 02-30-00.vrd");
 }
 
 TEST(OnlineRecordNameTest, SameSecondNeverReplacesAFile) {

@@ -42,6 +42,10 @@ AppServices LinkFixture::servicesOver(SimPorts& ports) {
         return PortDialogChoice{m_nextPortChoice, m_nextDeviceType};
     };
     services.journalSyncToDisk = m_journalSyncToDisk;
+    if (m_archiveTarget)
+        services.archiveTarget = [target = *m_archiveTarget] {
+            return ArchiveTargetChoice{target, {}};
+        };
     return services;
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace korvalo {
 class frmrealtime;
@@ -53,6 +54,8 @@ protected:
     int m_nextDeviceType = 0;
     // Set before SetUp: whether the journal syncs each sample.
     bool m_journalSyncToDisk = true;
+    // Set before SetUp: the archive the window writes (default: the test program's own).
+    std::optional<ArchiveTarget> m_archiveTarget;
 };
 
 } // namespace korvalo::test

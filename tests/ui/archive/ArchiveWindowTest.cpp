@@ -150,7 +150,7 @@ TEST_F(ArchiveWindow, ADownloadIsArchivedAndTheBrowserOpensItAsTheDataset) {
     // The range starts as the newest series.
     EXPECT_EQ(browser.rangeFrom()->dateTime().toString("yyyy-MM-dd HH:mm:ss"), firstTime);
     screenshot(browser, QStringLiteral("archive-browser.png"));
-    ASSERT_TRUE(browser.openClick());
+    ASSERT_TRUE(browser.open_Click());
     EXPECT_EQ(user().SampleCount, downloaded);
     EXPECT_EQ(user().SampleTime[0], firstTime);
     EXPECT_EQ(user().RecorderName, QStringLiteral("TH-2"));
@@ -169,7 +169,7 @@ TEST_F(ArchiveWindow, ADownloadIsArchivedAndTheBrowserOpensItAsTheDataset) {
         kinds << view.entryList()->item(row, 3)->text();
     EXPECT_THAT(kinds.join(',').toStdString(), HasSubstr("link,import,download"));
     EXPECT_TRUE(kinds.contains(QStringLiteral("archive opened")));
-    view.verifyClick();
+    view.verify_Click();
     EXPECT_THAT(view.verifyText().toStdString(), HasSubstr("Unchanged:"));
     screenshot(view, QStringLiteral("archive-audit.png"));
 }
@@ -229,13 +229,13 @@ TEST_F(ArchiveWindow, ARangeOfMoreThanADatasetAsksToNarrowIt) {
     }
     frmarchive browser(*m_main);
     ASSERT_EQ(browser.recorderList()->rowCount(), 1);
-    EXPECT_FALSE(browser.openClick());
+    EXPECT_FALSE(browser.open_Click());
     ASSERT_FALSE(m_dialogs.messages().isEmpty());
     EXPECT_THAT(m_dialogs.messages().back().toStdString(),
                 HasSubstr("The range holds 30006 samples; at most 30001"));
     EXPECT_EQ(user().SampleCount, 0);
     browser.rangeTo()->setDateTime(browser.rangeFrom()->dateTime().addDays(1));
-    ASSERT_TRUE(browser.openClick());
+    ASSERT_TRUE(browser.open_Click());
     EXPECT_EQ(user().SampleCount, 24 * 60 + 1);
 }
 

@@ -80,6 +80,27 @@ TEST_F(LivePoll, TickAddsASampleRowAndRedrawsTheChart) {
     EXPECT_EQ(m_live->Label3(8)->text(), sheet->index(1, 2).data().toString());
 }
 
+TEST_F(LivePoll, SampleTimesAndTheirFileComeFromTheServicesWallClock) {
+    // A virtual clock just before midnight: the times shown are its readings, not the computer's.
+    QDateTime now(QDate(2031, 7, 4), QTime(23, 59, 58));
+    m_main->services().localNow = [&now] { return now; };
+    ASSERT_TRUE(tick());
+    now = now.addSecs(5);
+    ASSERT_TRUE(tick());
+    const auto* sheet = m_live->MSFlG1()->model();
+    ASSERT_EQ(sheet->rowCount(), 2);
+    EXPECT_EQ(sheet->index(0, 1).data().toString(), "2031-07-04 23:59:58");
+    EXPECT_EQ(sheet->index(1, 1).data().toString(), "2031-07-05 00:00:03");
+    EXPECT_EQ(m_live->Label1()->text(), "2031-07-04 23:59:58");
+    now = now.addSecs(60);
+    m_main->run(Command::Unlink);
+    EXPECT_EQ(recordFiles(), QStringList{"2031-07-05 00-01-03.vrd"});
+    const auto file = readDataFile(QDir(m_appDir.path()).filePath("2031-07-05 00-01-03.vrd"));
+    ASSERT_TRUE(file.ok());
+    EXPECT_EQ(file.content.SampleTime,
+              (std::vector<QString>{"2031-07-04 23:59:58", "2031-07-05 00:00:03"}));
+}
+
 TEST_F(LivePoll, TwoFailedTicksInARowShowLinkError) {
     ASSERT_TRUE(tick());
     m_device->faults().silent = true;

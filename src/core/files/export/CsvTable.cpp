@@ -48,7 +48,8 @@ QString csvNumberCell(float value) {
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
-QByteArray buildCsvTable(const UserRecord& data, const ExportProgress& progress) {
+QByteArray buildCsvTable(const UserRecord& data, const ExportProgress& progress,
+                         const OutputStamp& stamp) {
     const int samples = exportSampleCount(data);
     const int channels = exportChannelCount(data);
     reportProgress(progress, 1);
@@ -76,12 +77,14 @@ QByteArray buildCsvTable(const UserRecord& data, const ExportProgress& progress)
         if (const auto percent = rowPercent(j, samples, 1, 99))
             reportProgress(progress, *percent);
     }
+    for (const QString& line : outputStampLines(stamp))
+        appendRow(out, {csvTextCell(line)});
     return QByteArrayLiteral("\xEF\xBB\xBF") + out.toUtf8();
 }
 
 FileWriteResult writeCsvTable(const UserRecord& data, const QString& path,
-                              const ExportProgress& progress) {
-    return writeFileAtomically(path, buildCsvTable(data, progress));
+                              const ExportProgress& progress, const OutputStamp& stamp) {
+    return writeFileAtomically(path, buildCsvTable(data, progress, stamp));
 }
 
 } // namespace korvalo

@@ -52,32 +52,32 @@ std::optional<ExportFormat> exportFormatForPath(const QString& path) {
     return std::nullopt;
 }
 
-QByteArray encodeExport(ExportFormat format, const UserRecord& data,
-                        const ExportProgress& progress) {
+QByteArray encodeExport(ExportFormat format, const UserRecord& data, const ExportProgress& progress,
+                        const OutputStamp& stamp) {
     // An export shows the dataset as the views do: with °F on, the temperature channels'
     // values, statistics and units in °F, from a copy (the record itself keeps °C).
     const analysis::DisplayRecord shown(data);
     const UserRecord& out = shown.get();
     switch (format) {
     case ExportFormat::TextReport:
-        return buildTextReport(out);
+        return buildTextReport(out, stamp);
     case ExportFormat::Document:
-        return buildRtfDocument(out, progress);
+        return buildRtfDocument(out, progress, stamp);
     case ExportFormat::Workbook:
-        return buildXlsWorkbook(out, progress);
+        return buildXlsWorkbook(out, progress, stamp);
     case ExportFormat::Csv:
-        return buildCsvTable(out, progress);
+        return buildCsvTable(out, progress, stamp);
     }
     return {};
 }
 
 FileWriteResult exportDataset(ExportFormat format, const UserRecord& data, const QString& path,
-                              const ExportProgress& progress) {
+                              const ExportProgress& progress, const OutputStamp& stamp) {
     if (path.isEmpty())
         return {QStringLiteral("no file name")};
     if (FileWriteResult refused = checkReplaceableTarget(path); !refused)
         return refused;
-    return writeFileAtomically(path, encodeExport(format, data, progress));
+    return writeFileAtomically(path, encodeExport(format, data, progress, stamp));
 }
 
 } // namespace korvalo

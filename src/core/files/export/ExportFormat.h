@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/OutputStamp.h"
 #include "core/files/AtomicFileWriter.h"
 #include "core/files/export/ExportProgress.h"
 #include "core/state/UserTypes.h"
@@ -23,12 +24,13 @@ std::optional<ExportFormat> exportFormatForFilterIndex(int filterIndex);
 std::optional<ExportFormat> exportFormatForPath(const QString& path);
 
 // The bytes of the dataset in a form; with data.Fahrenheit on, the temperature channels in °F.
+// A stamp (archived data) closes the output.
 QByteArray encodeExport(ExportFormat format, const UserRecord& data,
-                        const ExportProgress& progress = {});
+                        const ExportProgress& progress = {}, const OutputStamp& stamp = {});
 
 // Writes encodeExport's bytes to path, all or nothing; a target that is not a regular file is
 // refused before the export is made.
 FileWriteResult exportDataset(ExportFormat format, const UserRecord& data, const QString& path,
-                              const ExportProgress& progress = {});
+                              const ExportProgress& progress = {}, const OutputStamp& stamp = {});
 
 } // namespace korvalo

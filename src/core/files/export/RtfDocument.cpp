@@ -52,7 +52,8 @@ QByteArray rtfText(const QString& text) {
     return out;
 }
 
-QByteArray buildRtfDocument(const UserRecord& data, const ExportProgress& progress) {
+QByteArray buildRtfDocument(const UserRecord& data, const ExportProgress& progress,
+                            const OutputStamp& stamp) {
     const int samples = exportSampleCount(data);
     QByteArray out;
     // A row: its number, the time, then seven blanks and up to eight characters per value.
@@ -70,13 +71,15 @@ QByteArray buildRtfDocument(const UserRecord& data, const ExportProgress& progre
         if (const auto percent = rowPercent(j, samples, 1, 99))
             reportProgress(progress, *percent);
     }
+    for (const QString& line : outputStampLines(stamp))
+        appendParagraph(out, line);
     out += "}\r\n";
     return out;
 }
 
 FileWriteResult writeRtfDocument(const UserRecord& data, const QString& path,
-                                 const ExportProgress& progress) {
-    return writeFileAtomically(path, buildRtfDocument(data, progress));
+                                 const ExportProgress& progress, const OutputStamp& stamp) {
+    return writeFileAtomically(path, buildRtfDocument(data, progress, stamp));
 }
 
 } // namespace korvalo

@@ -14,7 +14,7 @@ void appendField(QByteArray& out, const QString& text) {
 
 } // namespace
 
-QByteArray buildTextReport(const UserRecord& data) {
+QByteArray buildTextReport(const UserRecord& data, const OutputStamp& stamp) {
     const int samples = exportSampleCount(data);
     QByteArray out;
     // A row: its number, the time, then seven blanks and up to eight characters per value.
@@ -28,11 +28,14 @@ QByteArray buildTextReport(const UserRecord& data) {
         appendTableRow(out, data, j, appendUtf8);
         out += "\"\r\n";
     }
+    for (const QString& line : outputStampLines(stamp))
+        appendField(out, line);
     return out;
 }
 
-FileWriteResult writeTextReport(const UserRecord& data, const QString& path) {
-    return writeFileAtomically(path, buildTextReport(data));
+FileWriteResult writeTextReport(const UserRecord& data, const QString& path,
+                                const OutputStamp& stamp) {
+    return writeFileAtomically(path, buildTextReport(data, stamp));
 }
 
 } // namespace korvalo

@@ -28,12 +28,12 @@ constexpr uint16_t kCodePageUtf16 = 1200;
 
 // The longest sheet (the summary: report lines, a gap, the header and the rows) and the widest
 // (the data sheet: number, date, time, values) stay inside a BIFF8 sheet's 65536 x 256 cells.
-static_assert(kUsedChannels + 7 + kMaxSamples <= 65536);
+static_assert(kUsedChannels + 7 + kMaxSamples + 2 <= 65536);
 static_assert(3 + kUsedChannels <= 256);
 
 class Workbook {
 public:
-    explicit Workbook(const UserRecord& data) : m_data(data) {}
+    Workbook(const UserRecord& data, const OutputStamp& stamp) : m_data(data), m_stamp(stamp) {}
 
     QByteArray build(const ExportProgress& progress);
 
@@ -43,6 +43,7 @@ private:
     QByteArray globals(qsizetype summaryOffset, qsizetype dataOffset) const;
 
     const UserRecord& m_data;
+    const OutputStamp& m_stamp;
     SharedStrings m_strings;
 };
 
@@ -159,6 +160,8 @@ QByteArray Workbook::build(const ExportProgress& progress) {
     const int samples = exportSampleCount(m_data);
     // Rows and columns below count from 0; the summary sheet's table starts C + 7 rows down.
     const int summaryTableRow = channels + 6;
+    const QStringList stampLines = outputStampLines(m_stamp);
+    const int stampRows = static_cast<int>(stampLines.size());
     reportProgress(progress, 1);
 
     // Each sheet is reserved whole (a row is its number, its time texts and its values), so it
@@ -175,12 +178,13 @@ QByteArray Workbook::build(const ExportProgress& progress) {
     summary.record(biff::kColInfo, colInfo(1, 1, 25, kDefaultXf));
     if (channels > 0)
         summary.record(biff::kColInfo, colInfo(2, channels + 1, 10, kValueXf));
-    summary.record(biff::kDimensions, dimensions(summaryTableRow + 1 + samples, channels + 2));
+    summary.record(biff::kDimensions,
+                   dimensions(summaryTableRow + 1 + samples + stampRows, channels + 2));
     reportProgress(progress, 2);
 
     table.record(biff::kBof, bof(kSheetSubstream));
     table.record(biff::kColInfo, colInfo(1, 1, 15, kDefaultXf));
-    table.record(biff::kDimensions, dimensions(samples + 1, channels + 3));
+    table.record(biff::kDimensions, dimensions(samples + 1 + stampRows, channels + 3));
     text(table, 0, 0, QStringLiteral("Number"));
     text(table, 0, 1, QStringLiteral("Date"));
     text(table, 0, 2, QStringLiteral("Time"));
@@ -216,6 +220,10 @@ QByteArray Workbook::build(const ExportProgress& progress) {
             value(summary, row, k + 2, spreadsheetNumber(values[static_cast<size_t>(k)]), kValueXf);
         if (const auto percent = rowPercent(j, samples, 3, 97))
             reportProgress(progress, *percent);
+    }
+    for (int line = 0; line < stampRows; ++line) {
+        text(summary, summaryTableRow + 1 + samples + line, 0, stampLines[line]);
+        text(table, samples + 1 + line, 0, stampLines[line]);
     }
     summary.record(biff::kWindow2, window2(true));
     summary.record(biff::kEof, {});
@@ -292,13 +300,14 @@ QByteArray Workbook::globals(qsizetype summaryOffset, qsizetype dataOffset) cons
 
 } // namespace
 
-QByteArray buildXlsWorkbook(const UserRecord& data, const ExportProgress& progress) {
-    return Workbook(data).build(progress);
+QByteArray buildXlsWorkbook(const UserRecord& data, const ExportProgress& progress,
+                            const OutputStamp& stamp) {
+    return Workbook(data, stamp).build(progress);
 }
 
 FileWriteResult writeXlsWorkbook(const UserRecord& data, const QString& path,
-                                 const ExportProgress& progress) {
-    return writeFileAtomically(path, buildXlsWorkbook(data, progress));
+                                 const ExportProgress& progress, const OutputStamp& stamp) {
+    return writeFileAtomically(path, buildXlsWorkbook(data, progress, stamp));
 }
 
 } // namespace korvalo

@@ -1,0 +1,7 @@
+#include "core/archive/ArchiveLogging.h"
+
+namespace korvalo {
+
+Q_LOGGING_CATEGORY(archiveLog, "korvalo.archive", QtWarningMsg)
+
+} // namespace korvalo

@@ -1,0 +1,38 @@
+#include "core/archive/ArchiveStamp.h"
+
+#include "core/archive/Archive.h"
+#include "core/archive/DatasetDigest.h"
+
+#include <QFileInfo>
+
+namespace korvalo {
+
+StampLookup lookUpOutputStamp(const ArchiveTarget& target, const DatasetView& dataset,
+                              bool fromArchive) {
+    if (!target.stampOutputs || dataset.SampleCount < 1)
+        return {};
+    if (target.driver == ArchiveDriver::Sqlite && !QFileInfo::exists(target.path))
+        return {};
+    Archive archive(target);
+    if (!archive.open(ArchiveAccess::ReadOnly))
+        return {{}, archive.errorText()};
+    return lookUpOutputStamp(archive, datasetSha256(dataset), fromArchive);
+}
+
+StampLookup lookUpOutputStamp(Archive& archive, const QString& dataSha256, bool fromArchive) {
+    if (!archive.target().stampOutputs)
+        return {};
+    if (!fromArchive) {
+        const std::optional<bool> held = archive.holdsRecords(dataSha256);
+        if (!held)
+            return {{}, archive.errorText()};
+        if (!*held)
+            return {};
+    }
+    const std::optional<ArchiveAnchor> head = archive.headAnchor();
+    if (!head)
+        return {{}, archive.errorText()};
+    return {{dataSha256, anchorLine(*head)}, {}};
+}
+
+} // namespace korvalo

@@ -1,0 +1,7 @@
+#include "core/files/FilesLogging.h"
+
+namespace korvalo {
+
+Q_LOGGING_CATEGORY(filesLog, "korvalo.files", QtWarningMsg)
+
+} // namespace korvalo
