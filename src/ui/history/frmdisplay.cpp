@@ -81,9 +81,6 @@ void frmdisplay::flushLayout() {
 }
 
 void frmdisplay::buildWindow() {
-    // The window's fixed layout (labels, the sheet's time column) is made for an 8 pt font;
-    // a larger frame gives the chart more room, not larger texts.
-    setFont(text::textFont(kWindowFontPoints));
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lv1"));

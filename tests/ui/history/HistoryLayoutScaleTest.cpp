@@ -7,6 +7,7 @@
 #include "render/chart/ChartPainter.h"
 #include "ui/chart/ChartCanvas.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -151,12 +152,14 @@ TEST_F(HistoryLayoutScaleTest, ControlsKeepToTheirAnchoredEdges) {
         tabs->setCurrentIndex(1);
         auto* sheet = control<QTableView>(QStringLiteral("MSFlG1"));
         EXPECT_EQ(sheet->columnWidth(1), m.px(kSheetTimeColumnWidth));
-        EXPECT_EQ(sheet->rowHeight(0), m.px(kSheetRowHeight));
-        EXPECT_EQ(sheet->rowHeight(399), m.px(kSheetRowHeight));
+        // Rows as designed, or as high as the desktop's font needs.
+        EXPECT_GE(sheet->rowHeight(0), m.px(kSheetRowHeight));
+        EXPECT_EQ(sheet->rowHeight(399), sheet->rowHeight(0));
         tabs->setCurrentIndex(0);
-        // Texts keep their size at every frame: a larger frame gives room, not larger type.
-        EXPECT_DOUBLE_EQ(sheet->font().pointSizeF(), 8);
-        EXPECT_DOUBLE_EQ(control(QStringLiteral("Label4(0)"))->font().pointSizeF(), 8);
+        // Texts keep the desktop's size at every frame: a larger frame gives room, not type.
+        const double desktopPoints = QApplication::font().pointSizeF();
+        EXPECT_DOUBLE_EQ(sheet->font().pointSizeF(), desktopPoints);
+        EXPECT_DOUBLE_EQ(control(QStringLiteral("Label4(0)"))->font().pointSizeF(), desktopPoints);
         EXPECT_EQ(control<QPushButton>(QStringLiteral("cmd(1)"))->font(), window.font());
         // The plot's twips are its pixels' twips: what the printouts and the cursor rules read.
         EXPECT_NEAR(window.plotSizeTwips().width(), kChartFrame.canvas.width + m.toTwips(dx),
