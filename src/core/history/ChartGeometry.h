@@ -24,8 +24,6 @@ inline constexpr double kSheetMargin = 60; // around MSFlG1 on its tab page
 inline constexpr double kWindowMargin = 135;
 inline constexpr double kWindowDesignWidth = kTabRect.left + kTabRect.width + kWindowMargin;
 inline constexpr double kWindowDesignHeight = kTabRect.top + kTabRect.height + kWindowMargin;
-// Labels, lists and the sheet use this font size at scale 1.
-inline constexpr double kWindowFontPoints = 8;
 
 // The chart tab. Scale labels Label4: nine per slot evenly from the top to the bottom of the
 // scale. Titles over the scales Label3(0 .. 3), legends Line1 and Label3(4 .. 7), cursor

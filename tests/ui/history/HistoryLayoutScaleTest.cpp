@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace korvalo;
@@ -166,6 +167,43 @@ TEST_F(HistoryLayoutScaleTest, ControlsKeepToTheirAnchoredEdges) {
                     window.plot()->twipsPerPixel());
         EXPECT_NEAR(window.plotSizeTwips().height(), kChartFrame.canvas.height + m.toTwips(dy),
                     window.plot()->twipsPerPixel());
+    }
+}
+
+// A value longer than the list's value column: as designed the list keeps its width; in a
+// larger frame it widens for the value, up to 35 % of the window, and the tab control gives
+// that up.
+TEST_F(HistoryLayoutScaleTest, TheFactListWidensForItsLongestValueInALargerFrame) {
+    test::fillDataset(200, 2, 60, {});
+    const QString longName =
+        QStringLiteral("Cold Room Air Temperature Probe Beside The Loading Door, North Wall");
+    user().ChannelInfo[0].Name = longName;
+    m_window = std::make_unique<frmdisplay>(m_services);
+    m_window->show();
+    frmdisplay& window = *m_window;
+    auto* list = control<QTreeWidget>(QStringLiteral("lv1"));
+    auto* tabs = control<QWidget>(QStringLiteral("SSTab1"));
+    const layout::TwipMapper m = mapper();
+    const QRect designList =
+        m.rect(kFactListRect.left, kFactListRect.top, kFactListRect.width, kFactListRect.height);
+    const int designGap = m.px(kTabRect.left) - designList.right();
+    const int valueWidth = list->fontMetrics().horizontalAdvance(longName);
+    struct Case {
+        double s;
+        bool widens;
+    };
+    for (const Case c : {Case{1.0, false}, Case{1.2, true}, Case{3.0, true}}) {
+        SCOPED_TRACE(c.s);
+        window.resize(frameFor(window, c.s).expandedTo(window.minimumSize()));
+        window.flushLayout();
+        EXPECT_EQ(list->width() > designList.width(), c.widens);
+        EXPECT_LE(list->width(), std::max(designList.width(), qRound(window.width() * 0.35)));
+        // The value column is as wide as the list lets it be, the whole value at most.
+        EXPECT_LE(list->columnWidth(2), std::max(m.px(kFactValueColumnWidth), valueWidth + 16));
+        EXPECT_EQ(tabs->x() - list->geometry().right(), designGap);
+        EXPECT_EQ(tabs->geometry().right(),
+                  m.rect(kTabRect.left, kTabRect.top, kTabRect.width, kTabRect.height).right() +
+                      window.layoutGrowth().width());
     }
 }
 
