@@ -402,8 +402,9 @@ int ChartFrame::naturalWidth(const QLabel* label) const {
 void ChartFrame::spreadFixedTitles() {
     // Titles of a fixed width stand in pairs at the canvas's left (slots 0, 2) and right
     // (slots 3, 1) edges. In a grown frame the inner title of a pair moves towards the middle,
-    // by up to a quarter of the growth, so that a long outer title can be read whole.
-    const int budget = m_growth.width() / 4;
+    // by up to half the growth (the two inner titles never meet: the canvas grew by all of it),
+    // so that a long outer title can be read whole.
+    const int budget = m_growth.width() / 2;
     if (budget <= 0 || m_shownChannels < 3)
         return;
     const int gap = px(kTitleGap);
