@@ -306,6 +306,7 @@ QWidget* frmrealtime::buildChannelTabs() {
         auto* page = new QWidget(m_tabs);
         page->setObjectName(QStringLiteral("SSTab1_page%1").arg(k));
         auto* form = new QFormLayout(page);
+        form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
         m_limits[2 * k] = makeBox(QStringLiteral("Text1(%1)").arg(2 * k), page);
         m_limits[2 * k + 1] = makeBox(QStringLiteral("Text1(%1)").arg(2 * k + 1), page);
         m_startup[k] = new QCheckBox(QStringLiteral("Startup"), page);
