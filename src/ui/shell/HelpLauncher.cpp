@@ -31,6 +31,10 @@ QString installedHelpViewer() {
 HelpLauncher::HelpLauncher(Dialogs& dialogs, ProcessRunner& runner, QWidget* owner)
     : QObject(owner), m_dialogs(dialogs), m_runner(runner), m_owner(owner) {}
 
+frmmanual* HelpLauncher::manualWindow() const {
+    return m_window;
+}
+
 void HelpLauncher::open(const QString& helpFile, const QString& manualIndex) {
     const QString viewer = helpFile.isEmpty() ? QString() : installedHelpViewer();
     if (viewer.isEmpty()) {

@@ -34,7 +34,7 @@ public:
     void open(const QString& helpFile, const QString& manualIndex);
 
     // The own manual window while it is open, else null.
-    frmmanual* manualWindow() const { return m_window; }
+    frmmanual* manualWindow() const;
 
     std::chrono::milliseconds deadline = kHelpViewerDeadline;
 

@@ -25,10 +25,10 @@ public:
         auto* process = new QProcess(context);
         auto* timer = new QTimer(process);
         // Whichever comes first decides; the rest is ignored.
-        auto settle = [process, timer, done](Outcome outcome) {
-            if (process->property("settled").toBool())
+        auto settle = [timer, done, settled = std::make_shared<bool>(false)](Outcome outcome) {
+            if (*settled)
                 return;
-            process->setProperty("settled", true);
+            *settled = true;
             timer->stop();
             done(outcome);
         };

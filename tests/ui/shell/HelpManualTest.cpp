@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 
@@ -104,8 +105,9 @@ TEST_F(HelpManual, TheManualGoesToTheDesktopUnlessItsOpenerRefuses) {
         launcher.deadline = 1s;
         EXPECT_EQ(open(launcher, QString(), kBuiltManual), c.shown);
         EXPECT_EQ(launcher.manualWindow() != nullptr, c.shown == Shown::OwnWindow);
-        if (!c.opener.isEmpty())
+        if (!c.opener.isEmpty()) {
             EXPECT_EQ(canonical(given(QStringLiteral("xdg-open"))), canonical(kBuiltManual));
+        }
         delete launcher.manualWindow();
     }
     EXPECT_TRUE(m_dialogs.shown.empty());
@@ -188,8 +190,11 @@ TEST_F(HelpManual, F1WithoutABrowserShowsTheManualInKorvalosOwnWindow) {
     for (const QString& image : images)
         EXPECT_TRUE(resolves(*browser->document(), image)) << image.toStdString();
 
-    // A link inside the manual stays in the window.
-    browser->setSource(QUrl(QStringLiteral("#connect")));
+    // A link of the contents, clicked, is followed in the window.
+    QTextCursor link = browser->document()->find(QStringLiteral("Connecting a recorder"));
+    ASSERT_FALSE(link.isNull());
+    link.setPosition(link.selectionStart() + 2);
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(link).center());
     EXPECT_EQ(canonical(browser->source().toLocalFile()), canonical(kBuiltManual));
     EXPECT_EQ(browser->source().fragment(), QStringLiteral("connect"));
 
