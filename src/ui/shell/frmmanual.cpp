@@ -1,15 +1,55 @@
 #include "ui/shell/frmmanual.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace korvalo {
 
+namespace {
+
+// Wider pictures are shown scaled down, so a page never scrolls sideways.
+constexpr int kPictureWidth = 820;
+
+// The manual is written for browsers; Qt's rich text knows only part of HTML.
+class ManualBrowser final : public QTextBrowser {
+public:
+    explicit ManualBrowser(QWidget* parent) : QTextBrowser(parent) {}
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        const QVariant loaded = QTextBrowser::loadResource(type, name);
+        if (type == QTextDocument::HtmlResource)
+            return asRichText(loaded.toString());
+        if (type == QTextDocument::ImageResource) {
+            const QImage picture = QImage::fromData(loaded.toByteArray());
+            if (!picture.isNull() && picture.width() > kPictureWidth)
+                return picture.scaledToWidth(kPictureWidth, Qt::SmoothTransformation);
+        }
+        return loaded;
+    }
+
+private:
+    // Rich text would run the blocks it does not know into the text around them.
+    static QString asRichText(QString html) {
+        static const QRegularExpression blocks(
+            QStringLiteral("<(/?)(?:nav|figure|section|article|header|footer|main|aside)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression captions(QStringLiteral("<(/?)figcaption\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        html.replace(blocks, QStringLiteral("<\\1div"));
+        html.replace(captions, QStringLiteral("<\\1p"));
+        return html;
+    }
+};
+
+} // namespace
+
 frmmanual::frmmanual(const QString& indexPath, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_browser(new QTextBrowser(this)) {
+    : QWidget(parent, Qt::Window), m_browser(new ManualBrowser(this)) {
     setObjectName(QStringLiteral("frmmanual"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_browser->setObjectName(QStringLiteral("Browser1"));

@@ -190,6 +190,11 @@ TEST_F(HelpManual, F1WithoutABrowserShowsTheManualInKorvalosOwnWindow) {
     for (const QString& image : images)
         EXPECT_TRUE(resolves(*browser->document(), image)) << image.toStdString();
 
+    // KORVALO_SHOTS_DIR keeps a picture of the window for a look by eye.
+    if (const QString shots = qEnvironmentVariable("KORVALO_SHOTS_DIR"); !shots.isEmpty()) {
+        EXPECT_TRUE(window->grab().save(QDir(shots).filePath(QStringLiteral("manual-window.png"))));
+    }
+
     // A link of the contents, clicked, is followed in the window.
     QTextCursor link = browser->document()->find(QStringLiteral("Connecting a recorder"));
     ASSERT_FALSE(link.isNull());
