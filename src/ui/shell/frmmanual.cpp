@@ -21,7 +21,7 @@ public:
     explicit ManualBrowser(QWidget* parent) : QTextBrowser(parent) {}
 
     QVariant loadResource(int type, const QUrl& name) override {
-        const QVariant loaded = QTextBrowser::loadResource(type, name);
+        QVariant loaded = QTextBrowser::loadResource(type, name);
         if (type == QTextDocument::HtmlResource)
             return asRichText(loaded.toString());
         if (type == QTextDocument::ImageResource) {
