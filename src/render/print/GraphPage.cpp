@@ -6,6 +6,7 @@
 #include "core/print/PrintUnits.h"
 #include "core/print/TextBoxes.h"
 #include "core/state/User.h"
+#include "render/chart/ScaleBacking.h"
 #include "render/print/ColumnDecimation.h"
 #include "render/print/StampLines.h"
 
@@ -106,15 +107,24 @@ void drawCaptions(GraphPainter& g, const UserRecord& data, const std::vector<int
     writeTexts(g, size, captions);
 }
 
-void drawChannelBlocks(GraphPainter& g, const UserRecord& data, const ChartWindow& chart,
-                       const std::vector<int>& chosen) {
-    drawCaptions(g, data, chosen);
+// The scale numbers, drawn over the curves: inside the plot each is backed by the paper.
+void drawScaleLabels(GraphPainter& g, const ChartWindow& chart, const std::vector<int>& chosen,
+                     const QColor& paper) {
     std::vector<PlacedText> labels;
     for (size_t n = 0; n < chosen.size(); ++n)
         for (int level = 0; level < kLevelCount; ++level)
             labels.push_back(
                 {scaleColumnX(int(n)), scaleLabelY(level), chart.scaleLabel(chosen[n], level)});
-    writeTexts(g, kScalePointSize, labels);
+    g.text().setPointSize(kScalePointSize);
+    const QRectF plot(g.at(kPlotLeft, kPlotTop), g.at(kPlotRight, kPlotBottom));
+    const std::vector<double> widths = rowBoxWidths(labels, canvasWidthMm(g.canvas(), g.kx()));
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const QPointF at = g.at(labels[i].xMm, labels[i].yMm);
+        const double box = g.dotsOfMm(widths[i]);
+        chart::drawScaleBacking(g.painter(), g.text().drawnRect(at, labels[i].text, box), plot,
+                                paper);
+        g.text().write(at, labels[i].text, box);
+    }
 }
 
 void drawFrameAndTicks(GraphPainter& g) {
@@ -242,7 +252,7 @@ void drawGraphPage(QPainter& painter, const CanvasMetrics& canvas, const GraphPa
     GraphPainter g(painter, canvas);
     g.setTextPen(input.text);
     drawHeader(g, data, chart, chosen);
-    drawChannelBlocks(g, data, chart, chosen);
+    drawCaptions(g, data, chosen);
     drawFrameAndTicks(g);
     g.setTextPen(input.text);
     drawStampLines(painter, canvas, input.stamp, g.kx(), g.ky());
@@ -256,6 +266,8 @@ void drawGraphPage(QPainter& painter, const CanvasMetrics& canvas, const GraphPa
             drawLimitLines(g, data, chart, chosen);
         }
     }
+    g.setTextPen(input.text);
+    drawScaleLabels(g, chart, chosen, input.background);
     painter.restore();
 }
 

@@ -58,6 +58,14 @@ void TextWriter::write(QPointF topLeft, const QString& text, double boxWidth) {
     m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + ascent), fitted.shown);
 }
 
+QRectF TextWriter::drawnRect(QPointF topLeft, const QString& text, double boxWidth) const {
+    if (text.isEmpty())
+        return {};
+    const text::FittedText fitted = fit(text, boxWidth);
+    const QFontMetricsF metrics(fitted.font, m_painter.device());
+    return {topLeft, QSizeF(fitted.width, metrics.height())};
+}
+
 double canvasWidthMm(const CanvasMetrics& canvas, double kx) {
     return canvas.widthTwips / kTwipsPerMm / kx;
 }

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QPointF>
+#include <QRectF>
 
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
     // How a text would be drawn in a box boxWidth device units wide.
     text::FittedText fit(const QString& text, double boxWidth) const;
     void write(QPointF topLeft, const QString& text, double boxWidth);
+    // Where write would draw the text: its line's box (empty for no text).
+    QRectF drawnRect(QPointF topLeft, const QString& text, double boxWidth) const;
 
 private:
     QPainter& m_painter;
