@@ -37,6 +37,10 @@ using namespace history;
 
 namespace {
 
+// What the empty chart says before any dataset is loaded.
+const QString kNoDataHint = QStringLiteral(
+    "No data yet: File > Open a data file, or Tool > Link to a recorder and Read Data");
+
 // The slot's scale with the record's display settings; a fixed scale, kept in °C, is shown in
 // °F with the slot's values.
 ChannelScale shownScaleFor(const UserRecord& record, int slot, const ChannelWindow& window) {
@@ -254,6 +258,7 @@ void frmdisplay::loadFromDataset() {
     showDesignState();
     m_display.reset();
     UserRecord& u = user();
+    m_plot->setEmptyHint(u.SampleCount <= 0 ? kNoDataHint : QString());
     if (u.SampleCount <= 0)
         return;
 

@@ -9,6 +9,7 @@
 #include "ui/link/frmport.h"
 #include "ui/print/PrinterChoice.h"
 #include "ui/realtime/frmrecord.h"
+#include "ui/shell/MainFrameSettings.h"
 #include "ui/shell/ProcessRunner.h"
 #include "ui/shell/frmmdi.h"
 
@@ -24,6 +25,7 @@ AppServices::AppServices()
       printer(&desktopPrinterChoice()), processes(&desktopProcessRunner()),
       runRecordDialog([](frmrecord& dialog) { dialog.exec(); }),
       runSegmentDialog([](frmhistorytime& dialog) { dialog.exec(); }),
-      archiveTarget([] { return chooseArchiveTarget(QString()); }) {}
+      archiveTarget([] { return chooseArchiveTarget(QString()); }),
+      mainFrameFile(defaultMainFrameFile()) {}
 
 } // namespace korvalo
