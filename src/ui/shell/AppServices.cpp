@@ -10,6 +10,7 @@
 #include "ui/print/PrinterChoice.h"
 #include "ui/realtime/frmrecord.h"
 #include "ui/shell/MainFrameSettings.h"
+#include "ui/shell/ProcessRunner.h"
 #include "ui/shell/frmmdi.h"
 
 namespace korvalo {
@@ -21,7 +22,8 @@ AppServices::AppServices()
           dialog.exec();
           return dialog.choice();
       }),
-      printer(&desktopPrinterChoice()), runRecordDialog([](frmrecord& dialog) { dialog.exec(); }),
+      printer(&desktopPrinterChoice()), processes(&desktopProcessRunner()),
+      runRecordDialog([](frmrecord& dialog) { dialog.exec(); }),
       runSegmentDialog([](frmhistorytime& dialog) { dialog.exec(); }),
       archiveTarget([] { return chooseArchiveTarget(QString()); }),
       mainFrameFile(defaultMainFrameFile()) {}

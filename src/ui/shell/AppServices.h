@@ -17,6 +17,7 @@ namespace korvalo {
 class Dialogs;
 class LinkClock;
 class PrinterChoice;
+class ProcessRunner;
 class frmhistorytime;
 class frmmdi;
 class frmrecord;
@@ -47,6 +48,8 @@ struct AppServices {
     // "Select Port" dialog, shown modally).
     std::function<std::optional<PortDialogChoice>(frmmdi& main)> choosePort;
     PrinterChoice* printer;
+    // How helper programs are started (the browser's opener for the manual; by default QProcess).
+    ProcessRunner* processes;
     // How Record Set and Read Data show their dialogs (by default modally).
     std::function<void(frmrecord& dialog)> runRecordDialog;
     std::function<void(frmhistorytime& dialog)> runSegmentDialog;

@@ -18,6 +18,7 @@
 #include "ui/print/PrintCommands.h"
 #include "ui/realtime/RealtimeCommands.h"
 #include "ui/realtime/frmrealtime.h"
+#include "ui/shell/HelpLauncher.h"
 #include "ui/shell/MainFrameSettings.h"
 #include "ui/shell/ToolbarIcons.h"
 #include "ui/shell/frmAbout.h"
@@ -485,34 +486,11 @@ void frmmdi::showRealtimeCommand() {
 }
 
 void frmmdi::helpCommand() {
-    // The help file beside the program comes first, when something opens it; else Korvalo's
-    // own manual in the desktop's browser.
-    const QString path = QDir(m_appFolder).filePath(QStringLiteral("vrdhelp.chm"));
-    const bool helpFileExists = QFileInfo::exists(path);
-    if (helpFileExists && m_services.dialogs->openDocument(path))
-        return;
-    const QString manual = ConfigLocations::forProgram(m_appFolder).manualIndex();
-    if (!manual.isEmpty()) {
-        if (!m_services.dialogs->openDocument(manual))
-            m_services.dialogs->message(
-                this,
-                tr("No program on this system can open the user manual:\n%1\n\n"
-                   "Install a web browser.")
-                    .arg(manual),
-                applicationTitle());
-        return;
-    }
-    if (!helpFileExists) {
-        m_services.dialogs->message(this, tr("The help file was not found:\n%1").arg(path),
-                                    applicationTitle());
-        return;
-    }
-    m_services.dialogs->message(this,
-                                tr("No program on this system can open the help file:\n%1\n\n"
-                                   "Install a viewer for Compiled HTML Help (.chm) files, such as "
-                                   "xchm or kchmviewer.")
-                                    .arg(path),
-                                applicationTitle());
+    const QString helpFile = QDir(m_appFolder).filePath(QStringLiteral("vrdhelp.chm"));
+    if (!m_help)
+        m_help = new HelpLauncher(*m_services.dialogs, *m_services.processes, this);
+    m_help->open(QFileInfo::exists(helpFile) ? helpFile : QString(),
+                 ConfigLocations::forProgram(m_appFolder).manualIndex());
 }
 
 void frmmdi::aboutCommand() {
