@@ -8,6 +8,8 @@
 #include <QJsonValue>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace korvalo {
 
 namespace {
@@ -43,18 +45,39 @@ QString valueText(const QJsonValue& value) {
     return QString();
 }
 
-// The detail keys in display order.
-QStringList orderedKeys(const QJsonObject& details) {
-    QStringList keys;
-    for (const QString& key : leadingKeys()) {
-        if (details.contains(key))
-            keys << key;
-    }
+// The last part of a flattened key ("row.title" -> "title").
+QString leafOf(const QString& key) {
+    return key.mid(key.lastIndexOf(QLatin1Char('.')) + 1);
+}
+
+// The details with a nested object's keys one level down ("row.title"), the telling keys
+// first, the rest in name order.
+std::vector<std::pair<QString, QJsonValue>> orderedDetails(const QJsonObject& details) {
+    std::vector<std::pair<QString, QJsonValue>> flat;
     for (auto it = details.begin(); it != details.end(); ++it) {
-        if (!keys.contains(it.key()))
-            keys << it.key();
+        if (it.value().isObject()) {
+            const QJsonObject inner = it.value().toObject();
+            for (auto field = inner.begin(); field != inner.end(); ++field)
+                flat.emplace_back(it.key() + QLatin1Char('.') + field.key(), field.value());
+        } else {
+            flat.emplace_back(it.key(), it.value());
+        }
     }
-    return keys;
+    const auto rank = [](const QString& key) {
+        const qsizetype at = leadingKeys().indexOf(leafOf(key));
+        return at < 0 ? leadingKeys().size() : at;
+    };
+    std::stable_sort(flat.begin(), flat.end(), [&rank](const auto& a, const auto& b) {
+        return rank(a.first) < rank(b.first);
+    });
+    return flat;
+}
+
+// Kept out of the one-line summary: long and only for a check (the fields show them).
+bool summaryLeavesOut(const QString& key, const QJsonValue& value) {
+    const QString leaf = leafOf(key);
+    return value.isArray() || value.isObject() || leaf == QLatin1String("sha256") ||
+           leaf == QLatin1String("hash");
 }
 
 QString oneLine(QString text) {
@@ -66,16 +89,25 @@ QString oneLine(QString text) {
 } // namespace
 
 QString auditRecorder(const AuditEntry& entry) {
-    const QString recorder = entry.details.value(QStringLiteral("recorder")).toString();
-    return recorder.isEmpty() ? entry.details.value(QStringLiteral("title")).toString() : recorder;
+    // An import holds the recorder in its series row.
+    for (const QJsonObject& details :
+         {entry.details, entry.details.value(QStringLiteral("row")).toObject()}) {
+        for (const QString& key : {QStringLiteral("recorder"), QStringLiteral("title")}) {
+            if (const QString text = details.value(key).toString(); !text.isEmpty())
+                return text;
+        }
+    }
+    return QString();
 }
 
 QString auditSummary(const AuditEntry& entry) {
     QStringList parts;
-    for (const QString& key : orderedKeys(entry.details)) {
-        const QString text = oneLine(valueText(entry.details.value(key)));
+    for (const auto& [key, value] : orderedDetails(entry.details)) {
+        if (summaryLeavesOut(key, value))
+            continue;
+        const QString text = oneLine(valueText(value));
         if (!text.isEmpty())
-            parts << QStringLiteral("%1: %2").arg(key, text);
+            parts << QStringLiteral("%1: %2").arg(leafOf(key), text);
     }
     return parts.join(QStringLiteral("; "));
 }
@@ -91,8 +123,8 @@ std::vector<std::pair<QString, QString>> auditFields(const AuditEntry& entry) {
         fields.emplace_back(QStringLiteral("Server user"), entry.serverUser);
     if (!entry.clientAddress.isEmpty())
         fields.emplace_back(QStringLiteral("Client address"), entry.clientAddress);
-    for (const QString& key : orderedKeys(entry.details))
-        fields.emplace_back(key, valueText(entry.details.value(key)));
+    for (const auto& [key, value] : orderedDetails(entry.details))
+        fields.emplace_back(key, valueText(value));
     fields.emplace_back(QStringLiteral("Entry"), QString::number(entry.id));
     fields.emplace_back(QStringLiteral("Previous hash"), entry.previousHash);
     fields.emplace_back(QStringLiteral("Hash"), entry.hash);

@@ -14,11 +14,13 @@
 
 namespace korvalo {
 
-// The recorder an entry is about (its "recorder" or "title"), empty when none.
+// The recorder an entry is about (its "recorder" or "title", an import's in its series row),
+// empty when none.
 QString auditRecorder(const AuditEntry& entry);
 
 // The entry's details on one line, the telling keys first ("recorder", "file", ...), every
-// other key after them in name order; nested values are shown as their JSON.
+// other key after them in name order; a nested object's keys count as the entry's, while
+// lists and digests are left to the fields.
 QString auditSummary(const AuditEntry& entry);
 
 // Label and value of each field of the entry, for a form: who, where and when, every detail,

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTableWidget>
@@ -45,7 +46,10 @@ frmaudit::frmaudit(Archive& archive, QWidget* parent, Dialogs* dialogs, PrinterC
     : QDialog(parent), m_archive(archive), m_dialogs(dialogs), m_printer(printer) {
     setObjectName(QStringLiteral("frmaudit"));
     setWindowTitle(QStringLiteral("Audit Log"));
-    resize(1100, 640);
+    // Hundreds of entries and their fields side by side: most of the screen.
+    if (const QScreen* screen =
+            parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size() * 0.8);
     setSizeGripEnabled(true);
     auto* layout = new QVBoxLayout(this);
 
