@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 
 #include <QTableWidget>
@@ -42,6 +43,10 @@ QTableWidget* makeTable(QWidget* parent, const QString& name, const QStringList&
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->setVisible(false);
+    // One line a row, so that a site's recorders fit the window.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->setWordWrap(false);
     table->horizontalHeader()->setStretchLastSection(true);
     return table;
 }
@@ -112,7 +117,8 @@ frmarchive::frmarchive(frmmdi& main) : QDialog(&main), m_main(main) {
     split->addWidget(seriesPane);
     // The recorders get the larger part: that is the list a site has many of.
     split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setStretchFactor(1, 1);
+    split->setSizes({height() * 3 / 4, height() / 4});
     layout->addWidget(split, 1);
 
     auto* range = new QHBoxLayout;
@@ -191,6 +197,9 @@ void frmarchive::fillRecorders() {
     m_export->setEnabled(!m_recorderRows.empty());
     if (!m_recorderRows.empty())
         m_recorders->setCurrentCell(0, 0);
+    // The time to look for starts inside the data: where the first recorder's range begins.
+    const QSignalBlocker quiet(m_covers);
+    m_covers->setDateTime(m_from->dateTime());
 }
 
 void frmarchive::applyFilter() {

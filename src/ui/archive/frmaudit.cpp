@@ -37,6 +37,8 @@ QDateEdit* makeDateEdit(QWidget* parent, const QString& name) {
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edit->setCalendarPopup(true);
     edit->setEnabled(false);
+    // Room for the whole date next to the popup's arrow.
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 40);
     return edit;
 }
 
@@ -85,6 +87,8 @@ frmaudit::frmaudit(Archive& archive, QWidget* parent, Dialogs* dialogs, PrinterC
     m_entries->setSelectionMode(QAbstractItemView::SingleSelection);
     m_entries->setWordWrap(false);
     m_entries->verticalHeader()->setVisible(false);
+    m_entries->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_entries->verticalHeader()->setDefaultSectionSize(m_entries->fontMetrics().height() + 6);
     m_entries->horizontalHeader()->setStretchLastSection(true);
     split->addWidget(m_entries);
     auto* details = new QGroupBox(QStringLiteral("Details"), split);
@@ -99,6 +103,7 @@ frmaudit::frmaudit(Archive& archive, QWidget* parent, Dialogs* dialogs, PrinterC
     split->addWidget(details);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
+    split->setSizes({width() * 3 / 5, width() * 2 / 5});
     layout->addWidget(split, 1);
 
     auto* head = new QHBoxLayout;
