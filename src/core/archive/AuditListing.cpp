@@ -93,7 +93,7 @@ QString auditRecorder(const AuditEntry& entry) {
     for (const QJsonObject& details :
          {entry.details, entry.details.value(QStringLiteral("row")).toObject()}) {
         for (const QString& key : {QStringLiteral("recorder"), QStringLiteral("title")}) {
-            if (const QString text = details.value(key).toString(); !text.isEmpty())
+            if (QString text = details.value(key).toString(); !text.isEmpty())
                 return text;
         }
     }

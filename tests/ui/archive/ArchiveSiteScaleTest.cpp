@@ -10,6 +10,7 @@
 #include "ui/archive/ArchiveService.h"
 #include "ui/archive/frmarchive.h"
 #include "ui/archive/frmaudit.h"
+#include "ui/print/PrinterChoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -318,6 +320,32 @@ TEST_F(SiteAudit, TheCsvHoldsTheListedEntriesUnderItsColumns) {
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken.csv")));
     EXPECT_FALSE(view.exportCsv(folder.filePath(QStringLiteral("taken.csv"))));
     EXPECT_THAT(m_dialogs.messages().back().toStdString(), HasSubstr("cannot be written"));
+}
+
+// Print goes to the printer chosen in its setup; this one writes a PDF file.
+class PdfFilePrinter : public PrinterChoice {
+public:
+    explicit PdfFilePrinter(QString path) : m_path(std::move(path)) {}
+    SetupResult setup(QWidget*) override {
+        printer().setOutputFormat(QPrinter::PdfFormat);
+        printer().setOutputFileName(m_path);
+        return SetupResult::Accepted;
+    }
+
+private:
+    QString m_path;
+};
+
+TEST_F(SiteAudit, PrintWritesTheListedEntriesToThePrinter) {
+    Archive archive(defaultTarget());
+    ASSERT_TRUE(archive.open(ArchiveAccess::ReadOnly));
+    QTemporaryDir folder;
+    PdfFilePrinter printer(folder.filePath(QStringLiteral("audit.pdf")));
+    frmaudit view(archive, nullptr, &m_dialogs, &printer);
+    ASSERT_TRUE(view.print_Click());
+    QFile pdf(folder.filePath(QStringLiteral("audit.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
 }
 
 // For a look at a site's archive: 40 recorders, 200 audit entries.
