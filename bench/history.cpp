@@ -126,6 +126,22 @@ void BM_ChartRedrawPerSegment(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartRedrawPerSegment)->Unit(benchmark::kMillisecond);
 
+// One decimated redraw on a screen of pixel ratio Arg: the same plot in logical pixels, its
+// curves one logical pixel wide (Arg x Arg copies of the one-pixel curve).
+void BM_ChartRedrawAtRatio(benchmark::State& state) {
+    fillFullDataset();
+    const int ratio = static_cast<int>(state.range(0));
+    QImage image(kPlotPixels * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    chart::PointTable table;
+    for (auto _ : state) {
+        redraw(image, table, CurveDrawing::Decimated);
+        benchmark::ClobberMemory();
+    }
+    state.counters["device_pixels"] = double(image.width()) * image.height();
+}
+BENCHMARK(BM_ChartRedrawAtRatio)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // The window's own redraw (labels, ChartMax / ChartMin, point table) and the plot's paint.
 void BM_WindowRedrawAndPaint(benchmark::State& state) {
     fillFullDataset();

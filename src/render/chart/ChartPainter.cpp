@@ -31,6 +31,26 @@ QPointF pixelCentre(int column, int row) {
     return QPointF(column + 0.5, row + 0.5);
 }
 
+// A curve of a pen `width` device pixels wide is the one-pixel curve drawn width x width times,
+// shifted left and up by 0 .. width - 1 pixels, row by row: every mode draws its copies in
+// this order, so they leave the same pixels. A point on a logical pixel's centre lies in the
+// last device pixel of it, so the copies fill that logical pixel.
+template <typename Draw> void forEachCopy(int width, Draw draw) {
+    for (int dy = 0; dy < width; ++dy)
+        for (int dx = 0; dx < width; ++dx)
+            draw(QPoint(-dx, -dy));
+}
+
+// The engine's lines of every copy, each copy drawn whole before the next.
+template <typename Draw> void drawCopies(QPainter& painter, int width, Draw draw) {
+    const QTransform inDevice = painter.worldTransform();
+    forEachCopy(width, [&](QPoint shift) {
+        painter.setWorldTransform(QTransform::fromTranslate(shift.x(), shift.y()) * inDevice);
+        draw();
+    });
+    painter.setWorldTransform(inDevice);
+}
+
 void drawSegmentBySegment(QPainter& painter, const DevicePoints& device, int32_t count,
                           const std::array<QPen, 4>& pens) {
     for (int32_t j = 0; j + 1 < count; ++j) {
@@ -161,7 +181,7 @@ void drawDecimated(QPainter& painter, const DevicePoints& device, int32_t count,
 // pixels (a whole-pixel shift at most), opaque colours painted over what is there. False where
 // it does not, or a segment's pixels are not known; nothing is drawn then.
 bool fillCurveRuns(QPainter& painter, const DevicePoints& device, int32_t count,
-                   const std::array<QColor, 4>& colours, int firstRow, int lastRow) {
+                   const std::array<QColor, 4>& colours, int firstRow, int lastRow, int width) {
     QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice())
         return false;
@@ -180,8 +200,12 @@ bool fillCurveRuns(QPainter& painter, const DevicePoints& device, int32_t count,
     const QPaintDevice* target = engine->paintDevice();
     const QRect onTarget =
         device.bounds.translated(static_cast<int>(toEngine.dx()), static_cast<int>(toEngine.dy()));
-    if (!QRect(0, 0, target->width(), target->height()).adjusted(-1, -1, 1, 1).contains(onTarget))
+    if (!QRect(0, 0, target->width(), target->height())
+             .adjusted(-1 + (width - 1), -1 + (width - 1), 1, 1)
+             .contains(onTarget))
         return false;
+    // A wider curve's copies lie up to width - 1 rows higher: rows below the plot reach into it.
+    const int runsLastRow = lastRow + (width - 1);
 
     // The learnt line shapes serve every later picture drawn on this thread.
     thread_local LinePixels lines;
@@ -194,8 +218,10 @@ bool fillCurveRuns(QPainter& painter, const DevicePoints& device, int32_t count,
         // Opaque over transparent leaves exactly the runs' pixels, and the engine clips the
         // layer as it would clip them. Lines stay within their points' box, give or take the
         // rows of rounding, so the layer does.
-        const QRect box =
-            device.bounds.adjusted(0, -LinePixels::kRowSlack, 0, LinePixels::kRowSlack);
+        // A wider curve's copies lie up to width - 1 pixels left of and above the runs; those
+        // outside the plot's rows would be clipped, so the layer holds just its rows.
+        const QRect box = device.bounds.adjusted(-(width - 1), -LinePixels::kRowSlack - (width - 1),
+                                                 0, LinePixels::kRowSlack);
         const QRect area = box & QRect(QPoint(box.left(), firstRow), QPoint(box.right(), lastRow));
         if (area.isEmpty())
             return true; // every pixel would be clipped away
@@ -206,15 +232,33 @@ bool fillCurveRuns(QPainter& painter, const DevicePoints& device, int32_t count,
         std::array<QRgb, 4> opaque{};
         for (int c = 0; c < 4; ++c)
             opaque[c] = colours[c].rgba(); // opaque, so premultiplied as it is
-        const bool known = curveRuns(device, count, firstRow, lastRow, lines,
+        const auto write = [&](int column, int top, int height, int slot) {
+            const int first = std::max(top, area.top());
+            const int last = std::min(top + height - 1, area.bottom());
+            QRgb* pixel = pixels.data() + (first - area.top()) * stride + (column - area.left());
+            for (int r = first; r <= last; ++r, pixel += stride)
+                *pixel = opaque[slot];
+        };
+        // The copies go onto the one layer in their order, so it is drawn once.
+        struct Run {
+            int column, top, height, slot;
+        };
+        thread_local std::vector<Run> runs;
+        runs.clear();
+        const bool known = curveRuns(device, count, firstRow, runsLastRow, lines,
                                      [&](int column, int top, int height, int slot) {
-                                         QRgb* pixel = pixels.data() + (top - area.top()) * stride +
-                                                       (column - area.left());
-                                         for (int r = 0; r < height; ++r, pixel += stride)
-                                             *pixel = opaque[slot];
+                                         if (width == 1)
+                                             write(column, top, height, slot);
+                                         else
+                                             runs.push_back({column, top, height, slot});
                                      });
         if (!known)
             return false;
+        if (width > 1)
+            forEachCopy(width, [&](QPoint shift) {
+                for (const Run& run : runs)
+                    write(run.column + shift.x(), run.top + shift.y(), run.height, run.slot);
+            });
         const QImage layer(reinterpret_cast<const uchar*>(pixels.data()), area.width(),
                            area.height(), static_cast<qsizetype>(stride * sizeof(QRgb)),
                            QImage::Format_ARGB32_Premultiplied);
@@ -222,23 +266,34 @@ bool fillCurveRuns(QPainter& painter, const DevicePoints& device, int32_t count,
         return true;
     }
     std::array<std::vector<QRect>, 4> runs;
-    const bool known = curveRuns(device, count, firstRow, lastRow, lines,
+    const bool known = curveRuns(device, count, firstRow, runsLastRow, lines,
                                  [&](int column, int top, int height, int slot) {
                                      runs[slot].emplace_back(column, top, 1, height);
                                  });
     if (!known)
         return false;
     painter.setPen(Qt::NoPen);
-    for (int c = 0; c < 4; ++c) {
-        if (runs[c].empty())
-            continue;
-        painter.setBrush(colours[c]);
-        painter.drawRects(runs[c].data(), static_cast<int>(runs[c].size()));
-    }
+    const QTransform inDevice = painter.worldTransform();
+    forEachCopy(width, [&](QPoint shift) {
+        painter.setWorldTransform(QTransform::fromTranslate(shift.x(), shift.y()) * inDevice);
+        for (int c = 0; c < 4; ++c) {
+            if (runs[c].empty())
+                continue;
+            painter.setBrush(colours[c]);
+            painter.drawRects(runs[c].data(), static_cast<int>(runs[c].size()));
+        }
+    });
+    painter.setWorldTransform(inDevice);
     return true;
 }
 
 } // namespace
+
+int curveWidthPixels(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    const double ratio = device ? device->devicePixelRatio() : 1.0;
+    return std::max(1, static_cast<int>(std::lround(ratio)));
+}
 
 void drawChartGrid(QPainter& painter, QSizeF plot) {
     painter.save();
@@ -281,10 +336,14 @@ void drawChartCurves(QPainter& painter, QSizeF plot, const PointTable& points,
 
     const int firstRow = static_cast<int>(std::floor(deviceRect.top()));
     const int lastRow = static_cast<int>(std::ceil(deviceRect.bottom())) - 1;
+    const int width = curveWidthPixels(painter);
     if (drawing == CurveDrawing::SegmentBySegment)
-        drawSegmentBySegment(painter, device, points.count, pens);
-    else if (!fillCurveRuns(painter, device, points.count, colours, firstRow, lastRow))
-        drawDecimated(painter, device, points.count, pens, firstRow, lastRow);
+        drawCopies(painter, width,
+                   [&] { drawSegmentBySegment(painter, device, points.count, pens); });
+    else if (!fillCurveRuns(painter, device, points.count, colours, firstRow, lastRow, width))
+        drawCopies(painter, width, [&] {
+            drawDecimated(painter, device, points.count, pens, firstRow, lastRow + (width - 1));
+        });
     painter.restore();
 }
 

@@ -44,8 +44,14 @@ struct ChartPicture {
 // The 17 x 17 grid lines at sixteenths of the plot, in the grid colour, pen width 1.
 void drawChartGrid(QPainter& painter, QSizeF plot);
 
-// The curves of the point table, clipped to the plot, pen width 1, aliased. Points are placed
-// on device pixel centres first, in both drawing modes, so the two give the same pixels.
+// Device pixels across a curve on the painter's device: one logical pixel, the device's pixel
+// ratio rounded (1 on printers and ordinary screens, 2 at a scale factor of 2).
+int curveWidthPixels(const QPainter& painter);
+
+// The curves of the point table, clipped to the plot, one logical pixel wide, aliased. Points
+// are placed on device pixel centres first, in both drawing modes, so the two give the same
+// pixels; a curve wider than one device pixel is the one-pixel curve repeated at every shift
+// of 0 .. width - 1 pixels left and up, in the same order in both modes.
 // Segments that join a point to itself are skipped (they carry no line).
 void drawChartCurves(QPainter& painter, QSizeF plot, const PointTable& points,
                      const std::array<QColor, 4>& colours, CurveDrawing drawing);

@@ -19,7 +19,8 @@ struct GraphPageInput {
     ChartWindow chart;
     std::array<int16_t, 5> printChannel{};
     QColor text = Qt::black;
-    OutputStamp stamp; // below the time axis when set
+    QColor background = Qt::white; // the paper's, behind the scale numbers inside the plot
+    OutputStamp stamp;             // below the time axis when set
 };
 
 // Curve colours of channel slots 0 .. 3, the historical chart's own.

@@ -5,7 +5,8 @@
 namespace korvalo::text {
 
 QStringList textFamilies() {
-    return {QString::fromLatin1(kTextFamily), QString::fromLatin1(kFallbackFamily)};
+    return {QString::fromLatin1(kTextFamily), QString::fromLatin1(kSymbolFamily),
+            QString::fromLatin1(kFallbackFamily)};
 }
 
 QFont textFont(double pointSize) {

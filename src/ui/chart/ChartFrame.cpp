@@ -1,6 +1,7 @@
 #include "ui/chart/ChartFrame.h"
 
 #include "render/chart/ChartPainter.h"
+#include "ui/chart/ChartButton.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/shell/ControlNames.h"
 #include "ui/text/FitLabel.h"
@@ -92,6 +93,8 @@ void ChartFrame::build(const ChartFrameStyle& style) {
         for (int position = 0; position < kScaleLabelsPerChannel; ++position) {
             const int index = scaleLabelIndex(slot, position);
             m_scaleLabels[index] = makeLabel(parent, indexed("Label4", index), alignment);
+            // A curve passing under a number inside the plot does not cross its digits.
+            static_cast<FitLabel*>(m_scaleLabels[index])->setBackingPlot(m_canvas);
         }
     }
 
@@ -125,19 +128,22 @@ void ChartFrame::build(const ChartFrameStyle& style) {
 
     const char* zoomTexts[2] = {"-", "+"};
     const char* zoomNames[2] = {"Zoom out", "Zoom in"};
+    const char* zoomIcons[2] = {"out", "in"};
     for (int index = 0; index < 2; ++index) {
-        m_zoomButtons[index] =
+        ChartButton* button =
             addButton(indexed("cmd", index), QString::fromLatin1(zoomTexts[index]),
                       m_geometry.zoomButtonTop[index]);
-        m_zoomButtons[index]->setAccessibleName(QString::fromLatin1(zoomNames[index]));
+        button->setFace(QString::fromLatin1(zoomIcons[index]),
+                        QString::fromLatin1(zoomNames[index]));
+        m_zoomButtons[index] = button;
     }
     static_cast<FitLabel*>(m_cursorTime)->setAccessibleRole(QStringLiteral("Cursor time"));
     static_cast<FitLabel*>(m_firstTime)->setAccessibleRole(QStringLiteral("Window start"));
     static_cast<FitLabel*>(m_lastTime)->setAccessibleRole(QStringLiteral("Window end"));
 }
 
-QPushButton* ChartFrame::addButton(const QString& name, const QString& text, double top) {
-    auto* button = new QPushButton(text, &m_surface);
+ChartButton* ChartFrame::addButton(const QString& name, const QString& text, double top) {
+    auto* button = new ChartButton(text, &m_surface);
     button->setObjectName(name);
     m_extraButtons.emplace_back(button, top);
     button->setGeometry(

@@ -3,6 +3,7 @@
 #include "core/chart/ChartFrameGeometry.h"
 #include "core/history/ChartScale.h"
 #include "core/layout/LayoutScale.h"
+#include "ui/chart/ChartButton.h"
 
 #include <QRect>
 #include <QRectF>
@@ -79,8 +80,8 @@ public:
     void placeCursorReadout(int left, const std::vector<QLabel*>& above = {});
 
     // A push button of the zoom buttons' size and column at `top` (the historical chart's
-    // Cmd2 and Cmd6).
-    QPushButton* addButton(const QString& name, const QString& text, double top);
+    // Cmd2 and Cmd6); its picture and name are given with ChartButton::setFace.
+    ChartButton* addButton(const QString& name, const QString& text, double top);
     // A label with the frame's labels' conventions (clicks on the canvas pass through).
     static QLabel* makeLabel(QWidget* parent, const QString& name, Qt::Alignment alignment);
 

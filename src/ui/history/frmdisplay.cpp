@@ -9,6 +9,7 @@
 #include "core/state/User.h"
 #include "render/chart/ChartPainter.h"
 #include "render/text/Fonts.h"
+#include "ui/chart/ChartButton.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/chart/ChartFrame.h"
 #include "ui/history/AnalysisPanel.h"
@@ -35,6 +36,10 @@ namespace korvalo {
 using namespace history;
 
 namespace {
+
+// What the empty chart says before any dataset is loaded.
+const QString kNoDataHint = QStringLiteral(
+    "No data yet: File > Open a data file, or Tool > Link to a recorder and Read Data");
 
 // The slot's scale with the record's display settings; a fixed scale, kept in °C, is shown in
 // °F with the slot's values.
@@ -196,19 +201,18 @@ void frmdisplay::buildChartTab(QWidget* page) {
     m_slider->setRange(0, 0);
     connect(m_slider, &QSlider::valueChanged, this, [this] { RedrawHistoryChart(); });
 
-    m_limitButton =
+    ChartButton* limitButton =
         m_frame->addButton(QStringLiteral("Cmd2"), QStringLiteral("S"), kLimitButtonTop);
-    m_timeButton = m_frame->addButton(QStringLiteral("Cmd6"), QStringLiteral("D"), kTimeButtonTop);
-    m_zoomButtons[0]->setToolTip(tr("Zoom Out"));
-    m_zoomButtons[1]->setToolTip(tr("Zoom In"));
-    m_limitButton->setToolTip(tr("Display Limit Set"));
-    m_timeButton->setToolTip(tr("Display Time Set"));
+    limitButton->setFace(QStringLiteral("limit"), QStringLiteral("Display Limit Set"));
+    ChartButton* timeButton =
+        m_frame->addButton(QStringLiteral("Cmd6"), QStringLiteral("D"), kTimeButtonTop);
+    timeButton->setFace(QStringLiteral("setdisplaytime"), QStringLiteral("Display Time Set"));
+    m_limitButton = limitButton;
+    m_timeButton = timeButton;
     connect(m_zoomButtons[0], &QPushButton::clicked, this, [this] { cmd_Click(0); });
     connect(m_zoomButtons[1], &QPushButton::clicked, this, [this] { cmd_Click(1); });
     connect(m_limitButton, &QPushButton::clicked, this, &frmdisplay::displayLimitCommand);
     connect(m_timeButton, &QPushButton::clicked, this, &frmdisplay::displayTimeCommand);
-    m_limitButton->setAccessibleName(QStringLiteral("Display Limit Set"));
-    m_timeButton->setAccessibleName(QStringLiteral("Display Time Set"));
 
     // The chart from the keyboard, as the mouse, the slider and the buttons work it.
     connect(m_plot, &ChartCanvas::cursorStepRequested, this, &frmdisplay::stepCursor);
@@ -254,6 +258,7 @@ void frmdisplay::loadFromDataset() {
     showDesignState();
     m_display.reset();
     UserRecord& u = user();
+    m_plot->setEmptyHint(u.SampleCount <= 0 ? kNoDataHint : QString());
     if (u.SampleCount <= 0)
         return;
 

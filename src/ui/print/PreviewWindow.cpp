@@ -4,6 +4,7 @@
 #include "core/print/PrintUnits.h"
 #include "core/state/UserTypes.h"
 #include "ui/print/PageCanvas.h"
+#include "ui/print/PageScrollInput.h"
 #include "ui/shell/ToolbarIcons.h"
 
 #include <QPushButton>
@@ -29,6 +30,7 @@ QPushButton* previewPrintButton(QWidget* parent) {
     button->setIcon(toolbarIcon(QStringLiteral("prints")));
     button->setIconSize(QSize(16, 15));
     button->setToolTip(QStringLiteral("Print"));
+    button->setAccessibleName(QStringLiteral("Print"));
     return button;
 }
 
@@ -69,6 +71,12 @@ PreviewWindow::PreviewWindow(const AppServices& services, ChartSource chart, QWi
     resize(previewWindowSize(*this, frame.viewport.top, frame.verticalBar.width));
 
     connect(m_command2, &QPushButton::clicked, this, &QDialog::close);
+
+    m_pageInput = new PageScrollInput(m_vscroll, nullptr, this);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(this), static_cast<QWidget*>(m_cmdPrint),
+          static_cast<QWidget*>(m_command2), m_picture2, static_cast<QWidget*>(m_pic)})
+        m_pageInput->watch(widget);
 }
 
 PreviewWindow::~PreviewWindow() = default;

@@ -19,6 +19,7 @@ class DisplayRecord;
 struct AppServices;
 
 class PageCanvas;
+class PageScrollInput;
 
 // Design positions, in twips, of the controls every preview has.
 struct PreviewFrame {
@@ -59,6 +60,8 @@ protected:
     const UserRecord& shown() const; // the record, or its °F display copy
     QPushButton* printButton() const { return m_cmdPrint; }
     QScrollBar* verticalBar() const { return m_vscroll; }
+    // Keys and wheel of the window's own controls, routed to the page-position bars.
+    PageScrollInput& pageInput() const { return *m_pageInput; }
 
 private:
     const AppServices& m_services;
@@ -69,6 +72,7 @@ private:
     QWidget* m_picture2 = nullptr;
     PageCanvas* m_pic = nullptr;
     QScrollBar* m_vscroll = nullptr;
+    PageScrollInput* m_pageInput = nullptr;
     bool m_activated = false;
 };
 

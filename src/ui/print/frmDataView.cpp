@@ -3,6 +3,7 @@
 #include "core/print/PrintUnits.h"
 #include "core/state/User.h"
 #include "ui/print/PageCanvas.h"
+#include "ui/print/PageScrollInput.h"
 #include "ui/print/PreviewLayout.h"
 #include "ui/print/PrinterChoice.h"
 #include "ui/shell/AppServices.h"
@@ -56,6 +57,10 @@ frmDataView::frmDataView(const AppServices& services, ChartSource chart, QWidget
     setTabOrder(printButton(), m_cmdPrevPage);
     setTabOrder(m_cmdPrevPage, m_cmdNextPage);
     setTabOrder(m_cmdNextPage, m_txtPage);
+
+    // The page list keeps its arrows for choosing a page.
+    pageInput().watch(m_cmdPrevPage);
+    pageInput().watch(m_cmdNextPage);
 
     placeAtTwips(*m_cmdPrevPage, kPrevButton);
     placeAtTwips(*m_cmdNextPage, kNextButton);

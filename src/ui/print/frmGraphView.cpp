@@ -2,6 +2,7 @@
 
 #include "core/print/PrintUnits.h"
 #include "ui/print/PageCanvas.h"
+#include "ui/print/PageScrollInput.h"
 #include "ui/print/PreviewLayout.h"
 #include "ui/print/PrinterChoice.h"
 #include "ui/shell/AppServices.h"
@@ -32,6 +33,7 @@ frmGraphView::frmGraphView(const AppServices& services, ChartSource chart, QWidg
                     QStringLiteral("Graph Preview"), kFrame) {
     m_hscroll = pagePositionBar(Qt::Horizontal, viewport(), "HScroll1");
     placeAtTwips(*m_hscroll, kHorizontalBar);
+    pageInput().setHorizontal(m_hscroll);
 
     connect(printButton(), &QPushButton::clicked, this, &frmGraphView::cmdPrint_Click);
     connect(m_hscroll, &QScrollBar::valueChanged, this, &frmGraphView::HScroll1_Change);
@@ -69,6 +71,7 @@ void frmGraphView::activate() {
 print::GraphPageInput frmGraphView::graphInput() const {
     print::GraphPageInput input = graphInputOf(shown(), chart() ? chart()() : print::ChartWindow{});
     input.text = canvas()->palette().color(QPalette::Text);
+    input.background = canvas()->palette().color(QPalette::Base);
     input.stamp = m_stamp;
     return input;
 }
@@ -87,6 +90,7 @@ void frmGraphView::VScroll1_Change(int value) {
 void frmGraphView::cmdPrint_Click() {
     print::GraphPageInput input = graphInput();
     input.text = Qt::black;
+    input.background = Qt::white;
     if (PrintGraphPage(services(), this, input))
         auditPrint(services(), QStringLiteral("graph"));
 }

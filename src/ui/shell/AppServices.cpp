@@ -9,6 +9,7 @@
 #include "ui/link/frmport.h"
 #include "ui/print/PrinterChoice.h"
 #include "ui/realtime/frmrecord.h"
+#include "ui/shell/MainFrameSettings.h"
 #include "ui/shell/frmmdi.h"
 
 namespace korvalo {
@@ -22,6 +23,7 @@ AppServices::AppServices()
       }),
       printer(&desktopPrinterChoice()), runRecordDialog([](frmrecord& dialog) { dialog.exec(); }),
       runSegmentDialog([](frmhistorytime& dialog) { dialog.exec(); }),
-      archiveTarget([] { return chooseArchiveTarget(QString()); }) {}
+      archiveTarget([] { return chooseArchiveTarget(QString()); }),
+      mainFrameFile(defaultMainFrameFile()) {}
 
 } // namespace korvalo

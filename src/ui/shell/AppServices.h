@@ -62,6 +62,9 @@ struct AppServices {
     // The stamp that closes a printout or an export of the dataset now loaded; the main window
     // asks its archive (empty: no stamp).
     std::function<OutputStamp()> outputStamp;
+    // Where the main window keeps its frame between runs (by default window.conf in the
+    // user's configuration folder; empty: it opens at the first start's size and keeps nothing).
+    QString mainFrameFile;
 };
 
 } // namespace korvalo

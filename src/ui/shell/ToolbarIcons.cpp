@@ -103,6 +103,39 @@ void drawChart(QPainter& p, const QColor& curve) {
     p.drawPolyline(QPolygonF({{5, 22}, {10, 14}, {15, 18}, {20, 9}, {27, 12}}));
 }
 
+// The chart buttons' pictures are shown at about 12 px: their strokes are drawn thicker.
+void drawMagnifier(QPainter& p, bool in) {
+    p.setPen(QPen(kInk, 3));
+    p.setBrush(kPaper);
+    p.drawEllipse(QPointF(13, 13), 9, 9);
+    p.setPen(QPen(kInk, 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(20, 20), QPointF(28, 28));
+    p.setPen(QPen(kBlue, 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8.5, 13), QPointF(17.5, 13));
+    if (in)
+        p.drawLine(QPointF(13, 8.5), QPointF(13, 17.5));
+}
+
+void drawLimits(QPainter& p) {
+    p.setPen(QPen(kInk, 2.5));
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(3, 4, 26, 24));
+    p.setPen(QPen(kRed, 3, Qt::DashLine, Qt::FlatCap));
+    p.drawLine(QPointF(5, 10), QPointF(27, 10));
+    p.drawLine(QPointF(5, 22), QPointF(27, 22));
+    p.setPen(QPen(kBlue, 3));
+    p.drawPolyline(QPolygonF({{5, 19}, {11, 13}, {17, 17}, {22, 12}, {27, 15}}));
+}
+
+void drawClock(QPainter& p) {
+    p.setPen(QPen(kInk, 3));
+    p.setBrush(kPaper);
+    p.drawEllipse(QPointF(16, 16), 12.5, 12.5);
+    p.setPen(QPen(kBlue, 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(16, 16), QPointF(16, 8));
+    p.drawLine(QPointF(16, 16), QPointF(22, 19));
+}
+
 QPixmap draw(const QString& key) {
     QPixmap pixmap(kSize, kSize);
     pixmap.fill(Qt::transparent);
@@ -143,6 +176,12 @@ QPixmap draw(const QString& key) {
         p.setPen(QPen(kRed, 1));
         p.setBrush(kRed);
         p.drawEllipse(QPointF(25, 8), 2.5, 2.5);
+    } else if (key == QLatin1String("in") || key == QLatin1String("out")) {
+        drawMagnifier(p, key == QLatin1String("in"));
+    } else if (key == QLatin1String("limit")) {
+        drawLimits(p);
+    } else if (key == QLatin1String("setdisplaytime")) {
+        drawClock(p);
     } else if (key == QLatin1String("about")) {
         p.setPen(QPen(kInk, 1.5));
         p.setBrush(kBlue);

@@ -18,6 +18,7 @@
 #include "ui/print/PrintCommands.h"
 #include "ui/realtime/RealtimeCommands.h"
 #include "ui/realtime/frmrealtime.h"
+#include "ui/shell/MainFrameSettings.h"
 #include "ui/shell/ToolbarIcons.h"
 #include "ui/shell/frmAbout.h"
 
@@ -27,14 +28,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -105,12 +104,9 @@ frmmdi::frmmdi(const QString& appFolder, AppServices services, QWidget* parent)
     setObjectName(QStringLiteral("frmmdi"));
     setWindowTitle(applicationTitle());
     setWindowIcon(applicationIcon());
-    // Most of the screen: the real-time window's status, pattern and live chart need the height.
-    QSize size(1100, 760);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.expandedTo(screen->availableGeometry().size() * 0.9)
-                   .boundedTo(screen->availableGeometry().size());
-    resize(size);
+    // As it was left, or most of the screen the first time: the real-time window's status,
+    // pattern and live chart need the height.
+    applyOpeningFrame(*this, readMainFrame(m_services.mainFrameFile));
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
@@ -533,6 +529,7 @@ void frmmdi::closeEvent(QCloseEvent* event) {
             window->aboutToUnload();
         m_clock->stop();
         shutdownLink(*this);
+        writeMainFrame(m_services.mainFrameFile, currentMainFrame(*this));
     }
     event->accept();
 }

@@ -1,5 +1,7 @@
 #include "ui/text/FitLabel.h"
 
+#include "render/chart/ScaleBacking.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
@@ -89,6 +91,19 @@ QRectF FitLabel::drawnTextRect() const {
     return line.translated(x, y);
 }
 
+void FitLabel::setBackingPlot(const QWidget* plot) {
+    m_backingPlot = plot;
+    update();
+}
+
+QRectF FitLabel::backingRect() const {
+    if (!m_backingPlot)
+        return {};
+    const QWidget* top = window();
+    const QRectF plot(mapFrom(top, m_backingPlot->mapTo(top, QPoint(0, 0))), m_backingPlot->size());
+    return drawnTextRect() & plot;
+}
+
 void FitLabel::paintEvent(QPaintEvent*) {
     const text::FittedText fit = fitted();
     const QString tip = fit.changed() ? text() : QString();
@@ -97,6 +112,10 @@ void FitLabel::paintEvent(QPaintEvent*) {
     if (fit.shown.isEmpty())
         return;
     QPainter painter(this);
+    const QRectF backing = backingRect();
+    if (!backing.isEmpty())
+        chart::drawScaleBacking(painter, drawnTextRect(), backing,
+                                m_backingPlot->palette().color(m_backingPlot->backgroundRole()));
     painter.setFont(fit.font);
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));

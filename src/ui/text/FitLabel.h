@@ -3,6 +3,7 @@
 #include "render/text/TextFit.h"
 
 #include <QLabel>
+#include <QPointer>
 
 namespace korvalo {
 
@@ -20,6 +21,12 @@ public:
     QString accessibleRole() const { return m_role; }
     QString accessibleText() const;
 
+    // Where its text lies over `plot` (a widget of the same window), the label backs it with
+    // the plot's background at 80 % opacity (chart::drawScaleBacking); nullptr for none.
+    void setBackingPlot(const QWidget* plot);
+    // The backing's box in the label's coordinates (empty for none).
+    QRectF backingRect() const;
+
     // The text as the label draws it now, and where, in the label's coordinates (empty for
     // no text).
     text::FittedText fitted() const;
@@ -32,6 +39,7 @@ private:
     QRect textArea() const;
 
     QString m_role;
+    QPointer<const QWidget> m_backingPlot;
     // The last fit and what it was made for: a label is painted and placed against far more
     // often than its text, font or width change, and each fit measures the text.
     struct FitCache {

@@ -170,16 +170,72 @@ QImage drawAtRatio(int count, int channels, QSize pixels, double ratio, CurveDra
     return image;
 }
 
-TEST_F(ChartDrawingTest, HighDensityScreensGetDevicePixelCurves) {
-    // At a device pixel ratio of 2 the curves are drawn in device pixels: the same picture as
-    // the chart drawn directly on a canvas of twice the pixels, not a doubled coarse one.
+// The curves alone, one device pixel wide, on a transparent image of `pixels` at ratio 1, with
+// a column and a row more for the points on the plot's far edges.
+QImage curveLayer(int count, int channels, QSize pixels) {
+    const UserRecord& u = user();
+    std::vector<ChannelWindow> windows;
+    std::vector<ChannelScale> scales;
+    for (int c = 0; c < channels; ++c) {
+        windows.push_back(datasetWindow(u, c, 0, count));
+        scales.push_back(channelScaleFor(u, c, windows.back()));
+    }
+    const QSizeF plot(7695, 7650);
+    chart::PointTable table;
+    buildPointTable(table, windows, scales, plot.width(), plot.height());
+    QImage layer(pixels + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter painter(&layer);
+    painter.scale(pixels.width() / plot.width(), pixels.height() / plot.height());
+    // Unclipped at the far edges: a copy one pixel left or up brings those pixels in.
+    drawChartCurves(painter,
+                    plot + QSizeF(plot.width() / pixels.width(), plot.height() / pixels.height()),
+                    table, ChartPicture{}.colours, CurveDrawing::SegmentBySegment);
+    return layer;
+}
+
+TEST_F(ChartDrawingTest, HighDensityScreensGetCurvesOneLogicalPixelWide) {
+    // At a device pixel ratio of 2 the curves keep the detail of device pixels and are two of
+    // them wide: the one-pixel picture of twice the pixels, drawn again one pixel left, one
+    // up and one left and up, in that order.
     test::fillDataset(30001, 4, 60, noisy);
     const QSize pixels(1026, 1020);
     const QImage sharp = drawAtRatio(30001, 4, pixels, 2.0, CurveDrawing::Decimated);
-    const QImage reference = drawAtRatio(30001, 4, pixels, 1.0, CurveDrawing::SegmentBySegment);
     const QImage segments = drawAtRatio(30001, 4, pixels, 2.0, CurveDrawing::SegmentBySegment);
-    EXPECT_EQ(differingPixels(sharp, reference), 0);
-    EXPECT_EQ(differingPixels(segments, reference), 0);
+
+    QImage expected(pixels, QImage::Format_RGB32);
+    expected.fill(ChartPicture{}.background);
+    {
+        QPainter painter(&expected);
+        painter.scale(pixels.width() / 7695.0, pixels.height() / 7650.0);
+        drawChartGrid(painter, QSizeF(7695, 7650));
+        painter.resetTransform();
+        const QImage layer = curveLayer(30001, 4, pixels);
+        for (const QPoint shift : {QPoint(0, 0), QPoint(-1, 0), QPoint(0, -1), QPoint(-1, -1)})
+            painter.drawImage(shift, layer);
+    }
+    EXPECT_EQ(differingPixels(sharp, expected), 0);
+    EXPECT_EQ(differingPixels(segments, expected), 0);
+}
+
+TEST_F(ChartDrawingTest, ACurveIsOneLogicalPixelWideAtEveryRatio) {
+    // A level curve across the plot: its rows per device column at each ratio.
+    test::fillDataset(200, 1, 60, [](int, int) { return 20.0f; });
+    for (const auto& [ratio, rows] : {std::pair{1.0, 1}, std::pair{2.0, 2}, std::pair{3.0, 3}}) {
+        for (const CurveDrawing drawing :
+             {CurveDrawing::Decimated, CurveDrawing::SegmentBySegment}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << " mode " << int(drawing));
+            const QSize pixels(static_cast<int>(300 * ratio), static_cast<int>(240 * ratio));
+            const QImage image = drawAtRatio(200, 1, pixels, ratio, drawing);
+            const QRgb curve = channelColour(0).rgb();
+            for (const int x : {pixels.width() / 3, pixels.width() / 2}) {
+                int covered = 0;
+                for (int y = 0; y < pixels.height(); ++y)
+                    covered += image.pixel(x, y) == curve;
+                EXPECT_EQ(covered, rows) << "column " << x;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -187,10 +243,11 @@ TEST_F(ChartDrawingTest, HighDensityScreensGetDevicePixelCurves) {
 namespace {
 
 // The chart of samples 0 .. count - 1 on an image of a format, the plot `offset` pixels into it,
-// under a clip (none when empty), in one mode.
+// under a clip (none when empty), in one mode. Sizes, offset and clip are in logical pixels of
+// an image at a device pixel ratio.
 QImage drawOnDevice(int count, QImage::Format format, QSize size, QPoint offset, QSize pixels,
                     const QRegion& clip, CurveDrawing drawing,
-                    const std::vector<ChannelScale>* fixedScales = nullptr) {
+                    const std::vector<ChannelScale>* fixedScales = nullptr, int ratio = 1) {
     const UserRecord& u = user();
     std::vector<ChannelWindow> windows;
     std::vector<ChannelScale> scales;
@@ -201,7 +258,8 @@ QImage drawOnDevice(int count, QImage::Format format, QSize size, QPoint offset,
     const QSizeF plot(pixels.width() * kTwipsPerPixel, pixels.height() * kTwipsPerPixel);
     chart::PointTable table;
     buildPointTable(table, windows, scales, plot.width(), plot.height());
-    QImage image(size, format);
+    QImage image(size * ratio, format);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
     QPainter painter(&image);
     if (!clip.isEmpty())
@@ -228,6 +286,7 @@ TEST_F(ChartDrawingTest, DecimatedEqualsSegmentBySegmentOnEveryDevice) {
         QSize size;
         QPoint offset;
         QRegion clip;
+        int ratio = 1;
     };
     const Case cases[] = {
         {"32-bit pixels, plot inside the image", QImage::Format_RGB32, {600, 560}, {31, 17}, {}},
@@ -237,37 +296,75 @@ TEST_F(ChartDrawingTest, DecimatedEqualsSegmentBySegmentOnEveryDevice) {
         {"under a clip with holes", QImage::Format_RGB32, {600, 560}, {31, 17}, holed},
         {"24-bit pixels under a clip", QImage::Format_RGB888, {600, 560}, {31, 17}, holed},
         {"plot over the image's edges", QImage::Format_RGB32, {300, 260}, {-40, -30}, {}},
+        {"ratio 2", QImage::Format_RGB32, {600, 560}, {31, 17}, {}, 2},
+        {"ratio 2, 24-bit pixels under a clip",
+         QImage::Format_RGB888,
+         {600, 560},
+         {31, 17},
+         holed,
+         2},
+        {"ratio 2, plot over the image's edges",
+         QImage::Format_RGB32,
+         {300, 260},
+         {-40, -30},
+         {},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage full = drawOnDevice(30001, c.format, c.size, c.offset, {513, 510}, c.clip,
-                                         CurveDrawing::SegmentBySegment);
+                                         CurveDrawing::SegmentBySegment, nullptr, c.ratio);
         const QImage decimated = drawOnDevice(30001, c.format, c.size, c.offset, {513, 510}, c.clip,
-                                              CurveDrawing::Decimated);
+                                              CurveDrawing::Decimated, nullptr, c.ratio);
         EXPECT_EQ(differingPixels(full, decimated), 0);
     }
 }
 
 TEST_F(ChartDrawingTest, CurvesBeyondThePlotButOnTheImageAreClippedAlike) {
     // The curves leave a fixed scale by up to a third of the plot's height, and stay on the
-    // image around it.
+    // image around it; at a ratio of 2 the copies of rows just above the plot reach into it.
     test::fillDataset(8000, 2, 60, [](int j, int k) {
         return static_cast<float>(20 + 6 * std::sin(j / 300.0 + k) + (j * 7919 % 997) / 997.0);
     });
     const std::vector<ChannelScale> scales{channelScale({}, false, 24, 16),
                                            channelScale({}, false, 16, 24)}; // inverted
-    const QImage full = drawOnDevice(8000, QImage::Format_RGB32, {320, 300}, {60, 75}, {200, 150},
-                                     {}, CurveDrawing::SegmentBySegment, &scales);
-    const QImage decimated = drawOnDevice(8000, QImage::Format_RGB32, {320, 300}, {60, 75},
-                                          {200, 150}, {}, CurveDrawing::Decimated, &scales);
+    for (const int ratio : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        const QImage full =
+            drawOnDevice(8000, QImage::Format_RGB32, {320, 300}, {60, 75}, {200, 150}, {},
+                         CurveDrawing::SegmentBySegment, &scales, ratio);
+        const QImage decimated =
+            drawOnDevice(8000, QImage::Format_RGB32, {320, 300}, {60, 75}, {200, 150}, {},
+                         CurveDrawing::Decimated, &scales, ratio);
+        EXPECT_EQ(differingPixels(full, decimated), 0);
+        int outside = 0;
+        for (int y = 0; y < decimated.height(); ++y)
+            for (int x = 0; x < decimated.width(); ++x) {
+                const bool inPlot =
+                    x >= 60 * ratio && x < 260 * ratio && y >= 75 * ratio && y < 225 * ratio;
+                outside += !inPlot && decimated.pixel(x, y) != qRgb(0, 0, 0);
+            }
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartDrawingTest, ACurveJustBelowThePlotShowsItsUpperCopyInTheLastRow) {
+    // A level curve half a device pixel below the plot: at a ratio of 2 its copy one pixel up
+    // is the plot's last row (device row 449), in both modes.
+    test::fillDataset(300, 1, 60, [](int, int) { return 16.0f - 3.75f * 8 / 2250; });
+    const std::vector<ChannelScale> scales{channelScale({}, false, 24, 16)};
+    const QImage full = drawOnDevice(300, QImage::Format_RGB32, {320, 300}, {60, 75}, {200, 150},
+                                     {}, CurveDrawing::SegmentBySegment, &scales, 2);
+    const QImage decimated = drawOnDevice(300, QImage::Format_RGB32, {320, 300}, {60, 75},
+                                          {200, 150}, {}, CurveDrawing::Decimated, &scales, 2);
     EXPECT_EQ(differingPixels(full, decimated), 0);
-    int outside = 0;
-    for (int y = 0; y < decimated.height(); ++y)
-        for (int x = 0; x < decimated.width(); ++x) {
-            const bool inPlot = x >= 60 && x < 260 && y >= 75 && y < 225;
-            outside += !inPlot && decimated.pixel(x, y) != qRgb(0, 0, 0);
-        }
-    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(decimated.pixel(300, 449), channelColour(0).rgb());
+    EXPECT_EQ(decimated.pixel(300, 448), ChartPicture{}.background.rgb()) << "the plot above it";
+    EXPECT_EQ(decimated.pixel(300, 450), qRgb(0, 0, 0)) << "the image below the plot";
 }
 
 } // namespace

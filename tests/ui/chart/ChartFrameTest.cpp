@@ -4,17 +4,21 @@
 
 #include "core/history/ChartGeometry.h"
 #include "core/realtime/LiveChartGeometry.h"
+#include "render/chart/ChartPainter.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/text/FitLabel.h"
 
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QWidget>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace korvalo;
@@ -266,6 +270,57 @@ TEST_F(ChartFrameTest, TheReadoutMovesTheLeastDistanceOffTheScalesInTheCanvas) {
     EXPECT_EQ(above->pos(), QPoint(placed.x(), specifiedTop - 20 + placed.y() - specifiedTop));
     for (size_t i = 0; i < scalesBefore.size(); ++i)
         EXPECT_EQ(m_frame->scaleLabels()[i]->geometry(), scalesBefore[i]) << i;
+}
+
+} // namespace
+
+namespace {
+
+bool near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 &&
+           std::abs(a.blue() - b.blue()) <= 1;
+}
+
+TEST_F(ChartFrameTest, ScaleNumbersInTheCanvasAreBackedByItsBackground) {
+    setScaleTexts();
+    m_surface.show();
+    ChartCanvas* canvas = m_frame->canvas();
+    QLabel* number = m_frame->scaleLabels()[scaleLabelIndex(2, 4)];
+    ASSERT_EQ(number->parentWidget(), canvas);
+    const QRectF text = drawnText(number);
+    ASSERT_FALSE(text.isEmpty());
+    // A level curve of slot 0 through the middle of the number's text, across the canvas.
+    const double y = text.center().y() * canvas->twipsPerPixel();
+    chart::PointTable table;
+    table.count = 2;
+    table.channels = 1;
+    table.cells = {0.0f, float(y), float(canvas->sizeInTwips().width()), float(y)};
+    canvas->setPicture(&table);
+    const QImage image = canvas->grab().toImage();
+
+    const QColor curve = chart::channelColour(0);
+    const QColor base = canvas->palette().color(QPalette::Base);
+    const QColor backed(qRound(0.8 * base.red() + 0.2 * curve.red()),
+                        qRound(0.8 * base.green() + 0.2 * curve.green()),
+                        qRound(0.8 * base.blue() + 0.2 * curve.blue()));
+    int row = -1, most = 0;
+    for (int r = 0; r < image.height(); ++r) {
+        int count = 0;
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, r) == curve;
+        if (count > most)
+            most = count, row = r;
+    }
+    ASSERT_GT(most, image.width() / 2) << "the curve runs across the canvas";
+    ASSERT_GE(row, qFloor(text.top()));
+    ASSERT_LT(row, qCeil(text.bottom()));
+    int pure = 0, faint = 0;
+    for (int x = qCeil(text.left()); x < qFloor(text.right()); ++x) {
+        pure += image.pixelColor(x, row) == curve;
+        faint += near(image.pixelColor(x, row), backed);
+    }
+    EXPECT_EQ(pure, 0) << "no curve pixel crosses the number at full strength";
+    EXPECT_GT(faint, 0) << "the curve shows faintly between the digits";
 }
 
 } // namespace

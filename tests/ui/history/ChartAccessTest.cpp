@@ -1,6 +1,7 @@
 // The historical chart for screen readers and from the keyboard.
 #include "WindowFixture.h"
 #include "core/state/User.h"
+#include "support/ui/ChartButtonCheck.h"
 
 #include "ui/chart/ChartCanvas.h"
 
@@ -48,6 +49,20 @@ TEST_F(HistoryWindowTest, ControlsAndChartSayWhatTheyAre) {
           QStringLiteral("Temperature C ") + labelText("Label3(8)")})
         EXPECT_TRUE(description.contains(part))
             << description.toStdString() << " lacks " << part.toStdString();
+}
+
+TEST_F(HistoryWindowTest, ChartButtonsShowAPictureBesideTheirCaption) {
+    load(100, 2);
+    const struct {
+        const char* control;
+        const char* caption;
+        const char* name;
+    } cases[] = {{"cmd(0)", "-", "Zoom out"},
+                 {"cmd(1)", "+", "Zoom in"},
+                 {"Cmd2", "S", "Display Limit Set"},
+                 {"Cmd6", "D", "Display Time Set"}};
+    for (const auto& c : cases)
+        expectChartButton(control<QWidget>(c.control), c.caption, c.name);
 }
 
 TEST_F(HistoryWindowTest, KeysMoveTheCursorAndTheWindowAndZoom) {

@@ -174,9 +174,12 @@ TEST_F(GraphPrintTest, APageWithMarginsIsStretchedToItsPaperFromThePrintableCorn
     ASSERT_FALSE(title.empty());
     EXPECT_NEAR(title[0].xMin, kMarginMm + 31.7, kPositionToleranceMm);
     const auto labels = pdf.row(1, kMarginMm + print::kTimeLabelY);
-    ASSERT_EQ(labels.size(), 10u); // date and time of five labels
+    // Date and time of five labels; the last one's box ends at the printable area's edge, so
+    // its time may be cut away.
+    ASSERT_GE(labels.size(), 9u);
     EXPECT_NEAR(labels[0].xMin, kMarginMm + 20.0 - 11.0, kPositionToleranceMm);
     EXPECT_NEAR(labels[8].xMin, kMarginMm + 190.0 - 11.0, kPositionToleranceMm);
+    EXPECT_LE(labels.back().xMax, 210.0 - kMarginMm);
 }
 
 TEST_F(GraphPrintTest, ASingleSampleStopsBeforeTheTimeAxis) {
@@ -259,6 +262,48 @@ TEST_F(GraphImageTest, AScaleWithoutHeightStopsBeforeTheCurves) {
         }
     EXPECT_EQ(red, 0);
     EXPECT_GT(grey, 0) << "the grid before the curves is drawn";
+}
+
+} // namespace
+
+namespace {
+
+// Pixels of a colour in row y between x0 and x1 (exclusive), give or take one in each channel.
+int pixelsLike(const QImage& image, int y, int x0, int x1, QColor colour) {
+    int count = 0;
+    for (int x = x0; x < x1; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        count += std::abs(c.red() - colour.red()) <= 1 &&
+                 std::abs(c.green() - colour.green()) <= 1 &&
+                 std::abs(c.blue() - colour.blue()) <= 1;
+    }
+    return count;
+}
+
+TEST_F(GraphImageTest, ScaleNumbersInsideThePlotAreBackedByThePaper) {
+    test::loadPrintDataset(2, 200);
+    // Slot 0 level, 2 mm above the line of level 4, through the numbers of the second printed
+    // scale column, which stands inside the plot.
+    const double curveMm = print::levelY(4) - 2.0;
+    print::GraphPageInput input = graphOf({0, 1, 1, 0, 0});
+    input.chart.chartMax[0] = 8.0f;
+    input.chart.chartMin[0] = 0.0f;
+    const float value = static_cast<float>(4 + 2.0 / print::kLevelStep);
+    for (int j = 0; j < 200; ++j)
+        user().SampleValue[size_t(j)][0] = value;
+    const QImage image = draw(input);
+    const QColor red(255, 0, 0);
+    const Row curve = busiestRow(image, curveMm - 1, curveMm + 1, red);
+    ASSERT_GT(curve.count, 1000) << "the curve away from the numbers";
+    const int row = curve.y;
+    const int numberLeft = int(print::scaleColumnX(1) * 10);
+    const QColor backed(255, 204, 204); // 80 % white over red
+    EXPECT_EQ(pixelsLike(image, row, numberLeft, numberLeft + 40, red), 0);
+    EXPECT_GT(pixelsLike(image, row, numberLeft, numberLeft + 40, backed), 3);
+    EXPECT_EQ(
+        pixelsLike(image, row, int(print::kPlotLeft * 10) - 30, int(print::kPlotLeft * 10), backed),
+        0)
+        << "no backing left of the plot";
 }
 
 } // namespace

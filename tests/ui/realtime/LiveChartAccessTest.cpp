@@ -1,4 +1,5 @@
 // The live chart for screen readers and from the keyboard.
+#include "support/ui/ChartButtonCheck.h"
 #include "support/ui/LinkFixture.h"
 
 #include "ui/chart/ChartCanvas.h"
@@ -67,6 +68,34 @@ TEST_F(LiveChartAccess, ControlsAndChartSayWhatTheyAre) {
             << description.toStdString() << " lacks " << part.toStdString();
 }
 
+TEST_F(LiveChartAccess, ZoomButtonsShowAPictureBesideTheirCaption) {
+    QWidget* page = m_live->SSTab3()->widget(0);
+    expectChartButton(page->findChild<QWidget*>("cmd(0)"), "-", "Zoom out");
+    expectChartButton(page->findChild<QWidget*>("cmd(1)"), "+", "Zoom in");
+}
+
+TEST_F(LiveChartAccess, TheDescriptionNamesTheWindowsStartAndEndAsTheyMove) {
+    ticks(12);
+    ChartCanvas* chart = m_live->Pic1();
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(chart, Qt::Key_Plus);
+    ASSERT_EQ(m_live->LiveViewCount, 5);
+    // The sheet lists every sample with its time.
+    const auto timeOf = [&](int sample) {
+        return m_live->MSFlG1()->model()->index(sample, 1).data().toString();
+    };
+    for (const Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown}) {
+        QTest::keyClick(chart, key);
+        const int first = m_live->LiveViewStart;
+        SCOPED_TRACE(testing::Message() << "window from sample " << first);
+        const QString window = QStringLiteral("Window from %1 to %2")
+                                   .arg(timeOf(first), timeOf(first + m_live->LiveViewCount - 1));
+        const QString description = accessibleText(chart, QAccessible::Description);
+        EXPECT_TRUE(description.startsWith(window))
+            << description.toStdString() << " is not about " << window.toStdString();
+    }
+}
+
 TEST_F(LiveChartAccess, KeysMoveTheCursorAndTheWindowAndZoom) {
     ticks(12);
     ChartCanvas* chart = m_live->Pic1();
@@ -95,6 +124,15 @@ TEST_F(LiveChartAccess, KeysMoveTheCursorAndTheWindowAndZoom) {
     for (int i = 0; i < 10; ++i) // never past the window's last sample
         QTest::keyClick(chart, Qt::Key_Right);
     EXPECT_EQ(m_live->Label5()->text(), m_live->MSFlG1()->model()->index(11, 1).data().toString());
+    QTest::keyClick(chart, Qt::Key_Left);
+    EXPECT_EQ(m_live->Label5()->text(), m_live->MSFlG1()->model()->index(10, 1).data().toString());
+
+    // The other zoom keys of the historical chart: "=" in, keypad "-" out.
+    QTest::keyClick(chart, Qt::Key_Minus, Qt::KeypadModifier);
+    const int wider = m_live->LiveViewCount;
+    EXPECT_GT(wider, 5);
+    QTest::keyClick(chart, Qt::Key_Equal);
+    EXPECT_EQ(m_live->LiveViewCount, 5);
 }
 
 } // namespace
