@@ -356,10 +356,10 @@ bool frmarchive::export_Click() {
         return false;
     // The range is written as it is, without touching the dataset open in the window; the
     // temperature unit is the window's.
-    auto data = std::make_unique<UserRecord>();
-    copyIntoRecord(range->content, *data);
-    data->Fahrenheit = user().Fahrenheit;
-    return exportRecordCommand(m_main, this, *data);
+    auto record = std::make_unique<UserRecord>();
+    copyIntoRecord(range->content, *record);
+    record->Fahrenheit = user().Fahrenheit;
+    return exportRecordCommand(m_main, this, *record);
 }
 
 bool frmarchive::open_Click() {
