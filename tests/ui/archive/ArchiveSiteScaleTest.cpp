@@ -367,6 +367,8 @@ TEST_F(SiteAudit, Screenshots) {
     ASSERT_TRUE(archive.open(ArchiveAccess::ReadOnly));
     frmaudit view(archive, nullptr, &m_dialogs);
     EXPECT_EQ(view.entryList()->rowCount(), 200);
+    // An import's fields: its series row is the longest there is.
+    view.entryList()->setCurrentCell(41, 0);
     screenshot(view, QStringLiteral("audit-view-200.png"));
 }
 
