@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Korvalo"));
     QApplication::setApplicationVersion(QStringLiteral(KORVALO_VERSION_TEXT));
     QApplication::setWindowIcon(korvalo::applicationIcon());
-    QApplication::setFont(korvalo::text::textFont(korvalo::text::kScreenPointSize));
+    QApplication::setFont(korvalo::text::screenFont(QApplication::font()));
     korvalo::logWindowsOf(app);
 
     // "korvalo [FILE.vrd]": what a file manager runs for a double-clicked data file.

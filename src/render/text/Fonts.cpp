@@ -18,6 +18,18 @@ QFont textFont(double pointSize) {
     return font;
 }
 
+QFont screenFont(const QFont& desktop) {
+    QFont font = desktop;
+    QStringList families = desktop.families();
+    if (families.isEmpty())
+        families << desktop.family();
+    for (const QString& family : textFamilies())
+        if (!families.contains(family, Qt::CaseInsensitive))
+            families << family;
+    font.setFamilies(families);
+    return font;
+}
+
 QStringList missingTextFamilies() {
     const QStringList installed = QFontDatabase::families();
     QStringList missing;

@@ -21,6 +21,10 @@ QStringList textFamilies();
 // The text font at a point size, never bold.
 QFont textFont(double pointSize);
 
+// On screen: the desktop's font (its family and size, as Qt gives it from the desktop's
+// settings), with textFamilies() behind it for characters the desktop's family lacks.
+QFont screenFont(const QFont& desktop);
+
 // Families of textFamilies() the font database does not have (empty when all are installed).
 QStringList missingTextFamilies();
 

@@ -12,6 +12,7 @@
 #include "ui/archive/ArchiveService.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/chart/ChartFrame.h"
+#include "ui/layout/LayoutScaler.h"
 #include "ui/realtime/frmrealtime.h"
 #include "ui/shell/AppServices.h"
 #include "ui/shell/ControlNames.h"
@@ -69,8 +70,8 @@ int timeColumnPixels(const QTableView& view, const layout::TwipMapper& mapper) {
 
 } // namespace
 
-// The "Data Graph" page: children placed in twips at the layout's scale; a press beside the
-// canvas is reported in the design's twips.
+// The "Data Graph" page: children placed in twips, anchored to the page's edges as it grows;
+// a press beside the canvas is reported in twips from the page's left.
 class LiveGraphPage : public QWidget {
 public:
     explicit LiveGraphPage(QWidget* parent) : QWidget(parent), mapper(logicalDpiX(), 1.0) {}
@@ -79,9 +80,6 @@ public:
     layout::TwipMapper mapper;
 
     int px(double twips) const { return mapper.px(twips); }
-    void place(QWidget* child, const chart::TwipRect& r) const {
-        child->setGeometry(mapper.rect(r.left, r.top, r.width, r.height));
-    }
     QSize sizeHint() const override { return QSize(px(kLivePageWidth), px(kLivePageHeight)); }
 
 protected:
@@ -163,6 +161,9 @@ void LiveViews::buildViews(QWidget* host) {
     page->setObjectName(QStringLiteral("DataGraphPage"));
     page->pressed = [this](double x) { tabPagePress(x); };
     page->setMinimumSize(page->sizeHint());
+    // The page is as designed at its minimum size; the chart takes whatever it grows by.
+    m_scaler =
+        new LayoutScaler(*page, page->sizeHint(), [this](QSize growth) { relayout(growth); });
 
     ChartFrameStyle style;
     style.firstTimeName = "Label1(0)";
@@ -517,11 +518,12 @@ void LiveViews::moveReadout() {
 }
 
 void LiveViews::placeOwnControls() {
-    m_graph->setMinimumSize(m_graph->sizeHint());
-    m_graph->place(m_caption, kLiveCaptionRect);
+    m_caption->setGeometry(m_frame->anchored(kLiveCaptionRect, layout::AnchorTopRight));
     for (int i = 0; i < 4; ++i)
-        m_graph->place(m_cursorValues[i], {kLiveChartFrame.cursorTime.left, kLiveReadoutTop[i],
-                                           kLiveReadoutWidth, kLiveChartFrame.cursorTime.height});
+        m_cursorValues[i]->setGeometry(
+            m_frame->anchored({kLiveChartFrame.cursorTime.left, kLiveReadoutTop[i],
+                               kLiveReadoutWidth, kLiveChartFrame.cursorTime.height},
+                              layout::AnchorBottomLeft, true));
     for (QTableView* view : {m_sheet, m_warn})
         if (view)
             view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
@@ -534,14 +536,21 @@ void LiveViews::placeSheetColumns() {
     m_warn->setColumnWidth(m_channels + 2, mapper.px(kLiveWarnColumnWidth));
 }
 
-void LiveViews::relayout(const layout::TwipMapper& mapper) {
-    m_graph->mapper = mapper;
-    m_frame->relayout(mapper, 0);
+QSize LiveViews::layoutGrowth() const {
+    return m_scaler->growth();
+}
+
+void LiveViews::flushLayout() {
+    m_scaler->flush();
+}
+
+void LiveViews::relayout(QSize growth) {
+    // The cursor keeps its sample: the same share of the canvas's new width.
+    const double before = canvasWidthTwips();
+    const double share = before > 0 ? m_cursorX / before : 0.0;
+    m_frame->relayout(growth, 0);
     placeOwnControls();
-    if (m_sheet->model()->columnCount() > 1)
-        placeSheetColumns();
-    // The canvas keeps its design twips; its picture and the cursor follow the new pixels.
-    placeCursorLine(m_cursorX);
+    placeCursorLine(share * canvasWidthTwips());
     moveReadout();
     RedrawLiveChart();
 }
