@@ -213,9 +213,9 @@ BENCHMARK(BM_TemperatureUnitSwitch)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// One step of dragging the window's frame: the frame changes to the next 0.05 step around
-// scale s (alternately s and s + 0.05), the window is re-laid at that scale (controls, fonts,
-// the chart's point table) and painted whole. Argument: s x 100.
+// One step of dragging the window's frame: the frame changes between s and s + 0.05 times the
+// design, the window is re-laid for it (anchored controls, the grown chart's point table) and
+// painted whole. Argument: s x 100.
 void BM_WindowResizeStep(benchmark::State& state) {
     fillFullDataset();
     const double s = state.range(0) / 100.0;
@@ -256,7 +256,7 @@ void BM_WindowResizeStep(benchmark::State& state) {
         std::chrono::duration<double, std::milli>(Clock::now() - canvasBegin).count() / 5;
     window.resize(frames[0]);
     window.flushLayout();
-    state.counters["scale"] = window.layoutScale();
+    state.counters["growth_px_wide"] = window.layoutGrowth().width();
     state.counters["plot_px_wide"] = window.plot()->width();
     state.counters["frame_ms_60Hz"] = 1000.0 / 60;
 }

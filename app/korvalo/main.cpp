@@ -66,7 +66,7 @@ int main(int argc, char* argv[]) {
     // org.korvalo.Korvalo.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.korvalo.Korvalo"));
     QApplication::setWindowIcon(korvalo::applicationIcon());
-    QApplication::setFont(korvalo::text::textFont(korvalo::text::kScreenPointSize));
+    QApplication::setFont(korvalo::text::screenFont(QApplication::font()));
     korvalo::logWindowsOf(app);
 
     QCommandLineParser parser;

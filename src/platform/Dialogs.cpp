@@ -1,9 +1,7 @@
 #include "platform/Dialogs.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QUrl>
 
 namespace korvalo {
 
@@ -33,10 +31,6 @@ public:
     QString chooseFolder(QWidget* parent, const QString& title,
                          const QString& startFolder) override {
         return QFileDialog::getExistingDirectory(parent, title, startFolder);
-    }
-
-    bool openDocument(const QString& path) override {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     }
 
 private:

@@ -6,7 +6,7 @@ class QWidget;
 
 namespace korvalo {
 
-// Message boxes, questions, file dialogs and the desktop's document handler, behind one
+// Message boxes, questions and file dialogs, behind one
 // interface so window tests can answer them. Everything else uses Qt directly.
 class Dialogs {
 public:
@@ -29,8 +29,6 @@ public:
     // A folder dialog starting in startFolder; an empty path when the operator cancelled.
     virtual QString chooseFolder(QWidget* parent, const QString& title,
                                  const QString& startFolder) = 0;
-    // Opens a document with the desktop's handler; false when nothing could open it.
-    virtual bool openDocument(const QString& path) = 0;
 };
 
 // The desktop's message boxes and file dialogs. Windows reach dialogs through their

@@ -28,7 +28,7 @@ struct ArchiveSeries {
     QString recorderType; // the type name (RecorderName)
     QString title;        // the recorder's title (DataTitle)
     QString description;  // the recorder's description, when the link read it
-    QString source;       // "download", "file" or "online"
+    QString source;       // "download", "file opened", "file saved", "online" ("file": older)
     QString sourceName;   // the file's name, the port, ...
     QString device;       // download: the device path the port stood for; else empty
     QString recording;    // online: one key for every poll of one recording; else empty

@@ -14,6 +14,8 @@ inline constexpr TwipRect kFactListRect{135, 225, 4875, 9105}; // lv1
 inline constexpr TwipRect kTabRect{5130, 135, 10005, 9195};    // SSTab1
 inline constexpr double kFactLabelColumnWidth = 2645;
 inline constexpr double kFactValueColumnWidth = 5953;
+// In a grown frame the list may widen for its longest value, up to this part of the window.
+inline constexpr double kFactListMostOfWindow = 0.35;
 inline constexpr double kSheetTimeColumnWidth = 2000; // MSFlG1 column 1
 inline constexpr double kSheetRowHeight = 255;
 inline constexpr double kSheetMargin = 60; // around MSFlG1 on its tab page
@@ -22,8 +24,6 @@ inline constexpr double kSheetMargin = 60; // around MSFlG1 on its tab page
 inline constexpr double kWindowMargin = 135;
 inline constexpr double kWindowDesignWidth = kTabRect.left + kTabRect.width + kWindowMargin;
 inline constexpr double kWindowDesignHeight = kTabRect.top + kTabRect.height + kWindowMargin;
-// Labels, lists and the sheet use this font size at scale 1.
-inline constexpr double kWindowFontPoints = 8;
 
 // The chart tab. Scale labels Label4: nine per slot evenly from the top to the bottom of the
 // scale. Titles over the scales Label3(0 .. 3), legends Line1 and Label3(4 .. 7), cursor

@@ -2,30 +2,30 @@
 
 #include <QtGlobal>
 
-#include <algorithm>
-#include <cmath>
-
 namespace korvalo::layout {
 
-namespace {
+QSizeF layoutGrowth(QSizeF frameTwips, QSizeF layoutTwips) {
+    auto grown = [](double frame, double layout) {
+        const double extra = frame - layout;
+        return extra > 0 ? extra : 0.0; // also NaN
+    };
+    return QSizeF(grown(frameTwips.width(), layoutTwips.width()),
+                  grown(frameTwips.height(), layoutTwips.height()));
+}
 
-// A ratio that is a whole number of steps but computed a hair below it still counts as that
-// step (1.5 frames must give 1.5, not 1.45).
-constexpr double kStepTolerance = 1e-9;
-
-} // namespace
-
-double layoutScale(QSizeF frameTwips, QSizeF layoutTwips) {
-    if (!(layoutTwips.width() > 0) || !(layoutTwips.height() > 0))
-        return 1.0;
-    const double fit = std::min(frameTwips.width() / layoutTwips.width(),
-                                frameTwips.height() / layoutTwips.height());
-    if (!(fit > 1.0)) // also NaN
-        return 1.0;
-    const double steps = std::floor(fit / kLayoutScaleStep + kStepTolerance);
-    // Divided, not multiplied, so that 29 steps are exactly the double nearest 1.45. Far beyond
-    // any screen the scale stops growing.
-    return std::clamp(steps / (1.0 / kLayoutScaleStep), 1.0, 100.0);
+QRectF anchoredRect(const QRectF& design, unsigned anchors, QSizeF growth) {
+    QRectF placed = design;
+    auto along = [](double& start, double& length, bool nearEdge, bool farEdge, double extra) {
+        if (nearEdge && farEdge)
+            length += extra;
+        else if (farEdge)
+            start += extra;
+    };
+    double left = placed.left(), width = placed.width();
+    double top = placed.top(), height = placed.height();
+    along(left, width, anchors & AnchorLeft, anchors & AnchorRight, growth.width());
+    along(top, height, anchors & AnchorTop, anchors & AnchorBottom, growth.height());
+    return QRectF(left, top, width, height);
 }
 
 int TwipMapper::px(double twips) const {

@@ -1,18 +1,34 @@
 #pragma once
 
 #include <QRect>
+#include <QRectF>
 #include <QSizeF>
 
 namespace korvalo::layout {
 
 inline constexpr double kTwipsPerInch = 1440.0;
-// Scales grow in steps of this size, so that small changes of the frame leave the layout alone.
-inline constexpr double kLayoutScaleStep = 0.05;
 
-// The largest scale s >= 1, a whole number of steps, at which a layout of `layout` twips fits
-// into `frame` twips in both directions. A frame no larger than the layout (or an empty one)
-// gives 1, the layout as designed.
-double layoutScale(QSizeF frameTwips, QSizeF layoutTwips);
+// How much a frame is larger than the layout made for it, per direction (never less than
+// nothing): a frame no larger than the layout (or an empty one) gives the layout as designed.
+QSizeF layoutGrowth(QSizeF frameTwips, QSizeF layoutTwips);
+
+// The edges of its container a control keeps its distance to. A control anchored to both
+// edges of a direction stretches by the container's growth in it; one anchored to the far
+// edge only moves with it; one anchored to the near edge only stays where it was designed.
+enum Anchor : unsigned {
+    AnchorLeft = 1,
+    AnchorTop = 2,
+    AnchorRight = 4,
+    AnchorBottom = 8,
+    AnchorTopLeft = AnchorLeft | AnchorTop,
+    AnchorTopRight = AnchorRight | AnchorTop,
+    AnchorBottomLeft = AnchorLeft | AnchorBottom,
+    AnchorBottomRight = AnchorRight | AnchorBottom,
+    AnchorAll = AnchorLeft | AnchorTop | AnchorRight | AnchorBottom,
+};
+
+// A design rectangle (twips) placed in a container grown by `growth` twips.
+QRectF anchoredRect(const QRectF& design, unsigned anchors, QSizeF growth);
 
 // Maps the design's twips to a widget's pixels at a layout scale: every position and size is
 // the twips times the scale at the widget's resolution (dots per inch), rounded to the nearest
@@ -33,7 +49,7 @@ public:
     QRect rect(double left, double top, double width, double height) const;
     // Pixels (exact, not rounded) back to design twips.
     double toTwips(double pixels) const { return pixels * twipsPerPixel(); }
-    // A frame of pixels as design twips, for layoutScale.
+    // A frame of pixels as design twips, for layoutGrowth.
     QSizeF toTwips(QSize pixels) const {
         return QSizeF(toTwips(pixels.width()), toTwips(pixels.height()));
     }

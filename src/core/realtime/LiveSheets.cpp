@@ -31,6 +31,13 @@ void announceEveryCellChanged(QAbstractTableModel& model) {
     if (rows > 0 && columns > 0)
         emit model.dataChanged(model.index(0, 0), model.index(rows - 1, columns - 1));
 }
+
+// Numbers and values line up on their last digit; the time and the warn text read from the left.
+QVariant figureAlignment(int column, int channels) {
+    if (column == 1 || column >= channels + 2)
+        return {};
+    return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+}
 } // namespace
 
 LiveSheetModel::LiveSheetModel(LiveBuffer& buffer, QObject* parent)
@@ -87,7 +94,11 @@ QString LiveSheetModel::cell(int row, int column) const {
 }
 
 QVariant LiveSheetModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return figureAlignment(index.column(), m_channels);
+    if (role != Qt::DisplayRole)
         return {};
     return cell(index.row(), index.column());
 }
@@ -156,7 +167,11 @@ QString LiveWarnModel::cell(int row, int column) const {
 }
 
 QVariant LiveWarnModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return figureAlignment(index.column(), m_channels);
+    if (role != Qt::DisplayRole)
         return {};
     return cell(index.row(), index.column());
 }

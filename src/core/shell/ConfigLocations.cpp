@@ -75,11 +75,15 @@ ConfigLocations ConfigLocations::forProgram(const QString& appFolder) {
                            !runsFromBuildFolder(executableFolder));
 }
 
+QString ConfigLocations::userConfigFolder() {
+    return QDir(xdgHome("XDG_CONFIG_HOME", ".config")).filePath(kProgramSubfolder);
+}
+
 QStringList ConfigLocations::searchFolders() const {
     QStringList folders;
     if (!m_appFolder.isEmpty())
         folders << m_appFolder;
-    folders << QDir(xdgHome("XDG_CONFIG_HOME", ".config")).filePath(kProgramSubfolder);
+    folders << userConfigFolder();
     for (const QString& dir : xdgConfigDirs())
         folders << QDir(dir).filePath(kProgramSubfolder);
     if (!m_executableFolder.isEmpty())

@@ -29,6 +29,10 @@ public:
     // Explicit locations, for tests: installed decides the data folder rule.
     ConfigLocations(QString appFolder, QString executableFolder, bool installed);
 
+    // The user's own configuration folder, $XDG_CONFIG_HOME/korvalo (default ~/.config/korvalo),
+    // where the program keeps what it remembers between runs (environment read at each call).
+    static QString userConfigFolder();
+
     // The folders searched for configuration, first first (environment read at each call).
     QStringList searchFolders() const;
     // The first regular readable file named fileName in searchFolders(); empty when none.

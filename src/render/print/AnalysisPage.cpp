@@ -23,8 +23,11 @@ void drawAnalysisPage(QPainter& painter, const CanvasMetrics& canvas,
     painter.setPen(input.text);
     TextWriter writer(painter);
     writer.setPointSize(kBodyPointSize);
-    writePlacedTexts(writer, canvas, input.pages[size_t(page - 1)]);
-    drawStampLines(painter, canvas, input.stamp);
+    std::vector<PlacedText> texts = input.pages[size_t(page - 1)];
+    const double lift = pageFootLiftMm(canvas, painter.device(), input.stamp, true);
+    raiseFoot(texts, lift);
+    writePlacedTexts(writer, canvas, texts);
+    drawStampLines(painter, canvas, input.stamp, 1.0, 1.0, {lift});
     painter.restore();
 }
 

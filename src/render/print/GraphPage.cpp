@@ -9,6 +9,7 @@
 #include "render/chart/ScaleBacking.h"
 #include "render/print/ColumnDecimation.h"
 #include "render/print/StampLines.h"
+#include "render/text/TextFit.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -56,6 +57,7 @@ public:
     }
     void setTextPen(const QColor& colour) { m_painter.setPen(colour); }
     QPainter& painter() { return m_painter; }
+    const QPaintDevice* device() const { return m_painter.device(); }
 
 private:
     QPainter& m_painter;
@@ -71,40 +73,92 @@ void writeTexts(GraphPainter& g, double pointSize, const std::vector<PlacedText>
     writePlacedTexts(g.text(), g.canvas(), texts, g.kx(), g.ky());
 }
 
-void drawHeader(GraphPainter& g, const UserRecord& data, const ChartWindow& chart,
-                const std::vector<int>& chosen) {
-    std::vector<PlacedText> texts{
-        {kGraphHeaderX, graphRowY(1), titleText(data)},
-        {kGraphHeaderX, graphRowY(2), channelsText(data)},
-        {kGraphHeaderX, graphRowY(3), lengthText(chart.viewCount)},
-        {kGraphHeaderX, graphRowY(4), startTimeText(data, chart.start)},
-        {kGraphHeaderX, graphRowY(5), endTimeText(data, chart.start, chart.viewCount)},
-    };
-    for (size_t n = 0; n < chosen.size(); ++n)
-        texts.push_back({kGraphHeaderX, graphRowY(6 + int(n)), statisticsLine(data, chosen[n])});
-    writeTexts(g, kBodyPointSize, texts);
-}
+// The captions above the scale columns, with the size they are set at and whether the odd
+// printed channels' captions take a second line.
+struct Captions {
+    std::vector<PlacedText> texts; // on the first caption line
+    double pointSize = kScalePointSize;
+    bool twoLines = false;
+};
 
 // The scale captions, 12 mm apart, are often wider than that: when one would still be cut at
 // the smallest size, the captions of odd printed channels take a second caption line and both
 // lines are set at most kCaptionLinesPointSize.
-void drawCaptions(GraphPainter& g, const UserRecord& data, const std::vector<int>& chosen) {
-    std::vector<PlacedText> captions;
+Captions planCaptions(GraphPainter& g, const UserRecord& data, const std::vector<int>& chosen) {
+    Captions captions;
     for (size_t n = 0; n < chosen.size(); ++n)
-        captions.push_back({scaleColumnX(int(n)), kScaleCaptionY,
-                            scaleCaption(data.ChannelInfo[size_t(chosen[n])])});
+        captions.texts.push_back({scaleColumnX(int(n)), kScaleCaptionY,
+                                  scaleCaption(data.ChannelInfo[size_t(chosen[n])])});
     g.text().setPointSize(kScalePointSize);
-    const std::vector<double> widths = rowBoxWidths(captions, canvasWidthMm(g.canvas(), g.kx()));
-    bool cut = false;
-    for (size_t n = 0; n < captions.size(); ++n)
-        cut = cut || g.text().fit(captions[n].text, g.dotsOfMm(widths[n])).elided;
-    double size = kScalePointSize;
-    if (cut) {
-        for (size_t n = 1; n < captions.size(); n += 2)
-            captions[n].yMm = kScaleCaptionSecondY;
-        size = std::min(size, kCaptionLinesPointSize);
+    const std::vector<double> widths =
+        rowBoxWidths(captions.texts, textRightMm(g.canvas(), g.kx()));
+    for (size_t n = 0; n < captions.texts.size(); ++n)
+        captions.twoLines =
+            captions.twoLines || g.text().fit(captions.texts[n].text, g.dotsOfMm(widths[n])).elided;
+    if (captions.twoLines)
+        captions.pointSize = std::min(kScalePointSize, kCaptionLinesPointSize);
+    return captions;
+}
+
+// Where the texts above the plot go, in layout millimetres: the header rows from row 1 on, one
+// step apart, and the first caption line.
+struct TopBlock {
+    double headerPointSize = kBodyPointSize;
+    double headerStep = graphRowY(1) - graphRowY(0);
+    double captionY = kScaleCaptionY;
+    double captionStep = kScaleCaptionSecondY - kScaleCaptionY;
+};
+
+// The header rows keep their step where it is at least a line of the body font. A page
+// stretched lower than that (landscape) would set them on top of each other: there the rows
+// follow at their font's line height, the captions come right below them (as close to their
+// scales as there is room for), and the header takes the largest half-point size, down to the
+// fit rule's floor, at which the captions still end above the top scale label.
+TopBlock planTopBlock(const GraphPainter& g, const Captions& captions, int headerRows) {
+    TopBlock block;
+    const QPaintDevice* device = g.device();
+    const auto lineMm = [&](double pointSize) {
+        return lineHeightMm(pointSize, g.canvas(), device, g.ky());
+    };
+    if (lineMm(kBodyPointSize) <= block.headerStep)
+        return block;
+    block.captionStep = lineMm(captions.pointSize);
+    const double captionsHeight = block.captionStep * (captions.twoLines ? 2 : 1);
+    const double captionsLimit = scaleLabelY(kLevelCount - 1);
+    for (double size = kBodyPointSize; size >= text::fitFloorSize(kBodyPointSize);
+         size -= text::kFitStep) {
+        block.headerPointSize = size;
+        block.headerStep = lineMm(size);
+        if (graphRowY(1) + headerRows * block.headerStep + captionsHeight <= captionsLimit)
+            break;
     }
-    writeTexts(g, size, captions);
+    const double headerBottom = graphRowY(1) + headerRows * block.headerStep;
+    block.captionY =
+        std::max(headerBottom, std::min(kScaleCaptionY, captionsLimit - captionsHeight));
+    return block;
+}
+
+void drawHeader(GraphPainter& g, const UserRecord& data, const ChartWindow& chart,
+                const std::vector<int>& chosen, const TopBlock& block) {
+    std::vector<QString> rows{titleText(data), channelsText(data), lengthText(chart.viewCount),
+                              startTimeText(data, chart.start),
+                              endTimeText(data, chart.start, chart.viewCount)};
+    for (int slot : chosen)
+        rows.push_back(statisticsLine(data, slot));
+    std::vector<PlacedText> texts;
+    for (size_t k = 0; k < rows.size(); ++k)
+        texts.push_back({kGraphHeaderX, graphRowY(1) + block.headerStep * double(k), rows[k]});
+    writeTexts(g, block.headerPointSize, texts);
+}
+
+void drawCaptions(GraphPainter& g, Captions captions, const TopBlock& block) {
+    for (size_t n = 0; n < captions.texts.size(); ++n)
+        captions.texts[n].yMm =
+            block.captionY + (captions.twoLines && n % 2 == 1 ? block.captionStep : 0.0);
+    // Captions set on two lines are not shrunk below the one-line floor: they are cut there.
+    g.text().setFloorPointSize(text::fitFloorSize(kScalePointSize));
+    writeTexts(g, captions.pointSize, captions.texts);
+    g.text().setFloorPointSize(0);
 }
 
 // The scale numbers, drawn over the curves: inside the plot each is backed by the paper.
@@ -117,7 +171,7 @@ void drawScaleLabels(GraphPainter& g, const ChartWindow& chart, const std::vecto
                 {scaleColumnX(int(n)), scaleLabelY(level), chart.scaleLabel(chosen[n], level)});
     g.text().setPointSize(kScalePointSize);
     const QRectF plot(g.at(kPlotLeft, kPlotTop), g.at(kPlotRight, kPlotBottom));
-    const std::vector<double> widths = rowBoxWidths(labels, canvasWidthMm(g.canvas(), g.kx()));
+    const std::vector<double> widths = rowBoxWidths(labels, textRightMm(g.canvas(), g.kx()));
     for (size_t i = 0; i < labels.size(); ++i) {
         const QPointF at = g.at(labels[i].xMm, labels[i].yMm);
         const double box = g.dotsOfMm(widths[i]);
@@ -251,11 +305,18 @@ void drawGraphPage(QPainter& painter, const CanvasMetrics& canvas, const GraphPa
     painter.save();
     GraphPainter g(painter, canvas);
     g.setTextPen(input.text);
-    drawHeader(g, data, chart, chosen);
-    drawCaptions(g, data, chosen);
+    const Captions captions = planCaptions(g, data, chosen);
+    const TopBlock block = planTopBlock(g, captions, 5 + int(chosen.size()));
+    drawHeader(g, data, chart, chosen, block);
+    drawCaptions(g, captions, block);
     drawFrameAndTicks(g);
     g.setTextPen(input.text);
-    drawStampLines(painter, canvas, input.stamp, g.kx(), g.ky());
+    // The stamp closes the page below the time labels.
+    const double timeLabelsBottom =
+        kTimeLabelY + lineHeightMm(kScalePointSize, canvas, painter.device(), g.ky());
+    drawStampLines(
+        painter, canvas, input.stamp, g.kx(), g.ky(),
+        placeStampBelow(timeLabelsBottom, canvas, painter.device(), input.stamp, g.ky()));
 
     const auto positions = timeLabelPositions(chart.viewCount);
     if (positions) {

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QString>
 
+#include <algorithm>
+
 namespace korvalo::print {
 
 namespace {
@@ -21,8 +23,16 @@ CanvasMetrics CanvasMetrics::of(const QPaintDevice& device) {
     // A page measures as its whole sheet of paper, though drawing starts at the corner of its
     // printable area: the graph is stretched to the paper, not shrunk by the printer's margins.
     if (const auto* page = dynamic_cast<const QPagedPaintDevice*>(&device)) {
-        const QRectF paper = page->pageLayout().fullRectPoints();
-        return ofTwips(paper.width() * kTwipsPerPoint, paper.height() * kTwipsPerPoint, dpiX, dpiY);
+        const QPageLayout layout = page->pageLayout();
+        const QRectF paper = layout.fullRectPoints();
+        const QMarginsF margins = layout.marginsPoints();
+        CanvasMetrics metrics =
+            ofTwips(paper.width() * kTwipsPerPoint, paper.height() * kTwipsPerPoint, dpiX, dpiY);
+        metrics.marginLeftTwips = margins.left() * kTwipsPerPoint;
+        metrics.marginTopTwips = margins.top() * kTwipsPerPoint;
+        metrics.marginRightTwips = margins.right() * kTwipsPerPoint;
+        metrics.marginBottomTwips = margins.bottom() * kTwipsPerPoint;
+        return metrics;
     }
     return ofTwips(device.width() * kTwipsPerInch / dpiX, device.height() * kTwipsPerInch / dpiY,
                    dpiX, dpiY);
@@ -46,7 +56,18 @@ void TextWriter::setPointSize(double pointSize) {
 }
 
 text::FittedText TextWriter::fit(const QString& text, double boxWidth) const {
-    return text::fitText(text, printFont(m_pointSize), boxWidth, m_painter.device());
+    text::FittedText fitted =
+        text::fitText(text, printFont(m_pointSize), boxWidth, m_painter.device());
+    if (fitted.font.pointSizeF() >= m_floorPointSize - 1e-9)
+        return fitted;
+    // Below the writer's floor: the text at the floor size, cut to the box.
+    text::FittedText cut = text::fitText(text, printFont(m_floorPointSize), 0, m_painter.device());
+    const QFontMetricsF metrics(cut.font, m_painter.device());
+    cut.shown = metrics.elidedText(text, Qt::ElideRight, std::max(boxWidth - 1.0, 0.0));
+    cut.width = metrics.horizontalAdvance(cut.shown);
+    cut.shrunk = m_floorPointSize < m_pointSize;
+    cut.elided = cut.shown != text;
+    return cut;
 }
 
 void TextWriter::write(QPointF topLeft, const QString& text, double boxWidth) {
@@ -70,9 +91,37 @@ double canvasWidthMm(const CanvasMetrics& canvas, double kx) {
     return canvas.widthTwips / kTwipsPerMm / kx;
 }
 
+double textRightMm(const CanvasMetrics& canvas, double kx) {
+    const double edge = std::max(kPaperEdgeMm * kTwipsPerMm, canvas.marginRightTwips);
+    return (canvas.widthTwips - canvas.marginLeftTwips - edge) / kTwipsPerMm / kx;
+}
+
+double textBottomMm(const CanvasMetrics& canvas, double ky) {
+    const double edge = std::max(kPaperEdgeMm * kTwipsPerMm, canvas.marginBottomTwips);
+    return (canvas.heightTwips - canvas.marginTopTwips - edge) / kTwipsPerMm / ky;
+}
+
+double lineHeightMm(double pointSize, const CanvasMetrics& canvas, const QPaintDevice* device,
+                    double ky) {
+    const double dots = QFontMetricsF(printFont(pointSize), device).lineSpacing();
+    return dots / canvas.dotsPerTwipY / kTwipsPerMm / ky;
+}
+
+double footLiftMm(double lowestTopMm, double pointSize, const CanvasMetrics& canvas,
+                  const QPaintDevice* device, double ky) {
+    const double bottom = lowestTopMm + lineHeightMm(pointSize, canvas, device, ky);
+    return std::max(0.0, bottom - textBottomMm(canvas, ky));
+}
+
+void raiseFoot(std::vector<PlacedText>& texts, double liftMm) {
+    for (PlacedText& text : texts)
+        if (text.yMm >= kPageNumberY - kSameRowMm)
+            text.yMm -= liftMm;
+}
+
 void writePlacedTexts(TextWriter& writer, const CanvasMetrics& canvas,
                       const std::vector<PlacedText>& texts, double kx, double ky) {
-    const std::vector<double> widths = rowBoxWidths(texts, canvasWidthMm(canvas, kx));
+    const std::vector<double> widths = rowBoxWidths(texts, textRightMm(canvas, kx));
     for (size_t i = 0; i < texts.size(); ++i)
         writer.write(canvas.at(texts[i].xMm, texts[i].yMm, kx, ky), texts[i].text,
                      widths[i] * kTwipsPerMm * kx * canvas.dotsPerTwipX);

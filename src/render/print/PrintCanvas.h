@@ -22,6 +22,12 @@ struct CanvasMetrics {
     double heightTwips = 0;
     double dotsPerTwipX = 1;
     double dotsPerTwipY = 1;
+    // A printer page's unprintable margins, in twips: drawing starts at the corner of its
+    // printable area (left, top), and nothing past right and bottom reaches the paper.
+    double marginLeftTwips = 0;
+    double marginTopTwips = 0;
+    double marginRightTwips = 0;
+    double marginBottomTwips = 0;
 
     // A device at its logical resolution; a printer's or PDF page measures as its paper.
     static CanvasMetrics of(const QPaintDevice& device);
@@ -43,6 +49,9 @@ public:
     explicit TextWriter(QPainter& painter) : m_painter(painter) {}
     void setPointSize(double pointSize);
     double pointSize() const { return m_pointSize; }
+    // The fit rule shrinks no further than this (when it is above the rule's own floor) and
+    // cuts instead; 0 leaves the rule's floor.
+    void setFloorPointSize(double pointSize) { m_floorPointSize = pointSize; }
     // How a text would be drawn in a box boxWidth device units wide.
     text::FittedText fit(const QString& text, double boxWidth) const;
     void write(QPointF topLeft, const QString& text, double boxWidth);
@@ -52,6 +61,7 @@ public:
 private:
     QPainter& m_painter;
     double m_pointSize = 0;
+    double m_floorPointSize = 0;
 };
 
 // Writes placed texts at the writer's size, each in its row's room (rowBoxWidths) up to the
@@ -60,5 +70,20 @@ void writePlacedTexts(TextWriter& writer, const CanvasMetrics& canvas,
                       const std::vector<PlacedText>& texts, double kx = 1.0, double ky = 1.0);
 // The canvas's width in layout millimetres (stretched by kx).
 double canvasWidthMm(const CanvasMetrics& canvas, double kx = 1.0);
+// Where text boxes end, in layout millimetres from the drawing's origin (stretched by kx, ky):
+// kPaperEdgeMm inside the paper's right and bottom edges, or inside the printable area when
+// the printer's margin there is wider.
+double textRightMm(const CanvasMetrics& canvas, double kx = 1.0);
+double textBottomMm(const CanvasMetrics& canvas, double ky = 1.0);
+// How far a page's foot (page number and stamp lines) moves up so that its lowest line, at
+// lowestTopMm and pointSize high, ends by textBottomMm; 0 when it already does.
+double footLiftMm(double lowestTopMm, double pointSize, const CanvasMetrics& canvas,
+                  const QPaintDevice* device, double ky = 1.0);
+// Raises the texts of a page's foot (at or below the page number's row) by liftMm.
+void raiseFoot(std::vector<PlacedText>& texts, double liftMm);
+// The height of a line of the printouts' font at a size, in layout millimetres (stretched by
+// ky) on a canvas drawn on device.
+double lineHeightMm(double pointSize, const CanvasMetrics& canvas, const QPaintDevice* device,
+                    double ky = 1.0);
 
 } // namespace korvalo::print

@@ -16,7 +16,7 @@ namespace {
 // two columns on its row.
 void liftCutHeaders(std::vector<PlacedText>& texts, const TextWriter& writer,
                     const CanvasMetrics& canvas) {
-    const std::vector<double> widths = rowBoxWidths(texts, canvasWidthMm(canvas));
+    const std::vector<double> widths = rowBoxWidths(texts, textRightMm(canvas));
     bool cut = false;
     for (size_t i = 0; i < texts.size(); ++i)
         if (texts[i].valueColumn >= 0)
@@ -41,8 +41,10 @@ void drawPage(QPainter& painter, const CanvasMetrics& canvas, const ReportInput&
     TextWriter writer(painter);
     writer.setPointSize(kBodyPointSize);
     liftCutHeaders(texts, writer, canvas);
+    const double lift = pageFootLiftMm(canvas, painter.device(), input.stamp, true);
+    raiseFoot(texts, lift);
     writePlacedTexts(writer, canvas, texts);
-    drawStampLines(painter, canvas, input.stamp);
+    drawStampLines(painter, canvas, input.stamp, 1.0, 1.0, {lift});
     painter.restore();
 }
 

@@ -5,7 +5,8 @@
 namespace korvalo::text {
 
 QStringList textFamilies() {
-    return {QString::fromLatin1(kTextFamily), QString::fromLatin1(kFallbackFamily)};
+    return {QString::fromLatin1(kTextFamily), QString::fromLatin1(kSymbolFamily),
+            QString::fromLatin1(kFallbackFamily)};
 }
 
 QFont textFont(double pointSize) {
@@ -14,6 +15,18 @@ QFont textFont(double pointSize) {
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
     font.setBold(false);
+    return font;
+}
+
+QFont screenFont(const QFont& desktop) {
+    QFont font = desktop;
+    QStringList families = desktop.families();
+    if (families.isEmpty())
+        families << desktop.family();
+    for (const QString& family : textFamilies())
+        if (!families.contains(family, Qt::CaseInsensitive))
+            families << family;
+    font.setFamilies(families);
     return font;
 }
 

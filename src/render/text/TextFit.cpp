@@ -32,7 +32,7 @@ double fitFloorSize(double basePointSize) {
 }
 
 FittedText fitText(const QString& text, const QFont& base, double boxWidth,
-                   const QPaintDevice* device) {
+                   const QPaintDevice* device, double leastPoints) {
     FittedText fitted{base, text, metricsOf(base, device).horizontalAdvance(text)};
     if (text.isEmpty() || !(boxWidth > 0))
         return fitted;
@@ -40,7 +40,7 @@ FittedText fitText(const QString& text, const QFont& base, double boxWidth,
     if (fitted.width <= room)
         return fitted;
     const double baseSize = base.pointSizeF();
-    const double floor = fitFloorSize(baseSize);
+    const double floor = std::max(fitFloorSize(baseSize), leastPoints);
     for (double size = baseSize - kFitStep; size >= floor - 1e-9; size -= kFitStep) {
         const QFont font = atSize(base, size);
         const double width = metricsOf(font, device).horizontalAdvance(text);

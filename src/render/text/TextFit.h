@@ -13,6 +13,8 @@ namespace korvalo::text {
 // when it is still too wide at that floor is it cut with "…".
 inline constexpr double kFitStep = 0.5;
 inline constexpr double kFitFloorRatio = 0.7;
+// On screen no text is drawn below this size, whatever its base size: it is cut instead.
+inline constexpr double kScreenFitFloorPoints = 8.0;
 
 // The smallest size the rule shrinks a base size to.
 double fitFloorSize(double basePointSize);
@@ -29,8 +31,9 @@ struct FittedText {
 };
 
 // Fits `text` into a box `boxWidth` device units wide (of the device the font measures on,
-// the screen when none is given). An empty text or a box of no width fits as it is.
+// the screen when none is given). An empty text or a box of no width fits as it is. A
+// `leastPoints` above the rule's own floor stops the shrinking there (the screen's 8 pt).
 FittedText fitText(const QString& text, const QFont& base, double boxWidth,
-                   const QPaintDevice* device = nullptr);
+                   const QPaintDevice* device = nullptr, double leastPoints = 0);
 
 } // namespace korvalo::text

@@ -118,8 +118,11 @@ void ArchiveService::archiveDownload(const DownloadedDataset& dataset, const Dow
 
 void ArchiveService::archiveFile(const DatasetView& dataset, const QString& path,
                                  const QString& kind) {
-    ArchiveSeries series =
-        seriesFromDataset(dataset, QStringLiteral("file"), QFileInfo(path).fileName());
+    // Older archives hold "file" for both; a new series says which of the two brought it in.
+    const QString source = kind == audit::kOpened  ? QStringLiteral("file opened")
+                           : kind == audit::kSaved ? QStringLiteral("file saved")
+                                                   : QStringLiteral("file");
+    ArchiveSeries series = seriesFromDataset(dataset, source, QFileInfo(path).fileName());
     series.repeatKind = kind;
     submit(std::move(series));
 }

@@ -9,8 +9,10 @@
 
 #include <memory>
 
+class QCheckBox;
 class QDateTimeEdit;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -26,7 +28,11 @@ public:
 
     // Loads the chosen range as the dataset; false (with a message) when it cannot.
     bool open_Click();
+    // Writes the chosen recorder's range in a form of "Save As"; false when nothing was written.
+    bool export_Click();
     void audit_Click();
+    // Hides the recorders the search text or the covered time leaves out.
+    void applyFilter();
     void selectRecorder(int row);
     void selectSeries(int row);
 
@@ -34,9 +40,20 @@ public:
     QTableWidget* seriesList() const { return m_series; }
     QDateTimeEdit* rangeFrom() const { return m_from; }
     QDateTimeEdit* rangeTo() const { return m_to; }
+    QLineEdit* search() const { return m_search; }
+    QCheckBox* coversOn() const { return m_coversOn; }
+    QDateTimeEdit* coversTime() const { return m_covers; }
+    // The recorder rows shown, by title.
+    QStringList shownRecorders() const;
+    // The rows of the series list shown.
+    int shownSeries() const;
 
 private:
     void fillRecorders();
+    void showCoveringSeries();
+    // The chosen recorder's range read out of the archive, or empty (with a message).
+    std::optional<ArchiveRange> loadChosenRange();
+    const RecorderRow* chosenRecorder() const;
     QString fromText() const;
     QString toText() const;
 
@@ -50,6 +67,10 @@ private:
     QDateTimeEdit* m_to = nullptr;
     QLabel* m_where = nullptr;
     QPushButton* m_open = nullptr;
+    QPushButton* m_export = nullptr;
+    QLineEdit* m_search = nullptr;
+    QCheckBox* m_coversOn = nullptr;
+    QDateTimeEdit* m_covers = nullptr;
 };
 
 // File > Archive: the browser, modal.

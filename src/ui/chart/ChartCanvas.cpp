@@ -27,6 +27,13 @@ void ChartCanvas::setLimitLines(std::vector<history::LimitLine> lines) {
     update();
 }
 
+void ChartCanvas::setEmptyHint(const QString& hint) {
+    if (hint == m_emptyHint)
+        return;
+    m_emptyHint = hint;
+    update();
+}
+
 void ChartCanvas::setLayoutScale(double scale) {
     m_layoutScale = scale;
     update();
@@ -45,6 +52,14 @@ void ChartCanvas::paintEvent(QPaintEvent*) {
     const QColor background = palette().color(QPalette::Base);
     if (!m_points) {
         painter.fillRect(rect(), background);
+        if (!m_emptyHint.isEmpty()) {
+            painter.setPen(palette().color(QPalette::PlaceholderText));
+            painter.setFont(font());
+            // A margin of a line's height all round, so a narrow plot wraps the note.
+            const int margin = fontMetrics().height();
+            painter.drawText(rect().adjusted(margin, margin, -margin, -margin),
+                             Qt::AlignCenter | Qt::TextWordWrap, m_emptyHint);
+        }
         return;
     }
     painter.scale(1.0 / twipsPerPixel(), 1.0 / twipsPerPixel());

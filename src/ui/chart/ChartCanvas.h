@@ -20,6 +20,10 @@ public:
     // The curves to draw, or nullptr for a cleared plot without grid.
     void setPicture(const chart::PointTable* points);
     bool hasPicture() const { return m_points != nullptr; }
+    // A note centred in a cleared plot (none by default): what to do while there is nothing
+    // to draw. The screen's alone, never part of a printout or a file.
+    void setEmptyHint(const QString& hint);
+    QString emptyHint() const { return m_emptyHint; }
     // Dashed limit lines drawn over the curves (none by default).
     void setLimitLines(std::vector<history::LimitLine> lines);
     const std::vector<history::LimitLine>& limitLines() const { return m_limits; }
@@ -47,6 +51,7 @@ private:
     const chart::PointTable* m_points = nullptr;
     double m_layoutScale = 1.0;
     std::vector<history::LimitLine> m_limits;
+    QString m_emptyHint;
 };
 
 } // namespace korvalo

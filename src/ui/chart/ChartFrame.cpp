@@ -32,6 +32,13 @@ bool scaleReadsLeftToRight(int slot) {
     return slot == 1 || slot == 2;
 }
 
+// Slots 1 and 3 stand at the canvas's right edge and keep to it as the canvas grows.
+bool scaleAtRightEdge(int slot) {
+    return slot == 1 || slot == 3;
+}
+
+using namespace layout;
+
 } // namespace
 
 ChartFrame::ChartFrame(QWidget& surface, const chart::ChartFrameGeometry& geometry,
@@ -43,10 +50,18 @@ ChartFrame::ChartFrame(QWidget& surface, const chart::ChartFrameGeometry& geomet
     place();
 }
 
-void ChartFrame::relayout(const layout::TwipMapper& mapper, int originTopPixels) {
-    m_mapper = mapper;
+void ChartFrame::relayout(QSize growth, int originTopPixels) {
+    m_frameGrowth = growth;
     m_originTopPixels = originTopPixels;
     place();
+}
+
+QRect ChartFrame::anchored(const chart::TwipRect& r, unsigned anchors, bool inCanvas) const {
+    const QRectF placed = layout::anchoredRect(QRectF(r.left, r.top, r.width, r.height), anchors,
+                                               m_mapper.toTwips(m_growth));
+    const QRect pixels =
+        m_mapper.rect(placed.left(), placed.top(), placed.width(), placed.height());
+    return inCanvas ? pixels : pixels.translated(0, -m_originTopPixels);
 }
 
 int ChartFrame::px(double twips) const {
@@ -147,34 +162,50 @@ ChartButton* ChartFrame::addButton(const QString& name, const QString& text, dou
     button->setObjectName(name);
     m_extraButtons.emplace_back(button, top);
     button->setGeometry(
-        surfaceRect({m_geometry.buttonLeft, top, m_geometry.buttonSize, m_geometry.buttonSize}));
+        anchored({m_geometry.buttonLeft, top, m_geometry.buttonSize, m_geometry.buttonSize},
+                 AnchorBottomRight));
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
+int ChartFrame::legendGrowth() const {
+    // In a grown frame the legend widens for its longest text, up to a quarter of the growth;
+    // the canvas gives up what it takes.
+    int longest = 0;
+    for (int k = 0; k < qMin(m_shownChannels, 4); ++k)
+        longest = qMax(longest, naturalWidth(m_channelLabels[k + 4]));
+    return qBound(0, longest - px(m_geometry.legendTextWidth), m_frameGrowth.width() / 4);
+}
+
 void ChartFrame::place() {
     const chart::ChartFrameGeometry& g = m_geometry;
+    const int legendExtra = legendGrowth();
+    m_growth = QSize(m_frameGrowth.width() - legendExtra, m_frameGrowth.height());
+    const int grownHeight = m_growth.height();
+    const double scaleSpan = g.scaleSpan + m_mapper.toTwips(grownHeight);
     m_canvas->setLayoutScale(m_mapper.scale());
-    m_canvas->setGeometry(surfaceRect(g.canvas));
-    // The cursor line stays a thin line: a pixel per step of the scale, where it stands now.
-    m_cursorLine->setGeometry(m_cursorLine->x(), 0, qMax(1, qRound(m_mapper.scale())),
-                              px(g.cursorLineLength));
-    m_cursorTime->setGeometry(canvasRect(g.cursorTime));
+    m_canvas->setGeometry(anchored(g.canvas, AnchorAll));
+    // The cursor line stays a thin line where it stands now, as long as the canvas is high.
+    m_cursorLine->setGeometry(m_cursorLine->x(), 0, 1, px(g.cursorLineLength) + grownHeight);
+    m_cursorTime->setGeometry(anchored(g.cursorTime, AnchorBottomLeft, true));
 
     for (int slot = 0; slot < kUsedChannels; ++slot) {
         const bool inside = slot >= 2;
+        const unsigned side = scaleAtRightEdge(slot) ? AnchorRight : AnchorLeft;
         for (int position = 0; position < kScaleLabelsPerChannel; ++position) {
             QLabel* label = m_scaleLabels[scaleLabelIndex(slot, position)];
+            // The nine labels share the canvas's height as it grows.
             const double top =
-                g.scaleLabelTop(inside ? g.innerScaleTop : g.outerScaleTop, position);
+                (inside ? g.innerScaleTop : g.outerScaleTop) + scaleSpan * position / 8.0;
             if (inside)
                 label->setGeometry(
-                    canvasRect({g.scaleLeft[slot], top, g.scaleLabelWidth + g.innerScaleExtraWidth,
-                                g.scaleLabelHeight}));
+                    anchored({g.scaleLeft[slot], top, g.scaleLabelWidth + g.innerScaleExtraWidth,
+                              g.scaleLabelHeight},
+                             side, true));
             else
-                label->setGeometry(
-                    surfaceRect({g.scaleLeft[slot], top, g.scaleLabelWidth, g.scaleLabelHeight}));
+                label->setGeometry(anchored(
+                    {g.scaleLeft[slot], top, g.scaleLabelWidth, g.scaleLabelHeight}, side));
             // Keep the texts of neighbouring scales apart at the canvas edges.
             label->setIndent(slot == 1 ? px(kRightScaleIndent) : px(kScaleIndent));
         }
@@ -182,32 +213,40 @@ void ChartFrame::place() {
 
     for (int k = 0; k < 4; ++k) {
         m_channelLabels[k + 4]->setGeometry(
-            surfaceRect({g.legendLeft, g.legendTextTop[k], g.legendTextWidth, g.legendTextHeight}));
-        m_channelLabels[k + 8]->setGeometry(surfaceRect(
-            {g.legendLeft, g.legendValueTop[k], g.legendTextWidth, g.legendTextHeight}));
+            anchored({g.legendLeft, g.legendTextTop[k], g.legendTextWidth, g.legendTextHeight},
+                     AnchorTopRight)
+                .adjusted(0, 0, legendExtra, 0));
+        m_channelLabels[k + 8]->setGeometry(
+            anchored({g.legendLeft, g.legendValueTop[k], g.legendTextWidth, g.legendTextHeight},
+                     AnchorTopRight)
+                .adjusted(0, 0, legendExtra, 0));
         const double width = g.legendRight - g.legendLeft;
         if (g.legendLinePixels > 0) {
-            const QRect centre = surfaceRect({g.legendLeft, g.legendLineY[k], width, 0});
-            const int thickness = qMax(1, qRound(g.legendLinePixels * m_mapper.scale()));
+            const QRect centre =
+                anchored({g.legendLeft, g.legendLineY[k], width, 0}, AnchorTopRight);
+            const int thickness = qMax(1, g.legendLinePixels);
             m_legendLines[k]->setGeometry(centre.left(), centre.top() - thickness / 2,
                                           centre.width(), thickness);
         } else {
-            m_legendLines[k]->setGeometry(
-                surfaceRect({g.legendLeft, g.legendLineY[k] - g.legendLineTwips / 2, width,
-                             g.legendLineTwips}));
+            m_legendLines[k]->setGeometry(anchored(
+                {g.legendLeft, g.legendLineY[k] - g.legendLineTwips / 2, width, g.legendLineTwips},
+                AnchorTopRight));
         }
     }
 
     m_firstTime->setGeometry(
-        surfaceRect({g.windowTimeLeft[0], g.windowTimeTop, g.windowTimeWidth, g.windowTimeHeight}));
+        anchored({g.windowTimeLeft[0], g.windowTimeTop, g.windowTimeWidth, g.windowTimeHeight},
+                 AnchorBottomLeft));
     m_lastTime->setGeometry(
-        surfaceRect({g.windowTimeLeft[1], g.windowTimeTop, g.windowTimeWidth, g.windowTimeHeight}));
-    m_slider->setGeometry(surfaceRect(g.slider));
+        anchored({g.windowTimeLeft[1], g.windowTimeTop, g.windowTimeWidth, g.windowTimeHeight},
+                 AnchorBottomRight));
+    m_slider->setGeometry(anchored(g.slider, AnchorLeft | AnchorRight | AnchorBottom));
     for (int index = 0; index < 2; ++index)
-        m_zoomButtons[index]->setGeometry(
-            surfaceRect({g.buttonLeft, g.zoomButtonTop[index], g.buttonSize, g.buttonSize}));
+        m_zoomButtons[index]->setGeometry(anchored(
+            {g.buttonLeft, g.zoomButtonTop[index], g.buttonSize, g.buttonSize}, AnchorBottomRight));
     for (const auto& [button, top] : m_extraButtons)
-        button->setGeometry(surfaceRect({g.buttonLeft, top, g.buttonSize, g.buttonSize}));
+        button->setGeometry(
+            anchored({g.buttonLeft, top, g.buttonSize, g.buttonSize}, AnchorBottomRight));
     placeTitles();
 }
 
@@ -247,7 +286,7 @@ std::vector<QRectF> ChartFrame::canvasScaleTexts() const {
 
 void ChartFrame::placeCursorReadout(int left, const std::vector<QLabel*>& above) {
     // The readout's texts at its specified place, relative to the time label's top left.
-    const int specifiedTop = canvasRect(m_geometry.cursorTime).top();
+    const int specifiedTop = anchored(m_geometry.cursorTime, AnchorBottomLeft, true).top();
     std::vector<QRectF> readout;
     auto addText = [&](QLabel* label, int top) {
         const QRectF text = static_cast<FitLabel*>(label)->drawnTextRect();
@@ -307,20 +346,31 @@ void ChartFrame::placeCursorReadout(int left, const std::vector<QLabel*>& above)
 
 void ChartFrame::placeTitles() {
     const chart::ChartFrameGeometry& g = m_geometry;
+    const double canvasMiddle = g.canvas.left + g.canvas.width / 2;
+    auto titleAnchors = [&](int slot) {
+        return g.titleLeft[slot] > canvasMiddle ? AnchorTopRight : AnchorTopLeft;
+    };
     auto placeTitle = [&](int slot, double top, int right) {
-        const QRect r = surfaceRect({g.titleLeft[slot], top, g.titleWidth, g.titleHeight});
-        m_channelLabels[slot]->setGeometry(r.left(), r.top(),
-                                           g.titleWidth > 0 ? r.width() : qMax(0, right - r.left()),
-                                           r.height());
+        const QRect r =
+            anchored({g.titleLeft[slot], top, g.titleWidth, g.titleHeight}, titleAnchors(slot));
+        // A title of a fixed width takes the free room up to the next title when there is
+        // more of it (a grown chart), before the fit rule shrinks it.
+        const int room = qMax(0, right - r.left());
+        const int width = g.titleWidth > 0 ? qMax(r.width(), room) : room;
+        m_channelLabels[slot]->setGeometry(r.left(), r.top(), width, r.height());
     };
     // Each title's room on its line: to the next shown title, or to the surface's edge.
     auto placeLine = [&](const std::vector<int>& line, double top) {
         for (int slot : line) {
             // The surface may not be laid out yet; it is at least its minimum size.
             int right = qMax(m_surface.width(), m_surface.minimumWidth());
-            for (int other : line)
-                if (other != slot && g.titleLeft[other] > g.titleLeft[slot])
-                    right = qMin(right, px(g.titleLeft[other] - kTitleGap));
+            const int left = anchored({g.titleLeft[slot], top, 0, 0}, titleAnchors(slot)).left();
+            for (int other : line) {
+                const int otherLeft =
+                    anchored({g.titleLeft[other], top, 0, 0}, titleAnchors(other)).left();
+                if (other != slot && otherLeft > left)
+                    right = qMin(right, otherLeft - px(kTitleGap));
+            }
             placeTitle(slot, top, right);
         }
     };
@@ -328,7 +378,11 @@ void ChartFrame::placeTitles() {
     for (int slot = 0; slot < qMin(m_shownChannels, 4); ++slot)
         shown.push_back(slot);
     placeLine(shown, g.titleTop);
-    if (g.titleWidth > 0 || g.titleSecondTop < 0)
+    if (g.titleWidth > 0) {
+        spreadFixedTitles();
+        return;
+    }
+    if (g.titleSecondTop < 0)
         return;
     bool cut = false;
     for (int slot : shown) {
@@ -342,6 +396,47 @@ void ChartFrame::placeTitles() {
         (slot >= 2 ? second : first).push_back(slot);
     placeLine(first, g.titleTop);
     placeLine(second, g.titleSecondTop);
+}
+
+int ChartFrame::naturalWidth(const QLabel* label) const {
+    // The text's advance and the fit rule's slack of a pixel or two.
+    constexpr int kSlack = 3;
+    return label->text().isEmpty() ? 0
+                                   : label->fontMetrics().horizontalAdvance(label->text()) + kSlack;
+}
+
+void ChartFrame::spreadFixedTitles() {
+    // Titles of a fixed width stand in pairs at the canvas's left (slots 0, 2) and right
+    // (slots 3, 1) edges. In a grown frame the inner title of a pair moves towards the middle,
+    // by up to half the growth (the two inner titles never meet: the canvas grew by all of it),
+    // so that a long outer title can be read whole.
+    const int budget = m_growth.width() / 2;
+    if (budget <= 0 || m_shownChannels < 3)
+        return;
+    const int gap = px(kTitleGap);
+    QLabel* outerLeft = m_channelLabels[0];
+    QLabel* innerLeft = m_channelLabels[2];
+    const int shiftRight =
+        qBound(0, naturalWidth(outerLeft) - (innerLeft->x() - gap - outerLeft->x()), budget);
+    int shiftLeft = 0;
+    if (m_shownChannels >= 4) {
+        QLabel* innerRight = m_channelLabels[3];
+        QLabel* outerRight = m_channelLabels[1];
+        shiftLeft =
+            qBound(0, naturalWidth(innerRight) - (outerRight->x() - gap - innerRight->x()), budget);
+        const int right = outerRight->x() - gap;
+        innerRight->setGeometry(innerRight->x() - shiftLeft, innerRight->y(),
+                                right - (innerRight->x() - shiftLeft), innerRight->height());
+    }
+    if (shiftRight > 0) {
+        innerLeft->move(innerLeft->x() + shiftRight, innerLeft->y());
+        outerLeft->resize(innerLeft->x() - gap - outerLeft->x(), outerLeft->height());
+    }
+    // The left pair's inner title reaches to the right pair's.
+    const int innerRightEdge =
+        m_shownChannels >= 4 ? m_channelLabels[3]->x() - gap : innerLeft->x() + innerLeft->width();
+    innerLeft->resize(qMax(innerLeft->width() - shiftRight, innerRightEdge - innerLeft->x()),
+                      innerLeft->height());
 }
 
 void ChartFrame::showChannels(int count) {
@@ -366,7 +461,11 @@ void ChartFrame::setChannelLabel(int slot, const QString& label) {
     for (int position = 0; position < kScaleLabelsPerChannel; ++position)
         static_cast<FitLabel*>(m_scaleLabels[scaleLabelIndex(slot, position)])
             ->setAccessibleRole(QStringLiteral("Scale of %1").arg(label));
-    placeTitles();
+    // A longer legend may widen the legend in a grown frame, which moves the canvas's edge.
+    if (m_frameGrowth.width() > 0)
+        place();
+    else
+        placeTitles();
 }
 
 } // namespace korvalo

@@ -49,11 +49,16 @@ public:
     const chart::ChartFrameGeometry& geometry() const { return m_geometry; }
     QWidget& surface() const { return m_surface; }
 
-    // Places every control again at the mapper's layout scale; originTopPixels is where the
-    // geometry's origin lies above the surface's top left, in pixels of the new layout. The
-    // canvas's twips follow the scale, so its picture keeps its design size in twips.
-    void relayout(const layout::TwipMapper& mapper, int originTopPixels);
-    const layout::TwipMapper& mapper() const { return m_mapper; }
+    // Places every control again for a surface `growth` pixels larger than its design;
+    // originTopPixels is where the geometry's origin lies above the surface's top left. The
+    // canvas takes the growth in both directions; the scales and titles stay at its edges, the
+    // legend and the buttons at the surface's right edge, the window times and the slider at
+    // its bottom.
+    void relayout(QSize growth, int originTopPixels);
+    QSize growth() const { return m_frameGrowth; }
+    // A design rectangle of the surface (or, with inCanvas, of the canvas) anchored to the
+    // given edges at the current growth, in pixels of the surface (or the canvas).
+    QRect anchored(const chart::TwipRect& rect, unsigned anchors, bool inCanvas = false) const;
 
     // Device pixels of a twip length, and of a rectangle on the surface or in the canvas.
     int px(double twips) const;
@@ -104,10 +109,15 @@ private:
     void place();
     std::vector<QRectF> canvasScaleTexts() const;
     void placeTitles();
+    void spreadFixedTitles();
+    int legendGrowth() const;
+    int naturalWidth(const QLabel* label) const;
 
     QWidget& m_surface;
     chart::ChartFrameGeometry m_geometry;
     layout::TwipMapper m_mapper;
+    QSize m_frameGrowth{0, 0}; // of the surface
+    QSize m_growth{0, 0};      // what the canvas and the anchored controls take of it
     int m_originTopPixels;
     std::vector<std::pair<QPushButton*, double>> m_extraButtons; // addButton's, with their tops
 

@@ -39,11 +39,11 @@ struct ExportTarget {
 };
 
 // Shows the dialog until a name is chosen whose file may be written; nothing when cancelled.
-std::optional<ExportTarget> chooseTarget(frmmdi& main) {
+std::optional<ExportTarget> chooseTarget(frmmdi& main, QWidget* parent) {
     Dialogs& ask = *main.services().dialogs;
     for (;;) {
         const Dialogs::FileChoice choice =
-            ask.saveFile(&main, QStringLiteral("Save As..."), exportFilters(), 1);
+            ask.saveFile(parent, QStringLiteral("Save As..."), exportFilters(), 1);
         if (choice.path.isEmpty())
             return std::nullopt;
         const auto format = exportFormatForFilterIndex(choice.filterIndex);
@@ -52,11 +52,11 @@ std::optional<ExportTarget> chooseTarget(frmmdi& main) {
         const QString path = StripExtension(choice.path) + exportExtension(*format);
         // A FIFO or a device under the name is never replaced, so there is nothing to ask.
         if (!checkReplaceableTarget(path)) {
-            ask.message(&main, QStringLiteral("Save File Error"), applicationTitle());
+            ask.message(parent, QStringLiteral("Save File Error"), applicationTitle());
             return std::nullopt;
         }
         if (QFileInfo::exists(path) &&
-            !ask.question(&main, QStringLiteral("File Exists \uFF0COverwrite?"),
+            !ask.question(parent, QStringLiteral("File Exists \uFF0COverwrite?"),
                           applicationTitle()))
             continue;
         return ExportTarget{path, *format};
@@ -65,10 +65,10 @@ std::optional<ExportTarget> chooseTarget(frmmdi& main) {
 
 } // namespace
 
-void outputsCommand(frmmdi& main) {
-    const std::optional<ExportTarget> target = chooseTarget(main);
+bool exportRecordCommand(frmmdi& main, QWidget* parent, const UserRecord& data) {
+    const std::optional<ExportTarget> target = chooseTarget(main, parent);
     if (!target)
-        return;
+        return false;
 
     main.setStatusPanel(1, statusText(target->format));
     // Rows report far more often than the percentage changes; show each value once.
@@ -79,17 +79,22 @@ void outputsCommand(frmmdi& main) {
         shown = percent;
         main.setProgress(percent);
     };
-    const OutputStamp stamp = main.archive().outputStamp(viewOf(user()));
-    const bool saved = exportDataset(target->format, user(), target->path, progress, stamp).ok();
+    const OutputStamp stamp = main.archive().outputStamp(viewOf(data));
+    const bool saved = exportDataset(target->format, data, target->path, progress, stamp).ok();
     if (!saved)
-        main.services().dialogs->message(&main, QStringLiteral("Save File Error"),
+        main.services().dialogs->message(parent, QStringLiteral("Save File Error"),
                                          applicationTitle());
     main.setStatusPanel(1, QString());
     if (saved)
         main.archive().audit(audit::kExport,
-                             outputAuditDetails(viewOf(user()), target->path,
+                             outputAuditDetails(viewOf(data), target->path,
                                                 QFileInfo(target->path).suffix().toLower()));
     main.clearProgress();
+    return saved;
+}
+
+void outputsCommand(frmmdi& main) {
+    exportRecordCommand(main, &main, user());
 }
 
 } // namespace korvalo

@@ -2,13 +2,18 @@
 
 #include "core/analysis/AnalysisText.h"
 #include "core/analysis/Fahrenheit.h"
+#include "core/analysis/FigureUnits.h"
 #include "core/history/ValueText.h"
 #include "core/state/User.h"
+#include "ui/history/FigureCellDelegate.h"
+#include "ui/sheet/SheetHeader.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QThread>
 #include <QTreeWidget>
@@ -65,16 +70,21 @@ QString limitText(std::optional<double> celsiusLimit, int slot) {
 
 AnalysisPanel::AnalysisPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("AnalysisPanel"));
+    m_verdictArea = new QWidget(this);
+    m_verdictArea->setObjectName(QStringLiteral("VerdictArea"));
     m_scope = new QLabel(this);
     m_scope->setObjectName(QStringLiteral("lblAnalysisScope"));
     m_scope->setWordWrap(true);
 
     m_figures = new QTableWidget(this);
     m_figures->setObjectName(QStringLiteral("grdAnalysis"));
+    // Long channel titles wrap onto a second line before they are cut.
+    m_figures->setHorizontalHeader(new sheet::SheetHeader(m_figures));
+    m_cells = new FigureCellDelegate(m_figures);
+    m_figures->setItemDelegate(m_cells);
     m_figures->setRowCount(static_cast<int>(figureRowLabels().size()));
     m_figures->setVerticalHeaderLabels(figureRowLabels());
     m_figures->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_figures->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
     m_figures->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_figures->setEditTriggers(
         QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
@@ -86,8 +96,6 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QWidget(parent) {
     auto* energyLabel = new QLabel(tr("MKT \u0394H (kJ/mol):"), this);
     m_activationEnergy = new QLineEdit(this);
     m_activationEnergy->setObjectName(QStringLiteral("txtActivationEnergy"));
-    m_activationEnergy->setMaximumWidth(
-        fontMetrics().horizontalAdvance(QStringLiteral("000.0000")) + 16);
     energyLabel->setBuddy(m_activationEnergy);
     connect(m_activationEnergy, &QLineEdit::editingFinished, this,
             &AnalysisPanel::activationEnergyEdited);
@@ -121,12 +129,87 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QWidget(parent) {
     energyRow->addWidget(m_state);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_verdictArea);
     layout->addWidget(m_scope);
-    layout->addWidget(m_figures, 5);
+    // The figures take the height their rows need first; the excursions get what is left, a
+    // few rows at least.
+    layout->addWidget(m_figures, 10);
     layout->addLayout(energyRow);
     layout->addWidget(m_dewPoint);
-    layout->addWidget(m_excursions, 2);
+    layout->addWidget(m_excursions, 1);
+    // A title that wraps onto a second line makes the grid's header taller.
+    connect(m_figures->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &AnalysisPanel::fitGridHeight);
+    fitToFont();
     showEmpty();
+}
+
+void AnalysisPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitToFont();
+}
+
+// Rows, boxes and columns measured in the tab's current font, whatever size it has.
+void AnalysisPanel::fitToFont() {
+    const QFontMetrics grid(m_figures->font());
+    const QFontMetrics rowTitles(m_figures->verticalHeader()->font());
+    m_figures->verticalHeader()->setDefaultSectionSize(std::max(grid.height(), rowTitles.height()) +
+                                                       8);
+    int unitWidth = 0;
+    for (const QString& unit :
+         {QStringLiteral("\u00B0C\u00B7min"), QStringLiteral("h:mm:ss"), QStringLiteral("%RH")})
+        unitWidth = std::max(unitWidth, grid.horizontalAdvance(unit));
+    m_cells->setUnitWidth(unitWidth);
+
+    // The box shows the longest energy a user types ("83.144", "1234.5678") whole.
+    const QFontMetrics box(m_activationEnergy->font());
+    QStyleOptionFrame frame;
+    frame.initFrom(m_activationEnergy);
+    frame.lineWidth = m_activationEnergy->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame,
+                                                               m_activationEnergy);
+    const QMargins margins = m_activationEnergy->textMargins();
+    const QSize text(box.horizontalAdvance(QStringLiteral("0000.0000")) + 4 + margins.left() +
+                         margins.right(),
+                     box.height());
+    m_activationEnergy->setFixedWidth(
+        m_activationEnergy->style()
+            ->sizeFromContents(QStyle::CT_LineEdit, &frame, text, m_activationEnergy)
+            .width());
+
+    fitGridHeight();
+
+    // A later change shows the verdict on the dataset here: two lines of a larger title.
+    m_verdictArea->setFixedHeight(3 * fontMetrics().lineSpacing());
+    for (int column = 0; column < m_excursions->columnCount(); ++column)
+        m_excursions->resizeColumnToContents(column);
+}
+
+void AnalysisPanel::fitGridHeight() {
+    const int rows = m_figures->verticalHeader()->defaultSectionSize() * m_figures->rowCount();
+    const int header = m_figures->horizontalHeader()->sizeHint().height();
+    const int frame = 2 * m_figures->frameWidth();
+    m_figures->setMaximumHeight(header + rows + frame);
+    const int excursionRows = 4 * (QFontMetrics(m_excursions->font()).height() + 4);
+    m_excursions->setMinimumHeight(m_excursions->header()->sizeHint().height() + excursionRows +
+                                   2 * m_excursions->frameWidth());
+}
+
+QString AnalysisPanel::shownUnit(int slot) const {
+    const UserRecord& u = user();
+    return u.Fahrenheit != kFalse && isTemperatureSlot(slot) ? fahrenheitUnit()
+                                                             : u.ChannelInfo[slot].Unit;
+}
+
+void AnalysisPanel::fillUnits() {
+    for (int slot = 0; slot < m_figures->columnCount(); ++slot) {
+        const QString unit = shownUnit(slot);
+        const bool temperature = isTemperatureSlot(slot);
+        for (int row = 0; row < m_figures->rowCount(); ++row)
+            if (QTableWidgetItem* item = m_figures->item(row, slot))
+                item->setData(FigureCellDelegate::kUnitRole,
+                              figureUnit(row, unit, temperature).unit);
+    }
 }
 
 AnalysisPanel::~AnalysisPanel() = default;
@@ -137,6 +220,8 @@ void AnalysisPanel::showEmpty() {
     m_figures->setColumnCount(0);
     m_filling = filling;
     m_excursions->clear();
+    for (int column = 0; column < m_excursions->columnCount(); ++column)
+        m_excursions->resizeColumnToContents(column); // the headers whole, with no rows
     m_dewPoint->clear();
     m_scope->clear();
     m_state->clear();
@@ -155,18 +240,18 @@ void AnalysisPanel::loadFromDataset() {
     m_figures->setColumnCount(channels);
     QStringList headers;
     for (int slot = 0; slot < channels; ++slot) {
-        const QString unit = user().Fahrenheit != kFalse && isTemperatureSlot(slot)
-                                 ? fahrenheitUnit()
-                                 : u.ChannelInfo[slot].Unit;
+        const QString unit = shownUnit(slot);
         headers << QStringLiteral("%1 %2 %3").arg(slot + 1).arg(u.ChannelInfo[slot].Name, unit);
         for (int row = 0; row < m_figures->rowCount(); ++row) {
             auto* item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (row != kHighRow && row != kLowRow)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             m_figures->setItem(row, slot, item);
         }
     }
     m_figures->setHorizontalHeaderLabels(headers);
+    fillUnits();
     m_filling = false;
     fillLimitCells();
     recompute();
@@ -231,7 +316,13 @@ void AnalysisPanel::show(DatasetAnalysis result) {
             if (row > kLowRow)
                 m_figures->item(row, slot)->setText(figure.value);
         }
+        // Degree-minutes and MKT mean nothing for a humidity channel: said, not left blank.
+        const bool temperature = result.channels[slot].temperature;
+        for (int row = kLowRow + 1; row < m_figures->rowCount(); ++row)
+            if (!figureUnit(row, QString(), temperature).applies)
+                m_figures->item(row, slot)->setText(notApplicableText());
     }
+    fillUnits();
     m_filling = filling;
 
     m_excursions->clear();

@@ -15,6 +15,8 @@ class QTableWidgetItem;
 
 namespace korvalo {
 
+class FigureCellDelegate;
+
 // The historical window's "Analysis" tab: per channel the limits (editable) and the figures of
 // the analysis, the excursion list, the MKT's ΔH and the dew point block. It always analyses
 // the whole dataset; a large one is analysed on a worker thread, so the window never waits.
@@ -38,6 +40,8 @@ public:
     const std::optional<analysis::DatasetAnalysis>& shown() const { return m_shown; }
 
     QTableWidget* figures() const { return m_figures; }
+    // The room above the figures kept for the verdict on the dataset.
+    QWidget* verdictArea() const { return m_verdictArea; }
     QTreeWidget* excursions() const { return m_excursions; }
     QLineEdit* activationEnergyBox() const { return m_activationEnergy; }
 
@@ -49,18 +53,27 @@ signals:
     // The limits of the record changed (the chart draws them).
     void limitsChanged();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void show(analysis::DatasetAnalysis result);
+    void fitToFont();
+    void fitGridHeight();
+    void fillUnits();
+    QString shownUnit(int slot) const;
     void showEmpty();
     void limitEdited(QTableWidgetItem* item);
     void activationEnergyEdited();
     void fillLimitCells();
 
+    QWidget* m_verdictArea = nullptr;        // VerdictArea
     QLabel* m_scope = nullptr;               // lblAnalysisScope
     QTableWidget* m_figures = nullptr;       // grdAnalysis: a column per channel
     QLineEdit* m_activationEnergy = nullptr; // txtActivationEnergy
     QLabel* m_dewPoint = nullptr;            // lblDewPoint
     QTreeWidget* m_excursions = nullptr;     // lstExcursions
+    FigureCellDelegate* m_cells = nullptr;   // draws each figure with its unit
     QLabel* m_state = nullptr;               // lblAnalysisState
     std::optional<analysis::DatasetAnalysis> m_shown;
     int m_generation = 0; // the newest analysis asked for; older results are dropped

@@ -17,8 +17,10 @@
 #include "ui/history/HistorySheetModel.h"
 #include "ui/history/frmdate.h"
 #include "ui/layout/LayoutScaler.h"
+#include "ui/sheet/SheetView.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,11 +33,17 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace korvalo {
 
 using namespace history;
 
 namespace {
+
+// What the empty chart says before any dataset is loaded.
+const QString kNoDataHint = QStringLiteral(
+    "No data yet: File > Open a data file, or Tool > Link to a recorder and Read Data");
 
 // The slot's scale with the record's display settings; a fixed scale, kept in °C, is shown in
 // °F with the slot's values.
@@ -55,8 +63,8 @@ frmdisplay::frmdisplay(const AppServices& services, QWidget* parent)
     setWindowTitle(QStringLiteral("Historical Data"));
     m_mapper = layout::TwipMapper(logicalDpiX(), 1.0);
     buildWindow();
-    m_scaler = new LayoutScaler(*this, QSizeF(kWindowDesignWidth, kWindowDesignHeight),
-                                [this](const layout::TwipMapper& mapper) { relayout(mapper); });
+    m_scaler = new LayoutScaler(*this, QSize(px(kWindowDesignWidth), px(kWindowDesignHeight)),
+                                [this](QSize growth) { relayout(growth); });
     loadFromDataset();
 }
 
@@ -70,8 +78,8 @@ QRect frmdisplay::pxRect(double left, double top, double width, double height) c
     return m_mapper.rect(left, top, width, height);
 }
 
-double frmdisplay::layoutScale() const {
-    return m_mapper.scale();
+QSize frmdisplay::layoutGrowth() const {
+    return m_growth;
 }
 
 void frmdisplay::flushLayout() {
@@ -79,7 +87,6 @@ void frmdisplay::flushLayout() {
 }
 
 void frmdisplay::buildWindow() {
-    placeWindowFont();
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lv1"));
@@ -105,61 +112,52 @@ void frmdisplay::buildWindow() {
     connect(m_analysis, &AnalysisPanel::limitsChanged, this, [this] { RedrawHistoryChart(); });
 
     m_sheetModel = new HistorySheetModel(this);
-    m_sheetView = new QTableView(sheetPage);
+    m_sheetView = new sheet::SheetView(sheetPage);
     m_sheetView->setObjectName(QStringLiteral("MSFlG1"));
     m_sheetView->setModel(m_sheetModel);
     m_sheetView->verticalHeader()->hide();
-    m_sheetView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_sheetView->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_sheetView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_sheetView->setWordWrap(false);
-    // The sheet holds its own copy of the window's font, so that a new scale reaches its rows
-    // (a relayout of all of them) only when it is shown.
-    m_sheetView->setFont(font());
+
     m_sheetLayout = new QVBoxLayout(sheetPage);
     m_sheetLayout->addWidget(m_sheetView);
-    // The sheet as designed, then at the window's scale whenever its tab is chosen.
-    m_sheetView->verticalHeader()->setDefaultSectionSize(px(kSheetRowHeight));
+    // The designed row height and time column are the floor; a larger font widens them.
+    m_sheetView->setRowFloor(px(kSheetRowHeight));
+    m_sheetView->setContentColumn(0, QStringLiteral(" 00000"));
+    m_sheetView->setContentColumn(1, QStringLiteral("0000-00-00 00:00:00"),
+                                  px(kSheetTimeColumnWidth));
     const int margin = px(kSheetMargin);
     m_sheetLayout->setContentsMargins(margin, margin, margin, margin);
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
-        if (m_sheetScalePending)
-            placeSheet();
-    });
 
     // The design's own size is the least: the window never shrinks below scale 1.
     const QRect area = m_tabs->geometry().united(m_list->geometry());
     setMinimumSize(area.right() + px(kWindowMargin), area.bottom() + px(kWindowMargin));
 }
 
-void frmdisplay::placeWindowFont() {
-    // The window's fixed layout (labels, the sheet's time column) is made for an 8 pt font,
-    // which grows with the layout.
-    setFont(text::textFont(m_mapper.points(kWindowFontPoints)));
+int frmdisplay::factListGrowth() const {
+    // The list may grow to show its longest value whole, as far as the frame has room to
+    // spare and up to 35 % of the window.
+    const QFontMetrics metrics(m_list->font());
+    int longest = 0;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        longest = qMax(longest, metrics.horizontalAdvance(m_list->topLevelItem(i)->text(2)));
+    constexpr int kCellPadding = 16;
+    const int wanted = qMax(0, longest + kCellPadding - px(kFactValueColumnWidth));
+    const int designWidth = px(kFactListRect.width);
+    const int allowed = qMax(0, qRound(width() * kFactListMostOfWindow) - designWidth);
+    return std::min({wanted, allowed, m_growth.width()});
 }
 
 void frmdisplay::placeWindowControls() {
-    m_list->setGeometry(
-        pxRect(kFactListRect.left, kFactListRect.top, kFactListRect.width, kFactListRect.height));
+    const int listGrowth = factListGrowth();
+    const layout::TwipMapper& m = m_mapper;
+    const QRect list =
+        m.rect(kFactListRect.left, kFactListRect.top, kFactListRect.width, kFactListRect.height);
+    m_list->setGeometry(list.adjusted(0, 0, listGrowth, m_growth.height()));
     m_list->setColumnWidth(1, px(kFactLabelColumnWidth));
-    m_list->setColumnWidth(2, px(kFactValueColumnWidth));
-    m_tabs->setGeometry(pxRect(kTabRect.left, kTabRect.top, kTabRect.width, kTabRect.height));
-}
-
-void frmdisplay::placeSheet() {
-    // Row heights of a full sheet cost a signal per row, and a font lays out its rows again:
-    // while the sheet is out of sight, its scale waits until its tab is chosen.
-    if (m_tabs->currentWidget() != m_sheetView->parentWidget()) {
-        m_sheetScalePending = true;
-        return;
-    }
-    m_sheetScalePending = false;
-    m_sheetView->setFont(font());
-    m_sheetView->verticalHeader()->setDefaultSectionSize(px(kSheetRowHeight));
-    const int margin = px(kSheetMargin);
-    m_sheetLayout->setContentsMargins(margin, margin, margin, margin);
-    if (m_sheetModel->columnCount() > 1)
-        m_sheetView->setColumnWidth(1, px(kSheetTimeColumnWidth));
+    m_list->setColumnWidth(2, px(kFactValueColumnWidth) + listGrowth);
+    const QRect tabs = m.rect(kTabRect.left, kTabRect.top, kTabRect.width, kTabRect.height);
+    m_tabs->setGeometry(tabs.adjusted(listGrowth, 0, m_growth.width(), m_growth.height()));
 }
 
 // The chart tab's page begins below the tab row; chart positions count from the tab control.
@@ -167,17 +165,19 @@ int frmdisplay::chartPageTop() const {
     return m_tabs->tabBar()->sizeHint().height() + 1;
 }
 
-void frmdisplay::relayout(const layout::TwipMapper& mapper) {
-    m_mapper = mapper;
-    placeWindowFont();
+void frmdisplay::relayout(QSize growth) {
+    m_growth = growth;
     placeWindowControls();
-    placeSheet();
-    m_frame->relayout(m_mapper, chartPageTop());
-    // The plot's twips now map to other pixels: the curves, the cursor line and its readout
-    // follow; the window, the scales and start stay as they are.
-    placeCursorLine(m_cursorX);
-    if (m_drawn)
+    m_frame->relayout(QSize(growth.width() - factListGrowth(), growth.height()), chartPageTop());
+    // The plot has other pixels now: the curves, the cursor line and its readout follow its
+    // new size; the window, the scales and start stay as they are.
+    if (m_drawn) {
+        const double plotWidth = plotSizeTwips().width();
+        placeCursorLine(m_cursorFraction * plotWidth);
         RedrawHistoryChart();
+    } else {
+        placeCursorLine(m_cursorX);
+    }
 }
 
 void frmdisplay::buildChartTab(QWidget* page) {
@@ -254,6 +254,7 @@ void frmdisplay::loadFromDataset() {
     showDesignState();
     m_display.reset();
     UserRecord& u = user();
+    m_plot->setEmptyHint(u.SampleCount <= 0 ? kNoDataHint : QString());
     if (u.SampleCount <= 0)
         return;
 
@@ -262,7 +263,9 @@ void frmdisplay::loadFromDataset() {
 
     fillFactList();
     m_sheetModel->load(shown());
-    m_sheetView->setColumnWidth(1, px(kSheetTimeColumnWidth));
+    // The list's longest value may ask for more of a grown frame.
+    if (!m_growth.isNull())
+        relayout(m_growth);
 
     prepareChart();
     m_analysis->loadFromDataset();
@@ -333,6 +336,8 @@ QString frmdisplay::scaleLabelText(int index) const {
 
 void frmdisplay::placeCursorLine(double xTwips) {
     m_cursorX = xTwips;
+    const double plotWidth = plotSizeTwips().width();
+    m_cursorFraction = plotWidth > 0 ? xTwips / plotWidth : 0.0;
     m_cursorLine->move(qRound(xTwips / m_plot->twipsPerPixel()), 0);
 }
 

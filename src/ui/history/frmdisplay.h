@@ -24,6 +24,9 @@ namespace korvalo {
 namespace analysis {
 class DisplayRecord;
 }
+namespace sheet {
+class SheetView;
+}
 struct UserRecord;
 
 class AnalysisPanel;
@@ -91,20 +94,19 @@ public:
     // allow), ViewCount unchanged.
     void moveChartStartTo(int32_t first);
 
-    // The layout scale the controls are placed at: 1 for a frame the size of the design or
-    // smaller, growing in steps of 0.05 with the frame.
-    double layoutScale() const;
+    // How much the frame the controls are placed in exceeds the design, in pixels: nothing
+    // for a frame the size of the design or smaller, where every control is as designed.
+    QSize layoutGrowth() const;
     // Places the controls for the frame now rather than at the next display frame.
     void flushLayout();
 
 private:
     void buildWindow();
     void buildChartTab(QWidget* page);
-    void placeWindowFont();
     void placeWindowControls();
-    void placeSheet();
+    int factListGrowth() const;
     int chartPageTop() const;
-    void relayout(const layout::TwipMapper& mapper);
+    void relayout(QSize growth);
     void showDesignState();
     void prepareChart();
     void fillFactList();
@@ -118,12 +120,12 @@ private:
     const AppServices& m_services;
     layout::TwipMapper m_mapper;
     LayoutScaler* m_scaler = nullptr;
+    QSize m_growth{0, 0};
     QVBoxLayout* m_sheetLayout = nullptr;
-    bool m_sheetScalePending = false;    // the sheet still has the previous scale's rows
-    std::unique_ptr<ChartFrame> m_frame; // the chart tab's controls
-    QTreeWidget* m_list = nullptr;       // lv1
-    QTabWidget* m_tabs = nullptr;        // SSTab1
-    QTableView* m_sheetView = nullptr;   // MSFlG1
+    std::unique_ptr<ChartFrame> m_frame;     // the chart tab's controls
+    QTreeWidget* m_list = nullptr;           // lv1
+    QTabWidget* m_tabs = nullptr;            // SSTab1
+    sheet::SheetView* m_sheetView = nullptr; // MSFlG1
     HistorySheetModel* m_sheetModel = nullptr;
     AnalysisPanel* m_analysis = nullptr;
     ChartCanvas* m_plot = nullptr;                                  // Pic1
@@ -142,6 +144,7 @@ private:
     std::unique_ptr<analysis::DisplayRecord> m_display; // what the list, sheet and chart show
     int32_t m_lastIndex = 0;
     double m_cursorX = 0;
+    double m_cursorFraction = 0; // of the plot's width, kept as the plot is resized
     bool m_drawn = false;
     std::vector<history::ChannelWindow> m_windows;
     std::vector<history::ChannelScale> m_scales;

@@ -14,21 +14,21 @@ constexpr auto kFrameInterval = std::chrono::milliseconds{16};
 
 } // namespace
 
-LayoutScaler::LayoutScaler(QWidget& window, QSizeF designTwips, Relayout relayout)
+LayoutScaler::LayoutScaler(QWidget& window, QSize designPixels, Relayout relayout)
     : LayoutScaler(
-          window, [designTwips] { return designTwips; }, std::move(relayout)) {}
+          window, [designPixels] { return designPixels; }, std::move(relayout)) {}
 
 LayoutScaler::LayoutScaler(QWidget& window, DesignSize design, Relayout relayout)
     : QObject(&window), m_window(window), m_design(std::move(design)),
-      m_relayout(std::move(relayout)), m_mapper(window.logicalDpiX(), 1.0) {
+      m_relayout(std::move(relayout)) {
     m_frameTimer.setSingleShot(true);
     connect(&m_frameTimer, &QTimer::timeout, this, &LayoutScaler::relayoutNow);
     window.installEventFilter(this);
 }
 
-double LayoutScaler::wantedScale() const {
-    const layout::TwipMapper plain(m_window.logicalDpiX(), 1.0);
-    return layout::layoutScale(plain.toTwips(m_window.size()), m_design());
+QSize LayoutScaler::wantedGrowth() const {
+    const QSize extra = m_window.size() - m_design();
+    return QSize(qMax(0, extra.width()), qMax(0, extra.height()));
 }
 
 void LayoutScaler::flush() {
@@ -45,9 +45,8 @@ bool LayoutScaler::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LayoutScaler::frameChanged() {
-    const layout::TwipMapper wanted(m_window.logicalDpiX(), wantedScale());
-    if (wanted == m_mapper) {
-        m_frameTimer.stop(); // back to the placed scale before its frame came
+    if (wantedGrowth() == m_growth) {
+        m_frameTimer.stop(); // back to the placed growth before its frame came
         return;
     }
     if (m_frameTimer.isActive())
@@ -64,13 +63,13 @@ void LayoutScaler::frameChanged() {
 }
 
 void LayoutScaler::relayoutNow() {
-    const layout::TwipMapper wanted(m_window.logicalDpiX(), wantedScale());
-    if (wanted == m_mapper)
+    const QSize wanted = wantedGrowth();
+    if (wanted == m_growth)
         return;
-    m_mapper = wanted;
+    m_growth = wanted;
     m_sinceLastRelayout.start();
     ++m_relayouts;
-    m_relayout(m_mapper);
+    m_relayout(m_growth);
 }
 
 } // namespace korvalo

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "core/layout/LayoutScale.h"
-
 #include <QElapsedTimer>
 #include <QObject>
-#include <QSizeF>
+#include <QSize>
 #include <QTimer>
 
 #include <functional>
@@ -13,26 +11,26 @@ class QWidget;
 
 namespace korvalo {
 
-// Lets a window laid out in twips grow with its frame: on every resize it works out the layout
-// scale for the window's design size and, when the scale changed, runs the window's relayout
-// with the new mapper. Relayouts are coalesced to at most one per display frame, so dragging a
-// frame edge re-lays the window at the screen's pace and not at every resize event.
+// Lets a window laid out at its design size fill a larger frame: on every resize it works out
+// how much the frame exceeds the design (in pixels, never less than nothing) and, when that
+// changed, runs the window's relayout, which moves anchored controls and stretches the ones
+// that take the free space. Relayouts are coalesced to at most one per display frame, so
+// dragging a frame edge re-lays the window at the screen's pace and not at every resize event.
 class LayoutScaler : public QObject {
     Q_OBJECT
 public:
-    using Relayout = std::function<void(const layout::TwipMapper&)>;
-    // The size in twips the window's layout needs at scale 1, asked at every frame change.
-    using DesignSize = std::function<QSizeF()>;
+    using Relayout = std::function<void(QSize growth)>;
+    // The size in pixels the window's layout needs as designed, asked at every frame change.
+    using DesignSize = std::function<QSize()>;
 
-    LayoutScaler(QWidget& window, QSizeF designTwips, Relayout relayout);
+    LayoutScaler(QWidget& window, QSize designPixels, Relayout relayout);
     LayoutScaler(QWidget& window, DesignSize design, Relayout relayout);
 
-    // The mapper of the layout as it is placed now.
-    const layout::TwipMapper& mapper() const { return m_mapper; }
-    double scale() const { return m_mapper.scale(); }
-    // The scale the window's current frame asks for (placed at the next frame at the latest).
-    double wantedScale() const;
-    QSizeF designSize() const { return m_design(); }
+    // The growth the layout is placed at now.
+    QSize growth() const { return m_growth; }
+    // The growth the window's current frame asks for (placed at the next frame at the latest).
+    QSize wantedGrowth() const;
+    QSize designSize() const { return m_design(); }
     // Runs a relayout that is waiting for its frame now.
     void flush();
     int relayoutCount() const { return m_relayouts; }
@@ -47,7 +45,7 @@ private:
     QWidget& m_window;
     DesignSize m_design;
     Relayout m_relayout;
-    layout::TwipMapper m_mapper;
+    QSize m_growth{0, 0};
     QTimer m_frameTimer;
     QElapsedTimer m_sinceLastRelayout;
     int m_relayouts = 0;

@@ -12,6 +12,7 @@
 #include "ui/archive/ArchiveService.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/chart/ChartFrame.h"
+#include "ui/layout/LayoutScaler.h"
 #include "ui/realtime/frmrealtime.h"
 #include "ui/shell/AppServices.h"
 #include "ui/shell/ControlNames.h"
@@ -48,29 +49,20 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text = {}
     return label;
 }
 
-QTableView* makeSheet(QWidget* parent, const QString& name, QAbstractItemModel* model) {
-    auto* view = new QTableView(parent);
+sheet::SheetView* makeSheet(QWidget* parent, const QString& name, QAbstractItemModel* model) {
+    auto* view = new sheet::SheetView(parent);
     view->setObjectName(name);
     view->setModel(model);
     view->verticalHeader()->hide();
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
     return view;
-}
-
-// The time column: 2000 twips at the layout's scale, or wider when the font needs it to show a
-// whole time stamp.
-int timeColumnPixels(const QTableView& view, const layout::TwipMapper& mapper) {
-    const int text =
-        view.fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 12;
-    return qMax(mapper.px(kLiveTimeColumnWidth), text);
 }
 
 } // namespace
 
-// The "Data Graph" page: children placed in twips at the layout's scale; a press beside the
-// canvas is reported in the design's twips.
+// The "Data Graph" page: children placed in twips, anchored to the page's edges as it grows;
+// a press beside the canvas is reported in twips from the page's left.
 class LiveGraphPage : public QWidget {
 public:
     explicit LiveGraphPage(QWidget* parent) : QWidget(parent), mapper(logicalDpiX(), 1.0) {}
@@ -79,9 +71,6 @@ public:
     layout::TwipMapper mapper;
 
     int px(double twips) const { return mapper.px(twips); }
-    void place(QWidget* child, const chart::TwipRect& r) const {
-        child->setGeometry(mapper.rect(r.left, r.top, r.width, r.height));
-    }
     QSize sizeHint() const override { return QSize(px(kLivePageWidth), px(kLivePageHeight)); }
 
 protected:
@@ -163,6 +152,9 @@ void LiveViews::buildViews(QWidget* host) {
     page->setObjectName(QStringLiteral("DataGraphPage"));
     page->pressed = [this](double x) { tabPagePress(x); };
     page->setMinimumSize(page->sizeHint());
+    // The page is as designed at its minimum size; the chart takes whatever it grows by.
+    m_scaler =
+        new LayoutScaler(*page, page->sizeHint(), [this](QSize growth) { relayout(growth); });
 
     ChartFrameStyle style;
     style.firstTimeName = "Label1(0)";
@@ -392,7 +384,7 @@ void LiveViews::restartLiveBuffer() {
     const QDateTime now = localNow(m_window);
     const auto report = m_monitor->restartLiveBuffer(recordHeader(), now);
     reportFiles(report, dateTimeText(now), LiveValues{});
-    m_sheet->setColumnWidth(1, timeColumnPixels(*m_sheet, m_graph->mapper));
+    m_sheet->fitToWidth();
 }
 
 OnlineRecordHeader LiveViews::recordHeader() const {
@@ -517,31 +509,44 @@ void LiveViews::moveReadout() {
 }
 
 void LiveViews::placeOwnControls() {
-    m_graph->setMinimumSize(m_graph->sizeHint());
-    m_graph->place(m_caption, kLiveCaptionRect);
+    m_caption->setGeometry(m_frame->anchored(kLiveCaptionRect, layout::AnchorTopRight));
     for (int i = 0; i < 4; ++i)
-        m_graph->place(m_cursorValues[i], {kLiveChartFrame.cursorTime.left, kLiveReadoutTop[i],
-                                           kLiveReadoutWidth, kLiveChartFrame.cursorTime.height});
-    for (QTableView* view : {m_sheet, m_warn})
+        m_cursorValues[i]->setGeometry(
+            m_frame->anchored({kLiveChartFrame.cursorTime.left, kLiveReadoutTop[i],
+                               kLiveReadoutWidth, kLiveChartFrame.cursorTime.height},
+                              layout::AnchorBottomLeft, true));
+    for (sheet::SheetView* view : {m_sheet, m_warn})
         if (view)
-            view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+            view->fitToWidth();
 }
 
 void LiveViews::placeSheetColumns() {
+    // The designed time column (2000 twips at the layout's scale) is the floor; the warn text
+    // keeps its designed width.
     const layout::TwipMapper& mapper = m_graph->mapper;
-    m_sheet->setColumnWidth(1, timeColumnPixels(*m_sheet, mapper));
-    m_warn->setColumnWidth(1, timeColumnPixels(*m_warn, mapper));
-    m_warn->setColumnWidth(m_channels + 2, mapper.px(kLiveWarnColumnWidth));
+    for (sheet::SheetView* view : {m_sheet, m_warn}) {
+        view->setContentColumn(0, QStringLiteral("00000"));
+        view->setContentColumn(1, QStringLiteral("0000-00-00 00:00:00"),
+                               mapper.px(kLiveTimeColumnWidth));
+    }
+    m_warn->setTrailingColumnWidth(mapper.px(kLiveWarnColumnWidth));
 }
 
-void LiveViews::relayout(const layout::TwipMapper& mapper) {
-    m_graph->mapper = mapper;
-    m_frame->relayout(mapper, 0);
+QSize LiveViews::layoutGrowth() const {
+    return m_scaler->growth();
+}
+
+void LiveViews::flushLayout() {
+    m_scaler->flush();
+}
+
+void LiveViews::relayout(QSize growth) {
+    // The cursor keeps its sample: the same share of the canvas's new width.
+    const double before = canvasWidthTwips();
+    const double share = before > 0 ? m_cursorX / before : 0.0;
+    m_frame->relayout(growth, 0);
     placeOwnControls();
-    if (m_sheet->model()->columnCount() > 1)
-        placeSheetColumns();
-    // The canvas keeps its design twips; its picture and the cursor follow the new pixels.
-    placeCursorLine(m_cursorX);
+    placeCursorLine(share * canvasWidthTwips());
     moveReadout();
     RedrawLiveChart();
 }

@@ -4,6 +4,7 @@
 #include "core/layout/LayoutScale.h"
 #include "core/realtime/LiveChart.h"
 #include "core/realtime/LiveMonitor.h"
+#include "ui/sheet/SheetView.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -28,6 +29,7 @@ class frmrealtime;
 class ChartCanvas;
 class ChartFrame;
 class LiveGraphPage;
+class LayoutScaler;
 
 // The lower half of the real-time window: the tab control SSTab3 with the live chart, the live
 // data sheet MSFlG1 and the warn list MSFlG2; the poll tick and the online recording.
@@ -71,9 +73,12 @@ public:
     void stepWindow(int windows);
     // A press on the tab page at x twips from the page's left edge.
     void tabPagePress(double xTwips);
-    // Places the "Data Graph" page's controls, the sheets' columns and the chart again at the
-    // mapper's layout scale (the window's font is set by the window).
-    void relayout(const layout::TwipMapper& mapper);
+    // Places the "Data Graph" page's controls and the chart again for a page `growth` pixels
+    // larger than designed; runs by itself as the page is resized.
+    void relayout(QSize growth);
+    QSize layoutGrowth() const;
+    // Places the page for its size now rather than at the next display frame.
+    void flushLayout();
 
     QTabWidget* SSTab3() const { return m_tabs; }
     QTableView* MSFlG1() const { return m_sheet; }
@@ -128,7 +133,8 @@ private:
     QTabWidget* m_tabs = nullptr;
     std::unique_ptr<ChartFrame> m_frame; // the chart's controls on the "Data Graph" page
     LiveGraphPage* m_graph = nullptr;
-    QLabel* m_caption = nullptr; // Label9
+    LayoutScaler* m_scaler = nullptr; // places the "Data Graph" page as it grows
+    QLabel* m_caption = nullptr;      // Label9
     ChartCanvas* m_canvas = nullptr;
     QFrame* m_cursorLine = nullptr;
     QLabel* m_cursorTime = nullptr;
@@ -140,8 +146,8 @@ private:
     QLabel* m_lastTime = nullptr;
     QSlider* m_slider = nullptr;
     std::array<QPushButton*, 2> m_zoom{};
-    QTableView* m_sheet = nullptr;
-    QTableView* m_warn = nullptr;
+    sheet::SheetView* m_sheet = nullptr;
+    sheet::SheetView* m_warn = nullptr;
 };
 
 } // namespace korvalo

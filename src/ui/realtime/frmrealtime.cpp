@@ -8,8 +8,6 @@
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
 #include "ui/archive/ArchiveService.h"
-#include "ui/layout/LayoutScaler.h"
-#include "ui/layout/LayoutSpacing.h"
 #include "ui/link/LinkService.h"
 #include "ui/realtime/LiveViews.h"
 #include "ui/shell/AppServices.h"
@@ -98,19 +96,6 @@ frmrealtime::frmrealtime(frmmdi& main, QWidget* parent) : QWidget(parent), m_mai
 
     m_live = std::make_unique<LiveViews>(*this, m_liveHost);
     connect(m_pollTimer, &QTimer::timeout, this, [this] { m_live->PollTick(); });
-
-    // The window's design at scale 1 is what its content asks for while it is laid out at
-    // scale 1 (measured again then, as the channels' texts arrive); at a larger scale the last
-    // such measure holds.
-    m_baseFont = font();
-    auto design = [this] {
-        const layout::TwipMapper plain(logicalDpiX(), 1.0);
-        if (!m_scaler || m_scaler->scale() == 1.0)
-            m_designTwips = plain.toTwips(m_content->sizeHint());
-        return m_designTwips;
-    };
-    m_scaler = new LayoutScaler(*this, design,
-                                [this](const layout::TwipMapper& mapper) { relayout(mapper); });
 
     // The load, in its order: live options and buffers, the type name, the recorder's
     // information (on the link thread), and polling from 5 s on.
@@ -226,9 +211,9 @@ void frmrealtime::buildUpperHalf() {
     buttonRow->addWidget(m_propertiesSet);
     rightColumn->addLayout(buttonRow);
     grid->addLayout(rightColumn, 0, 2, 2, 1);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, 3);
-    grid->setColumnStretch(2, 3);
+    // The groups keep their natural widths side by side from the left; what the frame has
+    // more goes to the chart below.
+    grid->setColumnStretch(3, 1);
 
     m_liveHost = new QWidget(this);
     m_liveHost->setObjectName(QStringLiteral("LivePanelHost"));
@@ -255,6 +240,7 @@ QGroupBox* frmrealtime::buildStatusFrame() {
     auto* frame = new QGroupBox(QStringLiteral("Recorder Status"), this);
     frame->setObjectName(QStringLiteral("FrameStatus"));
     auto* form = new QFormLayout(frame);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     m_title = makeBox(QStringLiteral("Text6"), frame);
     m_name = makeBox(QStringLiteral("Text5"), frame, true);
     m_state = makeBox(QStringLiteral("Text2"), frame, true);
@@ -270,6 +256,7 @@ QGroupBox* frmrealtime::buildPatternFrame() {
     auto* frame = new QGroupBox(QStringLiteral("Recorder Pattern"), this);
     frame->setObjectName(QStringLiteral("FramePattern"));
     auto* form = new QFormLayout(frame);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     m_startupTime = makeBox(QStringLiteral("Text3"), frame, true);
     m_startupType = new QComboBox(frame);
     m_startupType->setObjectName(QStringLiteral("Combo2"));
@@ -319,6 +306,7 @@ QWidget* frmrealtime::buildChannelTabs() {
         auto* page = new QWidget(m_tabs);
         page->setObjectName(QStringLiteral("SSTab1_page%1").arg(k));
         auto* form = new QFormLayout(page);
+        form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
         m_limits[2 * k] = makeBox(QStringLiteral("Text1(%1)").arg(2 * k), page);
         m_limits[2 * k + 1] = makeBox(QStringLiteral("Text1(%1)").arg(2 * k + 1), page);
         m_startup[k] = new QCheckBox(QStringLiteral("Startup"), page);
@@ -331,30 +319,12 @@ QWidget* frmrealtime::buildChannelTabs() {
     return m_tabs;
 }
 
-double frmrealtime::layoutScale() const {
-    return m_scaler->scale();
+QSize frmrealtime::layoutGrowth() const {
+    return m_live->layoutGrowth();
 }
 
 void frmrealtime::flushLayout() {
-    m_scaler->flush();
-}
-
-void frmrealtime::relayout(const layout::TwipMapper& mapper) {
-    // The upper half follows its font (its layouts size the boxes and frames); the lower half
-    // is placed in twips.
-    QFont scaled = m_baseFont;
-    if (m_baseFont.pointSizeF() > 0)
-        scaled.setPointSizeF(mapper.points(m_baseFont.pointSizeF()));
-    else
-        scaled.setPixelSize(qRound(m_baseFont.pixelSize() * mapper.scale()));
-    setFont(scaled);
-    // Relayouts start from the design: what the layouts hold then is their scale-1 spacing.
-    if (!m_spacing.recorded())
-        m_spacing.record(*m_content);
-    m_spacing.apply(mapper.scale());
-    m_propertiesSet->setMinimumSize(qRound(kPropertiesSetSize.width() * mapper.scale()),
-                                    qRound(kPropertiesSetSize.height() * mapper.scale()));
-    m_live->relayout(mapper);
+    m_live->flushLayout();
 }
 
 // --- Reading ---------------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 #include "core/layout/LayoutScale.h"
 #include "core/realtime/LiveUnits.h"
 #include "core/realtime/RecorderInfo.h"
-#include "ui/layout/LayoutSpacing.h"
 
 #include <QFont>
 #include <QWidget>
@@ -25,7 +24,6 @@ class QTimer;
 namespace korvalo {
 
 class frmmdi;
-class LayoutScaler;
 class LinkThread;
 class LiveViews;
 struct PropertyWriteResult;
@@ -65,9 +63,9 @@ public:
     LiveViews* liveViews() const { return m_live.get(); }
 
     // --- Layout scale ------------------------------------------------------------------------
-    // The scale the window is laid out at: 1 up to a frame the size of its design, then in
-    // steps of 0.05 as the frame grows (fonts, boxes, the live chart and its sheets).
-    double layoutScale() const;
+    // How much the live chart's page exceeds its design, in pixels: the upper half keeps its
+    // natural size and the lower half takes the rest of the frame.
+    QSize layoutGrowth() const;
     // Places the controls for the frame now rather than at the next display frame.
     void flushLayout();
 
@@ -133,7 +131,6 @@ private:
     // The settings the window shows, as the audit log records them.
     RecorderSettingsText shownSettings() const;
     void setJobRunning(bool running);
-    void relayout(const layout::TwipMapper& mapper);
 
     frmmdi& m_main;
     int m_channels = 0;
@@ -173,10 +170,6 @@ private:
     QPushButton* m_propertiesSet = nullptr;
     QWidget* m_liveHost = nullptr;
     QWidget* m_content = nullptr; // both halves, inside the scroll area
-    LayoutScaler* m_scaler = nullptr;
-    QFont m_baseFont;
-    QSizeF m_designTwips;
-    LayoutSpacing m_spacing; // of the upper half's frames and forms
     QTimer* m_pollTimer = nullptr;
     std::unique_ptr<LiveViews> m_live;
     bool m_jobRunning = false;

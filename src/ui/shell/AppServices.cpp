@@ -9,6 +9,8 @@
 #include "ui/link/frmport.h"
 #include "ui/print/PrinterChoice.h"
 #include "ui/realtime/frmrecord.h"
+#include "ui/shell/MainFrameSettings.h"
+#include "ui/shell/ProcessRunner.h"
 #include "ui/shell/frmmdi.h"
 
 namespace korvalo {
@@ -20,8 +22,10 @@ AppServices::AppServices()
           dialog.exec();
           return dialog.choice();
       }),
-      printer(&desktopPrinterChoice()), runRecordDialog([](frmrecord& dialog) { dialog.exec(); }),
+      printer(&desktopPrinterChoice()), processes(&desktopProcessRunner()),
+      runRecordDialog([](frmrecord& dialog) { dialog.exec(); }),
       runSegmentDialog([](frmhistorytime& dialog) { dialog.exec(); }),
-      archiveTarget([] { return chooseArchiveTarget(QString()); }) {}
+      archiveTarget([] { return chooseArchiveTarget(QString()); }),
+      mainFrameFile(defaultMainFrameFile()) {}
 
 } // namespace korvalo

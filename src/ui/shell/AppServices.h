@@ -17,6 +17,7 @@ namespace korvalo {
 class Dialogs;
 class LinkClock;
 class PrinterChoice;
+class ProcessRunner;
 class frmhistorytime;
 class frmmdi;
 class frmrecord;
@@ -47,6 +48,8 @@ struct AppServices {
     // "Select Port" dialog, shown modally).
     std::function<std::optional<PortDialogChoice>(frmmdi& main)> choosePort;
     PrinterChoice* printer;
+    // How helper programs are started (the browser's opener for the manual; by default QProcess).
+    ProcessRunner* processes;
     // How Record Set and Read Data show their dialogs (by default modally).
     std::function<void(frmrecord& dialog)> runRecordDialog;
     std::function<void(frmhistorytime& dialog)> runSegmentDialog;
@@ -62,6 +65,9 @@ struct AppServices {
     // The stamp that closes a printout or an export of the dataset now loaded; the main window
     // asks its archive (empty: no stamp).
     std::function<OutputStamp()> outputStamp;
+    // Where the main window keeps its frame between runs (by default window.conf in the
+    // user's configuration folder; empty: it opens at the first start's size and keeps nothing).
+    QString mainFrameFile;
 };
 
 } // namespace korvalo

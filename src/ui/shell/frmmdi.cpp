@@ -18,6 +18,8 @@
 #include "ui/print/PrintCommands.h"
 #include "ui/realtime/RealtimeCommands.h"
 #include "ui/realtime/frmrealtime.h"
+#include "ui/shell/HelpLauncher.h"
+#include "ui/shell/MainFrameSettings.h"
 #include "ui/shell/ToolbarIcons.h"
 #include "ui/shell/frmAbout.h"
 
@@ -27,14 +29,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -105,12 +105,9 @@ frmmdi::frmmdi(const QString& appFolder, AppServices services, QWidget* parent)
     setObjectName(QStringLiteral("frmmdi"));
     setWindowTitle(applicationTitle());
     setWindowIcon(applicationIcon());
-    // Most of the screen: the real-time window's status, pattern and live chart need the height.
-    QSize size(1100, 760);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.expandedTo(screen->availableGeometry().size() * 0.9)
-                   .boundedTo(screen->availableGeometry().size());
-    resize(size);
+    // As it was left, or most of the screen the first time: the real-time window's status,
+    // pattern and live chart need the height.
+    applyOpeningFrame(*this, readMainFrame(m_services.mainFrameFile));
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
@@ -489,34 +486,11 @@ void frmmdi::showRealtimeCommand() {
 }
 
 void frmmdi::helpCommand() {
-    // The help file beside the program comes first, when something opens it; else Korvalo's
-    // own manual in the desktop's browser.
-    const QString path = QDir(m_appFolder).filePath(QStringLiteral("vrdhelp.chm"));
-    const bool helpFileExists = QFileInfo::exists(path);
-    if (helpFileExists && m_services.dialogs->openDocument(path))
-        return;
-    const QString manual = ConfigLocations::forProgram(m_appFolder).manualIndex();
-    if (!manual.isEmpty()) {
-        if (!m_services.dialogs->openDocument(manual))
-            m_services.dialogs->message(
-                this,
-                tr("No program on this system can open the user manual:\n%1\n\n"
-                   "Install a web browser.")
-                    .arg(manual),
-                applicationTitle());
-        return;
-    }
-    if (!helpFileExists) {
-        m_services.dialogs->message(this, tr("The help file was not found:\n%1").arg(path),
-                                    applicationTitle());
-        return;
-    }
-    m_services.dialogs->message(this,
-                                tr("No program on this system can open the help file:\n%1\n\n"
-                                   "Install a viewer for Compiled HTML Help (.chm) files, such as "
-                                   "xchm or kchmviewer.")
-                                    .arg(path),
-                                applicationTitle());
+    const QString helpFile = QDir(m_appFolder).filePath(QStringLiteral("vrdhelp.chm"));
+    if (!m_help)
+        m_help = new HelpLauncher(*m_services.dialogs, *m_services.processes, this);
+    m_help->open(QFileInfo::exists(helpFile) ? helpFile : QString(),
+                 ConfigLocations::forProgram(m_appFolder).manualIndex());
 }
 
 void frmmdi::aboutCommand() {
@@ -533,6 +507,7 @@ void frmmdi::closeEvent(QCloseEvent* event) {
             window->aboutToUnload();
         m_clock->stop();
         shutdownLink(*this);
+        writeMainFrame(m_services.mainFrameFile, currentMainFrame(*this));
     }
     event->accept();
 }

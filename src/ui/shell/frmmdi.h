@@ -21,6 +21,7 @@ class QToolBar;
 namespace korvalo {
 
 class ArchiveService;
+class HelpLauncher;
 class LinkService;
 class frmdisplay;
 
@@ -104,6 +105,7 @@ private:
     AppServices m_services;
     LinkService* m_link = nullptr;
     ArchiveService* m_archive = nullptr;
+    HelpLauncher* m_help = nullptr; // made on the first Help > Contents
     CommandStates m_states;
     QHash<int, QAction*> m_menuItems;         // by Command
     std::array<QAction*, 15> m_toolButtons{}; // positions 1 .. 15

@@ -64,7 +64,7 @@ text::FittedText FitLabel::fitted() const {
     // The font measures on this label's device, so its resolution is part of the question.
     if (cache.width != width || cache.dpiX != logicalDpiX() || cache.dpiY != logicalDpiY() ||
         cache.text != shown || cache.font != base) {
-        cache.fit = text::fitText(shown, base, width, this);
+        cache.fit = text::fitText(shown, base, width, this, text::kScreenFitFloorPoints);
         cache.text = shown;
         cache.font = base;
         cache.width = width;

@@ -8,8 +8,9 @@
 namespace korvalo {
 
 // A one-line label at a fixed position that draws its text by the fit rule (smaller in 0.5 pt
-// steps down to 70 % of its font, then cut with "…"). text() keeps the whole text, which is
-// also the accessible name; a text drawn smaller or cut carries it as its tool tip too.
+// steps down to 70 % of its font but never below the screen's 8 pt, then cut with "…").
+// text() keeps the whole text, which is also the accessible name; a text drawn smaller or cut
+// carries it as its tool tip too.
 class FitLabel : public QLabel {
     Q_OBJECT
 public:

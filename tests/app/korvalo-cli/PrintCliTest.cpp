@@ -70,17 +70,22 @@ TEST_F(PrintCliTest, GraphOfChosenChannelsInLandscape) {
     ASSERT_EQ(pdf.pages, 1);
     EXPECT_NEAR(pdf.pageWidthMm, 297.0, 0.1);
     const double ky = 210.0 / 297.0;
-    const auto stats = pdf.row(1, print::graphRowY(6) * ky);
-    ASSERT_GE(stats.size(), 2u);
-    EXPECT_TRUE(stats[1].text.startsWith(QStringLiteral("No.2,")));
-    EXPECT_TRUE(pdf.row(1, print::graphRowY(7) * ky).empty());
-    // The automatic scale of the humidity channel: the top label is its maximum plus 5.
-    const auto caption = pdf.row(1, print::kScaleCaptionY * ky);
-    ASSERT_FALSE(caption.empty());
-    EXPECT_EQ(caption[0].text, QStringLiteral("Humidity"));
+    // Landscape sets the header rows closer than a line of their font: they follow at the line
+    // height instead, so the statistics row is found by its words. Only channel 2's is there.
+    QStringList statistics;
+    for (const test::PdfWord& word : pdf.words)
+        if (word.text.startsWith(QStringLiteral("No.")))
+            statistics << word.text;
+    ASSERT_EQ(statistics.size(), 1) << statistics.join(u' ').toStdString();
+    EXPECT_TRUE(statistics[0].startsWith(QStringLiteral("No.2,")));
+    // The automatic scale of the humidity channel: the top label is its maximum plus 5, under
+    // the channel's caption.
+    const auto caption = pdf.find(1, QStringLiteral("Humidity"));
+    ASSERT_EQ(caption.size(), 1u);
     EXPECT_NEAR(caption[0].xMin, 11.0 * 297.0 / 210.0, kPositionToleranceMm);
     const auto top = pdf.row(1, print::scaleLabelY(8) * ky);
     ASSERT_FALSE(top.empty());
+    EXPECT_LE(caption[0].yMax, top[0].yMin);
     EXPECT_EQ(top[0].text, m_humidityTop);
 }
 

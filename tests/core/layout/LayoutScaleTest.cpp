@@ -8,40 +8,56 @@ using namespace korvalo::layout;
 
 namespace {
 
-TEST(LayoutScale, LargestStepThatFitsBothWays) {
+TEST(LayoutGrowth, WhatTheFrameHasMoreThanTheLayoutPerDirection) {
     const QSizeF layout(15270, 9465);
     struct Case {
         const char* name;
         QSizeF frame;
-        double scale;
+        QSizeF growth;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {"exactly the layout", layout, 1.0},
-        {"smaller than the layout", {10000, 5000}, 1.0},
-        {"empty frame", {0, 0}, 1.0},
-        {"not a number", {nan, 9465}, 1.0},
-        {"a hair short of the first step", {15270 * 1.0499, 9465 * 1.0499}, 1.0},
-        {"first step", {15270 * 1.05, 9465 * 1.05}, 1.05},
-        {"one and a half", {15270 * 1.5, 9465 * 1.5}, 1.5},
-        {"twice", {15270 * 2, 9465 * 2}, 2.0},
-        {"the height decides", {15270 * 3, 9465 * 1.73}, 1.7},
-        {"the width decides", {15270 * 1.24, 9465 * 3}, 1.2},
-        {"wide but short frame", {15270 * 4, 9000}, 1.0},
+        {"exactly the layout", layout, {0, 0}},
+        {"smaller than the layout", {10000, 5000}, {0, 0}},
+        {"empty frame", {0, 0}, {0, 0}},
+        {"not a number", {nan, 9465}, {0, 0}},
+        // The frames of the former scales 1.5 and 2: each direction grows on its own.
+        {"one and a half", {15270 * 1.5, 9465 * 1.5}, {7635, 4732.5}},
+        {"twice", {15270 * 2, 9465 * 2}, {15270, 9465}},
+        {"wide but short frame", {15270 * 4, 9000}, {45810, 0}},
+        {"narrow but tall frame", {15000, 9465 * 3}, {0, 18930}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_DOUBLE_EQ(layoutScale(c.frame, layout), c.scale);
+        EXPECT_EQ(layoutGrowth(c.frame, layout), c.growth);
     }
-    EXPECT_DOUBLE_EQ(layoutScale({1000, 1000}, {0, 0}), 1.0); // no layout to fit
+    EXPECT_EQ(layoutGrowth({1000, 1000}, {0, 0}), QSizeF(1000, 1000));
 }
 
-TEST(LayoutScale, EveryStepIsReachedExactly) {
-    // Frames that are a whole number of steps of the layout give that step, never one below.
-    const QSizeF layout(11400, 9200);
-    for (int steps = 20; steps <= 80; ++steps) {
-        const double s = steps * kLayoutScaleStep;
-        EXPECT_DOUBLE_EQ(layoutScale(layout * s, layout), s) << steps;
+TEST(AnchoredRect, EdgesKeepTheirDistanceToTheEdgesTheyAreAnchoredTo) {
+    const QRectF design(630, 765, 7695, 7650);
+    struct Case {
+        const char* name;
+        unsigned anchors;
+        QSizeF growth;
+        QRectF placed;
+    };
+    const Case cases[] = {
+        {"no growth stretches nothing", AnchorAll, {0, 0}, design},
+        {"no growth moves nothing", AnchorBottomRight, {0, 0}, design},
+        {"both ways stretches", AnchorAll, {3000, 1500}, {630, 765, 10695, 9150}},
+        {"top left stays", AnchorTopLeft, {3000, 1500}, design},
+        {"right edge moves along", AnchorTopRight, {3000, 1500}, {3630, 765, 7695, 7650}},
+        {"bottom edge moves down", AnchorBottomLeft, {3000, 1500}, {630, 2265, 7695, 7650}},
+        {"a slider along the bottom",
+         AnchorLeft | AnchorRight | AnchorBottom,
+         {3000, 1500},
+         {630, 2265, 10695, 7650}},
+        {"no anchor stays as a top left one", 0, {3000, 1500}, design},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(anchoredRect(design, c.anchors, c.growth), c.placed);
     }
 }
 

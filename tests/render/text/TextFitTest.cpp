@@ -114,8 +114,9 @@ TEST(FitText, TheBoxIsCountedInTheGivenDevicesUnits) {
 TEST(TextFont, TheTextFamiliesAtTheSizeNeverBold) {
     for (const double size : {5.5, 8.0, 10.5}) {
         const QFont font = text::textFont(size);
-        EXPECT_EQ(font.families(), QStringList({QStringLiteral("Liberation Sans"),
-                                                QStringLiteral("WenQuanYi Micro Hei")}));
+        EXPECT_EQ(font.families(),
+                  QStringList({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                               QStringLiteral("WenQuanYi Micro Hei")}));
         EXPECT_DOUBLE_EQ(font.pointSizeF(), size);
         EXPECT_FALSE(font.bold());
     }

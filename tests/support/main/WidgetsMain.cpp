@@ -14,7 +14,7 @@ int main(int argc, char* argv[]) {
     korvalo::testing::isolateFromUserSettings(xdg);
     QApplication app(argc, argv);
     // The windows' font, as the application sets it.
-    QApplication::setFont(korvalo::text::textFont(korvalo::text::kScreenPointSize));
+    QApplication::setFont(korvalo::text::screenFont(QApplication::font()));
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -74,9 +74,4 @@ QString ScriptedDialogs::chooseFolder(QWidget*, const QString& title, const QStr
     return folder;
 }
 
-bool ScriptedDialogs::openDocument(const QString& path) {
-    shown.push_back({QStringLiteral("document"), path, QString()});
-    return documentOpens;
-}
-
 } // namespace korvalo::test

@@ -19,14 +19,13 @@ public:
     AppServices services();
 
     struct Shown {
-        QString kind; // "message", "question", "open", "save", "folder", "document"
-        QString text; // message or question text, dialog title, or document path
+        QString kind; // "message", "question", "open", "save", "folder"
+        QString text; // message or question text, or dialog title
         QString title;
     };
 
     std::deque<bool> answers;     // for question()
     std::deque<FileChoice> files; // for openFile() and saveFile()
-    bool documentOpens = true;    // result of openDocument()
     std::deque<QString> folders;  // for chooseFolder(); an empty one cancels
     // Called with each folder chooseFolder() answers, before the caller sees it.
     std::function<void(const QString& folder)> folderChosen;
@@ -43,7 +42,6 @@ public:
                         int filterIndex) override;
     QString chooseFolder(QWidget* parent, const QString& title,
                          const QString& startFolder) override;
-    bool openDocument(const QString& path) override;
 
     // What the last file dialog was given.
     QStringList lastFilters;

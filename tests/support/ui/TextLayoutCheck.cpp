@@ -216,4 +216,14 @@ QStringList textLayoutFaults(QWidget& window) {
     return textLayoutFaults(drawnTexts(window));
 }
 
+QStringList textsBelow(const std::vector<DrawnText>& texts, double points) {
+    QStringList small;
+    for (const DrawnText& text : texts) {
+        const double size = text.font.pointSizeF();
+        if (size > 0 && size < points - 1e-9)
+            small << QStringLiteral("%1 \"%2\" at %3 pt").arg(text.owner, text.text).arg(size);
+    }
+    return small;
+}
+
 } // namespace korvalo::test

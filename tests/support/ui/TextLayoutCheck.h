@@ -74,4 +74,7 @@ QStringList textLayoutFaults(const std::vector<DrawnText>& texts);
 // layout at another scale is checked by calling it again after the window was rescaled.
 QStringList textLayoutFaults(QWidget& window);
 
+// The texts drawn smaller than `points` (fonts set in pixels are not judged), one line each.
+QStringList textsBelow(const std::vector<DrawnText>& texts, double points);
+
 } // namespace korvalo::test

@@ -1,4 +1,4 @@
-// The chart frame: controls placed from a geometry table at a layout scale, the channels it
+// The chart frame: controls placed from a geometry table and anchored as it grows, the channels it
 // shows, the titles' room, the canvas's description and the cursor readout's placement.
 #include "ui/chart/ChartFrame.h"
 
@@ -67,30 +67,83 @@ protected:
     std::unique_ptr<ChartFrame> m_frame;
 };
 
-TEST_F(ChartFrameTest, ControlsStandWhereTheGeometrySaysAtEveryScale) {
+TEST_F(ChartFrameTest, ControlsKeepToTheEdgesTheyAreAnchoredTo) {
     const chart::ChartFrameGeometry& g = kLiveChartFrame;
-    for (const double scale : {1.0, 1.5, 2.0}) {
-        SCOPED_TRACE(scale);
-        const layout::TwipMapper mapper(m_surface.logicalDpiX(), scale);
-        m_frame->relayout(mapper, 0);
-        auto at = [&](const chart::TwipRect& r) {
-            return mapper.rect(r.left, r.top, r.width, r.height);
-        };
-        EXPECT_EQ(m_frame->canvas()->geometry(), at(g.canvas));
-        EXPECT_EQ(m_frame->slider()->geometry(), at(g.slider));
-        EXPECT_EQ(m_frame->zoomButton(1)->geometry(),
-                  at({g.buttonLeft, g.zoomButtonTop[1], g.buttonSize, g.buttonSize}));
-        EXPECT_EQ(m_frame->firstTime()->geometry(), at({g.windowTimeLeft[0], g.windowTimeTop,
-                                                        g.windowTimeWidth, g.windowTimeHeight}));
-        // Slot 3's scale stands in the canvas, measured from its top left.
+    const layout::TwipMapper mapper(m_surface.logicalDpiX(), 1.0);
+    auto at = [&](const chart::TwipRect& r) {
+        return mapper.rect(r.left, r.top, r.width, r.height);
+    };
+    for (const QSize growth : {QSize(0, 0), QSize(380, 307), QSize(760, 0), QSize(0, 613)}) {
+        SCOPED_TRACE(testing::Message() << growth.width() << " x " << growth.height());
+        m_frame->relayout(growth, 0);
+        const int dx = growth.width(), dy = growth.height();
+        // The canvas takes the growth both ways; the slider along the bottom stretches.
+        EXPECT_EQ(m_frame->canvas()->geometry(), at(g.canvas).adjusted(0, 0, dx, dy));
+        EXPECT_EQ(m_frame->slider()->geometry(), at(g.slider).adjusted(0, dy, dx, dy));
+        // Buttons keep to the bottom right, the legend to the right, the window times to the
+        // bottom (the first at the left, the last at the right).
+        EXPECT_EQ(
+            m_frame->zoomButton(1)->geometry(),
+            at({g.buttonLeft, g.zoomButtonTop[1], g.buttonSize, g.buttonSize}).translated(dx, dy));
+        EXPECT_EQ(m_frame->channelLabels()[5]->geometry(),
+                  at({g.legendLeft, g.legendTextTop[1], g.legendTextWidth, g.legendTextHeight})
+                      .translated(dx, 0));
+        EXPECT_EQ(m_frame->firstTime()->geometry(),
+                  at({g.windowTimeLeft[0], g.windowTimeTop, g.windowTimeWidth, g.windowTimeHeight})
+                      .translated(0, dy));
+        EXPECT_EQ(m_frame->lastTime()->geometry(),
+                  at({g.windowTimeLeft[1], g.windowTimeTop, g.windowTimeWidth, g.windowTimeHeight})
+                      .translated(dx, dy));
+        // Scales stay at the canvas's edges and share its height: slot 3's last label stands
+        // at the canvas's bottom right, slot 0's first at its top left.
         EXPECT_EQ(m_frame->scaleLabels()[scaleLabelIndex(3, 8)]->geometry(),
                   at({g.scaleLeft[3], g.innerScaleTop + g.scaleSpan, g.scaleLabelWidth,
-                      g.scaleLabelHeight}));
-        // The canvas keeps its design size in twips; lines stay thin, a pixel per step.
-        EXPECT_NEAR(m_frame->canvas()->sizeInTwips().width(), g.canvas.width, 15);
-        EXPECT_EQ(m_frame->cursorLine()->width(), qRound(scale));
-        EXPECT_EQ(m_frame->legendLines()[0]->height(), qRound(g.legendLinePixels * scale));
+                      g.scaleLabelHeight})
+                      .translated(dx, dy));
+        EXPECT_EQ(m_frame->scaleLabels()[scaleLabelIndex(0, 0)]->geometry(),
+                  at({g.scaleLeft[0], g.outerScaleTop, g.scaleLabelWidth, g.scaleLabelHeight}));
+        EXPECT_EQ(m_frame->scaleLabels()[scaleLabelIndex(1, 8)]->y(),
+                  mapper.px(g.outerScaleTop + g.scaleSpan) + dy);
+        // Twips of the canvas are plain pixels' twips; lines stay thin.
+        EXPECT_NEAR(m_frame->canvas()->sizeInTwips().width(), g.canvas.width + 15 * dx, 15);
+        EXPECT_EQ(m_frame->cursorLine()->width(), 1);
+        EXPECT_EQ(m_frame->cursorLine()->height(), mapper.px(g.cursorLineLength) + dy);
+        EXPECT_EQ(m_frame->legendLines()[0]->height(), g.legendLinePixels);
     }
+}
+
+// In a grown historical chart the legend and the outer titles take free width before the fit
+// rule cuts them; the canvas gives the legend's part up, and no two titles meet.
+TEST_F(ChartFrameTest, AGrownChartGivesLongLabelsTheirWholeWidth) {
+    const chart::ChartFrameGeometry& g = history::kChartFrame;
+    m_surface.resize(qRound((g.legendLeft + 1200) / 15), qRound(g.slider.top / 15) + 40);
+    m_frame = makeFrame(g, 0);
+    const QString labels[4] = {
+        QStringLiteral("Door Probe Temperature \u00B0C"), QStringLiteral("Relative Humidity %RH"),
+        QStringLiteral("Cold Room Air \u00B0C"), QStringLiteral("Evaporator Coil Probe \u00B0C")};
+    for (int slot = 0; slot < 4; ++slot)
+        m_frame->setChannelLabel(slot, labels[slot]);
+    const auto& titles = m_frame->channelLabels();
+    auto fitted = [](QLabel* label) { return static_cast<FitLabel*>(label)->fitted(); };
+    ASSERT_TRUE(fitted(titles[0]).elided) << "as designed the outer title is cut";
+
+    const int growth = 800;
+    m_surface.resize(m_surface.width() + growth, m_surface.height());
+    m_frame->relayout(QSize(growth, 0), 0);
+    for (int slot = 0; slot < 4; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_FALSE(fitted(titles[slot]).changed());
+        EXPECT_FALSE(fitted(titles[slot + 4]).changed()) << "legend";
+        for (int other = 0; other < 4; ++other)
+            if (other != slot)
+                EXPECT_FALSE(drawnText(titles[slot]).intersects(drawnText(titles[other]))) << other;
+    }
+    const int legendExtra = titles[4]->width() - m_frame->px(g.legendTextWidth);
+    EXPECT_GT(legendExtra, 0);
+    EXPECT_LE(legendExtra, growth / 4);
+    EXPECT_EQ(m_frame->canvas()->width(), m_frame->px(g.canvas.width) + growth - legendExtra);
+    EXPECT_EQ(titles[4]->geometry().right(),
+              m_frame->surfaceRect({g.legendLeft, 0, g.legendTextWidth, 1}).right() + growth);
 }
 
 TEST_F(ChartFrameTest, AnOriginAboveTheSurfaceLiftsEveryControlButNotTheCanvasContents) {
@@ -179,7 +232,7 @@ TEST_F(ChartFrameTest, TheCanvasDescribesTheWindowTheShownChannelsAndTheReadout)
 }
 
 // The live chart's titles reach to the next title of their line; when one is still cut, slots
-// 2 and 3 take the second line. The historical chart's titles keep their fixed width.
+// 2 and 3 take the second line. The historical chart's titles keep at least their fixed width.
 TEST_F(ChartFrameTest, TitlesShareTheirLineAndTakeASecondOneWhenCut) {
     struct Case {
         const char* name;
@@ -208,11 +261,10 @@ TEST_F(ChartFrameTest, TitlesShareTheirLineAndTakeASecondOneWhenCut) {
                              : firstTop;
             EXPECT_EQ(titles[slot]->y(), expectedTop) << slot;
         }
-        if (c.geometry->titleWidth > 0) {
+        // A title of a fixed width takes the free room beyond it up to the next title.
+        if (c.geometry->titleWidth > 0)
             for (QLabel* title : {titles[0], titles[1], titles[2], titles[3]})
-                EXPECT_EQ(title->width(), m_frame->px(c.geometry->titleWidth));
-            continue;
-        }
+                EXPECT_GE(title->width(), m_frame->px(c.geometry->titleWidth));
         // No two titles of a line overlap, and a gap stays between them.
         for (int a = 0; a < 4; ++a) {
             for (int b = 0; b < 4; ++b) {

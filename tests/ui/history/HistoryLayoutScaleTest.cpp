@@ -7,6 +7,7 @@
 #include "render/chart/ChartPainter.h"
 #include "ui/chart/ChartCanvas.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace korvalo;
@@ -26,7 +28,7 @@ using korvalo::test::HistoryWindowTest;
 
 namespace {
 
-// The frame, in pixels, whose layout scale is exactly s.
+// The frame, in pixels, s times the design (the frames the former uniform scale s was made for).
 QSize frameFor(const QWidget& window, double s) {
     const double perTwip = window.logicalDpiX() / kTwipsPerInch;
     return QSize(static_cast<int>(std::ceil(kWindowDesignWidth * s * perTwip)),
@@ -41,8 +43,13 @@ protected:
         window.flushLayout();
         return window;
     }
-    layout::TwipMapper mapperAt(double s) const {
-        return layout::TwipMapper(m_window->logicalDpiX(), s);
+    layout::TwipMapper mapper() const { return layout::TwipMapper(m_window->logicalDpiX(), 1.0); }
+    // What a frame s times the design grows the layout by.
+    QSize growthAt(double s) const {
+        const layout::TwipMapper m = mapper();
+        const QSize design(m.px(kWindowDesignWidth), m.px(kWindowDesignHeight));
+        const QSize extra = frameFor(*m_window, s).expandedTo(m_window->minimumSize()) - design;
+        return extra.expandedTo(QSize(0, 0));
     }
     // The page of the chart tab begins below the tab bar: positions on it are measured from
     // the tab control's top.
@@ -51,92 +58,156 @@ protected:
     }
 };
 
-TEST_F(HistoryLayoutScaleTest, FrameSizesGiveTheirScale) {
+TEST_F(HistoryLayoutScaleTest, FrameSizesGiveTheirGrowth) {
     frmdisplay& window = load(200, 4);
-    EXPECT_DOUBLE_EQ(window.layoutScale(), 1.0); // the design's own minimum size
-    const struct {
-        double frameScale;
-        double scale;
-    } cases[] = {{1.0, 1.0}, {1.5, 1.5}, {2.0, 2.0}, {1.52, 1.5}, {1.0, 1.0}, {0.5, 1.0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.frameScale);
-        window.resize(frameFor(window, c.frameScale).expandedTo(window.minimumSize()));
+    EXPECT_EQ(window.layoutGrowth(), QSize(0, 0)); // the design's own minimum size
+    for (double s : {1.0, 1.5, 2.0, 1.52, 1.0, 0.5}) {
+        SCOPED_TRACE(s);
+        window.resize(frameFor(window, s).expandedTo(window.minimumSize()));
         window.flushLayout();
-        EXPECT_DOUBLE_EQ(window.layoutScale(), c.scale);
+        EXPECT_EQ(window.layoutGrowth(), growthAt(s));
     }
+    EXPECT_EQ(window.layoutGrowth(), QSize(0, 0));
     // Shrinking back re-lays the design exactly.
     EXPECT_EQ(control<QWidget>(QStringLiteral("Pic1"))->size(),
-              mapperAt(1).rect(0, 0, 7695, 7650).size());
+              mapper().rect(0, 0, 7695, 7650).size());
 }
 
-TEST_F(HistoryLayoutScaleTest, ControlsSitAtTheirTwipsTimesTheScale) {
+// At the design's frame every control stands at its twips; in larger frames the list keeps
+// its width, the tab control and the plot take the growth, the scales and titles stay at the
+// plot's edges, the legend and buttons at the right edge, the times and slider at the bottom.
+TEST_F(HistoryLayoutScaleTest, ControlsKeepToTheirAnchoredEdges) {
     for (double s : {1.0, 1.5, 2.0}) {
         SCOPED_TRACE(s);
         resetUser();
         test::startupDisplaySettings();
         frmdisplay& window = loadAt(s);
-        ASSERT_DOUBLE_EQ(window.layoutScale(), s);
-        const layout::TwipMapper m = mapperAt(s);
+        const QSize growth = growthAt(s);
+        ASSERT_EQ(window.layoutGrowth(), growth);
+        const layout::TwipMapper m = mapper();
+        const ChartFrameGeometry& g = kChartFrame;
+        // The legend may widen for its longest text, by up to a quarter of the growth; the
+        // plot and everything at its right edge give that up.
+        const int legendExtra =
+            control(QStringLiteral("Label3(4)"))->width() - m.px(g.legendTextWidth);
+        EXPECT_GE(legendExtra, 0);
+        EXPECT_LE(legendExtra, growth.width() / 4);
+        const int tabGrowth = growth.width();
+        const int dx = growth.width() - legendExtra, dy = growth.height();
         const int top = pageTop();
         auto onPage = [&](double left, double t, double w, double h) {
             return m.rect(left, t, w, h).translated(0, -top);
         };
-        EXPECT_EQ(control<QWidget>(QStringLiteral("lv1"))->geometry(),
-                  m.rect(kFactListRect.left, kFactListRect.top, kFactListRect.width,
-                         kFactListRect.height));
+        EXPECT_EQ(
+            control<QWidget>(QStringLiteral("lv1"))->geometry(),
+            m.rect(kFactListRect.left, kFactListRect.top, kFactListRect.width, kFactListRect.height)
+                .adjusted(0, 0, 0, dy));
         EXPECT_EQ(control<QWidget>(QStringLiteral("SSTab1"))->geometry(),
-                  m.rect(kTabRect.left, kTabRect.top, kTabRect.width, kTabRect.height));
-        const ChartFrameGeometry& g = kChartFrame;
+                  m.rect(kTabRect.left, kTabRect.top, kTabRect.width, kTabRect.height)
+                      .adjusted(0, 0, tabGrowth, dy));
         auto at = [&](const TwipRect& r) { return onPage(r.left, r.top, r.width, r.height); };
-        EXPECT_EQ(control<QWidget>(QStringLiteral("Pic1"))->geometry(), at(g.canvas));
-        EXPECT_EQ(control<QWidget>(QStringLiteral("Slider1"))->geometry(), at(g.slider));
+        EXPECT_EQ(control<QWidget>(QStringLiteral("Pic1"))->geometry(),
+                  at(g.canvas).adjusted(0, 0, dx, dy));
+        EXPECT_EQ(control<QWidget>(QStringLiteral("Slider1"))->geometry(),
+                  at(g.slider).adjusted(0, dy, dx, dy));
         EXPECT_EQ(control<QWidget>(QStringLiteral("cmd(1)"))->geometry(),
-                  onPage(g.buttonLeft, g.zoomButtonTop[1], g.buttonSize, g.buttonSize));
-        EXPECT_EQ(control<QWidget>(QStringLiteral("Cmd6"))->geometry(),
-                  onPage(g.buttonLeft, kTimeButtonTop, g.buttonSize, g.buttonSize));
+                  onPage(g.buttonLeft, g.zoomButtonTop[1], g.buttonSize, g.buttonSize)
+                      .translated(dx, dy));
+        EXPECT_EQ(
+            control<QWidget>(QStringLiteral("Cmd6"))->geometry(),
+            onPage(g.buttonLeft, kTimeButtonTop, g.buttonSize, g.buttonSize).translated(dx, dy));
+        // Slot 1's scale at the plot's right edge; its nine labels share the plot's height.
         EXPECT_EQ(control<QWidget>(QStringLiteral("Label4(13)"))->geometry(),
-                  onPage(g.scaleLeft[1], g.scaleLabelTop(g.outerScaleTop, 4), g.scaleLabelWidth,
-                         g.scaleLabelHeight));
+                  onPage(g.scaleLeft[1], g.outerScaleTop + (g.scaleSpan + m.toTwips(dy)) / 2,
+                         g.scaleLabelWidth, g.scaleLabelHeight)
+                      .translated(dx, 0));
         EXPECT_EQ(control<QWidget>(QStringLiteral("Label4(35)"))->geometry(), // in Pic1
                   m.rect(g.scaleLeft[3], g.scaleLabelTop(g.innerScaleTop, 8),
-                         g.scaleLabelWidth + g.innerScaleExtraWidth, g.scaleLabelHeight));
+                         g.scaleLabelWidth + g.innerScaleExtraWidth, g.scaleLabelHeight)
+                      .translated(dx, dy));
         // The cursor in the middle, where the time covers no scale label and keeps its top.
         window.Pic1_MouseDown(window.plotSizeTwips().width() / 2);
         EXPECT_EQ(control<QWidget>(QStringLiteral("Label5"))->geometry().topLeft().y(),
-                  m.px(g.cursorTime.top));
+                  m.px(g.cursorTime.top) + dy);
         EXPECT_EQ(control<QWidget>(QStringLiteral("Label3(6)"))->geometry(),
-                  onPage(g.legendLeft, g.legendTextTop[2], g.legendTextWidth, g.legendTextHeight));
+                  onPage(g.legendLeft, g.legendTextTop[2], g.legendTextWidth, g.legendTextHeight)
+                      .translated(dx, 0)
+                      .adjusted(0, 0, legendExtra, 0));
         EXPECT_EQ(control<QWidget>(QStringLiteral("Line1(3)"))->geometry(),
                   onPage(g.legendLeft, g.legendLineY[3] - g.legendLineTwips / 2,
-                         g.legendRight - g.legendLeft, g.legendLineTwips));
+                         g.legendRight - g.legendLeft, g.legendLineTwips)
+                      .translated(dx, 0));
+        EXPECT_EQ(
+            control<QWidget>(QStringLiteral("Label1"))->geometry(),
+            onPage(g.windowTimeLeft[0], g.windowTimeTop, g.windowTimeWidth, g.windowTimeHeight)
+                .translated(0, dy));
         EXPECT_EQ(
             control<QWidget>(QStringLiteral("Label2"))->geometry(),
-            onPage(g.windowTimeLeft[1], g.windowTimeTop, g.windowTimeWidth, g.windowTimeHeight));
-        // Lists and sheet: column widths and font follow the scale.
+            onPage(g.windowTimeLeft[1], g.windowTimeTop, g.windowTimeWidth, g.windowTimeHeight)
+                .translated(dx, dy));
+        // Lists and sheet keep their designed columns and rows.
         auto* list = control<QTreeWidget>(QStringLiteral("lv1"));
         EXPECT_EQ(list->columnWidth(1), m.px(kFactLabelColumnWidth));
         EXPECT_EQ(list->columnWidth(2), m.px(kFactValueColumnWidth));
-        // The sheet takes the scale when its tab is chosen.
         auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
         tabs->setCurrentIndex(1);
         auto* sheet = control<QTableView>(QStringLiteral("MSFlG1"));
         EXPECT_EQ(sheet->columnWidth(1), m.px(kSheetTimeColumnWidth));
-        EXPECT_EQ(sheet->rowHeight(0), m.px(kSheetRowHeight));
-        EXPECT_EQ(sheet->rowHeight(399), m.px(kSheetRowHeight));
+        // Rows as designed, or as high as the desktop's font needs.
+        EXPECT_GE(sheet->rowHeight(0), m.px(kSheetRowHeight));
+        EXPECT_EQ(sheet->rowHeight(399), sheet->rowHeight(0));
         tabs->setCurrentIndex(0);
-        EXPECT_DOUBLE_EQ(sheet->font().pointSizeF(), 8 * s);
-        EXPECT_DOUBLE_EQ(control(QStringLiteral("Label4(0)"))->font().pointSizeF(), 8 * s);
-        EXPECT_DOUBLE_EQ(control<QPushButton>(QStringLiteral("cmd(1)"))->font().pointSizeF(),
-                         8 * s);
-        // The plot keeps its design twips: what the printouts and the cursor rules read.
-        EXPECT_NEAR(window.plotSizeTwips().width(), kChartFrame.canvas.width,
+        // Texts keep the desktop's size at every frame: a larger frame gives room, not type.
+        const double desktopPoints = QApplication::font().pointSizeF();
+        EXPECT_DOUBLE_EQ(sheet->font().pointSizeF(), desktopPoints);
+        EXPECT_DOUBLE_EQ(control(QStringLiteral("Label4(0)"))->font().pointSizeF(), desktopPoints);
+        EXPECT_EQ(control<QPushButton>(QStringLiteral("cmd(1)"))->font(), window.font());
+        // The plot's twips are its pixels' twips: what the printouts and the cursor rules read.
+        EXPECT_NEAR(window.plotSizeTwips().width(), kChartFrame.canvas.width + m.toTwips(dx),
                     window.plot()->twipsPerPixel());
-        EXPECT_NEAR(window.plotSizeTwips().height(), kChartFrame.canvas.height,
+        EXPECT_NEAR(window.plotSizeTwips().height(), kChartFrame.canvas.height + m.toTwips(dy),
                     window.plot()->twipsPerPixel());
     }
 }
 
-TEST_F(HistoryLayoutScaleTest, WhatThePrintoutsReadDoesNotDependOnTheScale) {
+// A value longer than the list's value column: as designed the list keeps its width; in a
+// larger frame it widens for the value, up to 35 % of the window, and the tab control gives
+// that up.
+TEST_F(HistoryLayoutScaleTest, TheFactListWidensForItsLongestValueInALargerFrame) {
+    test::fillDataset(200, 2, 60, {});
+    const QString longName =
+        QStringLiteral("Cold Room Air Temperature Probe Beside The Loading Door, North Wall");
+    user().ChannelInfo[0].Name = longName;
+    m_window = std::make_unique<frmdisplay>(m_services);
+    m_window->show();
+    frmdisplay& window = *m_window;
+    auto* list = control<QTreeWidget>(QStringLiteral("lv1"));
+    auto* tabs = control<QWidget>(QStringLiteral("SSTab1"));
+    const layout::TwipMapper m = mapper();
+    const QRect designList =
+        m.rect(kFactListRect.left, kFactListRect.top, kFactListRect.width, kFactListRect.height);
+    const int designGap = m.px(kTabRect.left) - designList.right();
+    const int valueWidth = list->fontMetrics().horizontalAdvance(longName);
+    struct Case {
+        double s;
+        bool widens;
+    };
+    for (const Case c : {Case{1.0, false}, Case{1.2, true}, Case{3.0, true}}) {
+        SCOPED_TRACE(c.s);
+        window.resize(frameFor(window, c.s).expandedTo(window.minimumSize()));
+        window.flushLayout();
+        EXPECT_EQ(list->width() > designList.width(), c.widens);
+        EXPECT_LE(list->width(), std::max(designList.width(), qRound(window.width() * 0.35)));
+        // The value column is as wide as the list lets it be, the whole value at most.
+        EXPECT_LE(list->columnWidth(2), std::max(m.px(kFactValueColumnWidth), valueWidth + 16));
+        EXPECT_EQ(tabs->x() - list->geometry().right(), designGap);
+        EXPECT_EQ(tabs->geometry().right(),
+                  m.rect(kTabRect.left, kTabRect.top, kTabRect.width, kTabRect.height).right() +
+                      window.layoutGrowth().width());
+    }
+}
+
+TEST_F(HistoryLayoutScaleTest, WhatThePrintoutsReadDoesNotDependOnTheFrame) {
     struct Seen {
         int32_t start;
         int32_t view;
@@ -161,7 +232,7 @@ TEST_F(HistoryLayoutScaleTest, WhatThePrintoutsReadDoesNotDependOnTheScale) {
         SCOPED_TRACE(s);
         window.resize(frameFor(window, s).expandedTo(window.minimumSize()));
         window.flushLayout();
-        ASSERT_DOUBLE_EQ(window.layoutScale(), s);
+        ASSERT_EQ(window.layoutGrowth(), growthAt(s));
         const Seen now = seen(window);
         EXPECT_EQ(now.start, plain.start);
         EXPECT_EQ(now.view, plain.view);
@@ -171,7 +242,7 @@ TEST_F(HistoryLayoutScaleTest, WhatThePrintoutsReadDoesNotDependOnTheScale) {
     }
 }
 
-TEST_F(HistoryLayoutScaleTest, CursorKeepsItsSampleAcrossScales) {
+TEST_F(HistoryLayoutScaleTest, CursorKeepsItsSampleAcrossFrames) {
     frmdisplay& window = loadAt(1.0, 11);
     window.Pic1_MouseDown(window.plotSizeTwips().width() * 0.3);
     const QString time = labelText(QStringLiteral("Label5"));
@@ -188,7 +259,7 @@ TEST_F(HistoryLayoutScaleTest, CursorKeepsItsSampleAcrossScales) {
     EXPECT_EQ(labelText(QStringLiteral("Label5")), user().SampleTime[10]);
 }
 
-TEST_F(HistoryLayoutScaleTest, NoTextCutOrOverlappingAtEveryScale) {
+TEST_F(HistoryLayoutScaleTest, NoTextCutOrOverlappingAtEveryFrame) {
     // The text geometry check at each scale, with values whose scale labels are as wide as
     // they get and channel names as long as recorders carry them.
     test::fillDataset(400, 4, 60, [](int j, int k) { return float(-40 + (j % 160) + k); });
@@ -206,7 +277,7 @@ TEST_F(HistoryLayoutScaleTest, NoTextCutOrOverlappingAtEveryScale) {
         SCOPED_TRACE(s);
         window.resize(frameFor(window, s).expandedTo(window.minimumSize()));
         window.flushLayout();
-        ASSERT_DOUBLE_EQ(window.layoutScale(), s);
+        ASSERT_EQ(window.layoutGrowth(), growthAt(s));
         for (double place : {0.0, 0.5, 1.0}) {
             window.Pic1_MouseDown(window.plotSizeTwips().width() * place);
             const QStringList faults = test::textLayoutFaults(*page);
@@ -216,12 +287,15 @@ TEST_F(HistoryLayoutScaleTest, NoTextCutOrOverlappingAtEveryScale) {
     }
 }
 
-TEST_F(HistoryLayoutScaleTest, ChartAtTwiceTheSizeEqualsTheSegmentDrawing) {
+TEST_F(HistoryLayoutScaleTest, ChartInATwiceAsLargeFrameEqualsTheSegmentDrawing) {
     frmdisplay& window = loadAt(2.0, 30001);
-    ASSERT_DOUBLE_EQ(window.layoutScale(), 2.0);
+    ASSERT_EQ(window.layoutGrowth(), growthAt(2.0));
     ChartCanvas* plot = window.plot();
+    const int legendExtra =
+        control(QStringLiteral("Label3(4)"))->width() - mapper().px(kChartFrame.legendTextWidth);
     ASSERT_EQ(plot->size(),
-              mapperAt(2).rect(0, 0, kChartFrame.canvas.width, kChartFrame.canvas.height).size());
+              mapper().rect(0, 0, kChartFrame.canvas.width, kChartFrame.canvas.height).size() +
+                  growthAt(2.0) - QSize(legendExtra, 0));
 
     // The canvas without the labels and the cursor line on it, in device pixels (twice the
     // logical ones under QT_SCALE_FACTOR=2): painted alone, and painted in its place in the

@@ -2,6 +2,7 @@
 #include "core/state/User.h"
 
 #include "render/text/Fonts.h"
+#include "render/text/TextFit.h"
 #include "support/ui/TextLayoutCheck.h"
 #include "ui/chart/ChartCanvas.h"
 
@@ -24,7 +25,8 @@ void giveLongNames(int channels) {
 class HistoryTextLayoutTest : public HistoryWindowTest,
                               public ::testing::WithParamInterface<std::tuple<int, bool>> {};
 
-// Every text of the chart tab can be read: none overlaps another, none leaves its label.
+// Every text of the chart tab can be read: none overlaps another, none leaves its label, none
+// is drawn below the screen's 8 pt (a long title is cut with "…" instead).
 TEST_P(HistoryTextLayoutTest, ChartTextsFitAndDoNotOverlap) {
     ASSERT_EQ(text::missingTextFamilies(), QStringList());
     const auto [channels, longNames] = GetParam();
@@ -39,9 +41,12 @@ TEST_P(HistoryTextLayoutTest, ChartTextsFitAndDoNotOverlap) {
     for (double place : {0.0, 0.5, 1.0}) { // the cursor at the left, the middle, the right
         window.Pic1_MouseDown(window.plotSizeTwips().width() * place);
         QWidget* page = window.findChild<QTabWidget*>("SSTab1")->widget(0);
-        const QStringList faults = textLayoutFaults(*page);
+        const std::vector<DrawnText> texts = drawnTexts(*page);
+        const QStringList faults = textLayoutFaults(texts);
         EXPECT_TRUE(faults.isEmpty()) << channels << " channels, cursor at " << place << ":\n"
                                       << faults.join(u'\n').toStdString();
+        const QStringList small = textsBelow(texts, text::kScreenFitFloorPoints);
+        EXPECT_TRUE(small.isEmpty()) << small.join(u'\n').toStdString();
     }
 }
 

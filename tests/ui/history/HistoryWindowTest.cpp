@@ -5,10 +5,12 @@
 #include "ui/chart/ChartCanvas.h"
 #include "ui/history/HistorySheetModel.h"
 #include "ui/history/frmdate.h"
+#include "ui/text/FitLabel.h"
 
 #include <QImage>
 #include <QTabWidget>
 #include <QTableView>
+#include <QtMath>
 
 #include <limits>
 
@@ -210,7 +212,10 @@ TEST_F(HistoryWindowTest, CursorSnapsAndReadsOut) {
     EXPECT_EQ(labelText("Label3(8)"), "30.5");
     EXPECT_EQ(labelText("Label3(9)"), "30");
     EXPECT_EQ(time->text(), user().SampleTime[10]);
-    EXPECT_EQ(time->x(), qRound((width - 1530.9) / twipsPerPixel));
+    // Its specified place, unless its text (in the desktop's font) would leave the plot.
+    const double textRight = static_cast<FitLabel*>(time)->drawnTextRect().right();
+    EXPECT_EQ(time->x(), qMin(qRound((width - 1530.9) / twipsPerPixel),
+                              qFloor(window.plot()->width() - textRight)));
 
     // Between samples 3 and 4, nearer to 3: snaps onto sample 3.
     window.Pic1_MouseDown(width * 0.33);

@@ -43,7 +43,8 @@ const char* const kTexts[] = {"\u503C", "\u6E29\u5EA6\u8BB0\u5F55", "\u540D\u79F
 TEST(Glyphs, TheFontsAreInstalled) {
     // A missing family fails every layout test; this names which one to install.
     EXPECT_EQ(text::missingTextFamilies(), QStringList())
-        << "install fonts-liberation and fonts-wqy-microhei (scripts/install-deps.sh)";
+        << "install fonts-liberation, fonts-dejavu-core and fonts-wqy-microhei "
+           "(scripts/install-deps.sh)";
 }
 
 TEST(Glyphs, EveryCharacterHasAFontInTheFallbackChain) {

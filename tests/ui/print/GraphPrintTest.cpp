@@ -174,9 +174,12 @@ TEST_F(GraphPrintTest, APageWithMarginsIsStretchedToItsPaperFromThePrintableCorn
     ASSERT_FALSE(title.empty());
     EXPECT_NEAR(title[0].xMin, kMarginMm + 31.7, kPositionToleranceMm);
     const auto labels = pdf.row(1, kMarginMm + print::kTimeLabelY);
-    ASSERT_EQ(labels.size(), 10u); // date and time of five labels
+    // Date and time of five labels; the last one's box ends at the printable area's edge, so
+    // its time may be cut away.
+    ASSERT_GE(labels.size(), 9u);
     EXPECT_NEAR(labels[0].xMin, kMarginMm + 20.0 - 11.0, kPositionToleranceMm);
     EXPECT_NEAR(labels[8].xMin, kMarginMm + 190.0 - 11.0, kPositionToleranceMm);
+    EXPECT_LE(labels.back().xMax, 210.0 - kMarginMm);
 }
 
 TEST_F(GraphPrintTest, ASingleSampleStopsBeforeTheTimeAxis) {

@@ -62,9 +62,9 @@ void loadCase(const Case& c) {
 
 // Faults of the texts of one page: a pair that intersects; a text that runs past the next
 // text of its row (its box) or the page's edge, unless it is cut with "…".
-QStringList pageFaults(const std::vector<test::RecordedText>& texts) {
+QStringList pageFaults(const std::vector<test::RecordedText>& texts,
+                       double pageRight = kA4Dots.width()) {
     QStringList faults;
-    const double pageRight = kA4Dots.width();
     for (size_t a = 0; a < texts.size(); ++a) {
         const test::RecordedText& t = texts[a];
         double boxRight = pageRight;
@@ -152,13 +152,23 @@ TEST_P(PrintTextLayout, GraphPageTextsFitAndDoNotOverlap) {
     input.chart = print::wholeDatasetChart(user());
     input.chart.viewCount = user().ViewCount;
     input.printChannel = {0, 1, 1, 1, 1};
-    const auto canvas = print::CanvasMetrics::ofTwips(210 * print::kTwipsPerMm,
-                                                      297 * print::kTwipsPerMm, kDpi, kDpi);
-    const auto texts = test::recordTexts(
-        kA4Dots, kDpi, [&](QPainter& painter) { print::drawGraphPage(painter, canvas, input); });
-    ASSERT_FALSE(texts.empty());
-    const QStringList faults = pageFaults(texts);
-    EXPECT_TRUE(faults.isEmpty()) << joined(faults);
+    for (const bool landscape : {false, true}) {
+        const QSize dots = landscape ? kA4Dots.transposed() : kA4Dots;
+        const auto canvas = print::CanvasMetrics::ofTwips(
+            dots.width() / kDotsPerMm * print::kTwipsPerMm,
+            dots.height() / kDotsPerMm * print::kTwipsPerMm, kDpi, kDpi);
+        const auto texts = test::recordTexts(
+            dots, kDpi, [&](QPainter& painter) { print::drawGraphPage(painter, canvas, input); });
+        ASSERT_FALSE(texts.empty());
+        QStringList faults = pageFaults(texts, dots.width());
+        // Captions wrap to a second line rather than shrink below 6 pt; nothing else on the
+        // page is smaller either.
+        for (const test::RecordedText& t : texts)
+            if (t.font.pointSizeF() < 6.0 - 1e-9)
+                faults << QStringLiteral("\"%1\" at %2 pt").arg(t.text).arg(t.font.pointSizeF());
+        EXPECT_TRUE(faults.isEmpty()) << (landscape ? "landscape" : "portrait") << ":\n"
+                                      << joined(faults);
+    }
 
     ASSERT_TRUE(PrintGraphPage(test::printServices(m_dialogs, m_printer), nullptr, input));
     const QStringList pdf = pdfFaults(test::readPdfText(m_printer.jobPath(1)));

@@ -251,6 +251,7 @@ TEST_F(LiveFahrenheitLayout, FourChannelsInFahrenheitStayReadable) {
 
     QWidget* page = live.SSTab3()->widget(0);
     page->resize(page->minimumSize());
+    live.flushLayout();
     const double width = live.Pic1()->sizeInTwips().width();
     for (double place : {0.0, 0.5, 1.0}) {
         live.chartPress(width * place);

@@ -5,6 +5,7 @@
 
 #include "core/layout/LayoutScale.h"
 #include "core/realtime/LiveChartGeometry.h"
+#include "render/text/TextFit.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/history/frmdisplay.h"
 #include "ui/realtime/LiveViews.h"
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -66,9 +68,7 @@ protected:
         QCoreApplication::processEvents();
         m_window->flushLayout();
     }
-    layout::TwipMapper mapperAt(double s) const {
-        return layout::TwipMapper(m_window->logicalDpiX(), s);
-    }
+    layout::TwipMapper mapper() const { return layout::TwipMapper(m_window->logicalDpiX(), 1.0); }
     template <typename T = QWidget> T* control(const QString& name) const {
         T* found = m_window->findChild<T*>(name);
         EXPECT_NE(found, nullptr) << qPrintable(name);
@@ -81,56 +81,69 @@ protected:
     QSize m_designPixels;
 };
 
-TEST_F(LiveLayoutScale, ChartControlsSitAtTheirTwipsTimesTheScale) {
-    const double baseFont = m_window->font().pointSizeF();
-    const QSize plainTitleBox = m_window->Text6()->sizeHint();
-    const int plainLine = QFontMetrics(m_window->Text6()->font()).height();
+// At the design's frame the chart's controls stand at their twips; a larger frame goes to the
+// lower half: the chart page grows by all of it, the upper half keeps its natural size.
+TEST_F(LiveLayoutScale, TheLowerHalfTakesWhatTheFrameGrowsBy) {
+    const QFont baseFont = m_window->font();
+    const QSize plainTitleBox = m_window->Text6()->size();
     const int start = m_live->LiveViewStart;
     const int end = m_live->LiveViewEnd;
+    QWidget* upper = control(QStringLiteral("UpperHalf"));
+    QWidget* page = control(QStringLiteral("DataGraphPage"));
+    frameAt(1.0);
+    const QSize designGrowth = m_window->layoutGrowth();
+    const QSize upperSize = upper->size();
+    const QSize designFrame = m_window->size();
     for (double s : {1.0, 1.5, 2.0}) {
         SCOPED_TRACE(s);
         frameAt(s);
-        ASSERT_DOUBLE_EQ(m_window->layoutScale(), s);
-        const layout::TwipMapper m = mapperAt(s);
+        const QSize growth = m_window->layoutGrowth();
+        EXPECT_EQ(growth, page->size() - page->minimumSize());
+        EXPECT_EQ(growth - designGrowth, m_window->size() - designFrame);
+        EXPECT_EQ(upper->size().height(), upperSize.height());
+        EXPECT_EQ(m_window->Text6()->size(), plainTitleBox);
+        const int dx = growth.width(), dy = growth.height();
+        const layout::TwipMapper m = mapper();
         const chart::ChartFrameGeometry& g = kLiveChartFrame;
         auto rect = [&](const chart::TwipRect& r) {
             return m.rect(r.left, r.top, r.width, r.height);
         };
-        EXPECT_EQ(m_live->Pic1()->geometry(), rect(g.canvas));
-        EXPECT_EQ(m_live->Slider1()->geometry(), rect(g.slider));
+        EXPECT_EQ(m_live->Pic1()->geometry(), rect(g.canvas).adjusted(0, 0, dx, dy));
+        EXPECT_EQ(m_live->Slider1()->geometry(), rect(g.slider).adjusted(0, dy, dx, dy));
         EXPECT_EQ(control(QStringLiteral("cmd(0)"))->geometry(),
-                  m.rect(g.buttonLeft, g.zoomButtonTop[0], g.buttonSize, g.buttonSize));
-        EXPECT_EQ(control(QStringLiteral("Label9"))->geometry(), rect(kLiveCaptionRect));
+                  m.rect(g.buttonLeft, g.zoomButtonTop[0], g.buttonSize, g.buttonSize)
+                      .translated(dx, dy));
+        EXPECT_EQ(control(QStringLiteral("Label9"))->geometry(),
+                  rect(kLiveCaptionRect).translated(dx, 0));
         EXPECT_EQ(m_live->Label3(5)->geometry(),
-                  m.rect(g.legendLeft, g.legendTextTop[1], g.legendTextWidth, g.legendTextHeight));
-        EXPECT_EQ(m_live->Label7(3)->y(), m.px(kLiveReadoutTop[3]));
+                  m.rect(g.legendLeft, g.legendTextTop[1], g.legendTextWidth, g.legendTextHeight)
+                      .translated(dx, 0));
+        // The readout's values stand over its time as designed (the readout as a whole may
+        // move up to clear a scale label).
+        EXPECT_EQ(m_live->Label7(3)->y() - m_live->Label5()->y(),
+                  m.px(kLiveReadoutTop[3]) - m.px(g.cursorTime.top));
+        EXPECT_LE(m_live->Label5()->y(), m.px(g.cursorTime.top) + dy);
         EXPECT_EQ(m_live->Label1()->geometry(), m.rect(g.windowTimeLeft[0], g.windowTimeTop,
-                                                       g.windowTimeWidth, g.windowTimeHeight));
-        EXPECT_EQ(control(QStringLiteral("DataGraphPage"))->minimumSize(),
-                  QSize(m.px(kLivePageWidth), m.px(kLivePageHeight)));
-        EXPECT_EQ(m_live->MSFlG2()->columnWidth(6), m.px(kLiveWarnColumnWidth));
+                                                       g.windowTimeWidth, g.windowTimeHeight)
+                                                    .translated(0, dy));
+        EXPECT_EQ(page->minimumSize(), QSize(m.px(kLivePageWidth), m.px(kLivePageHeight)));
         EXPECT_GE(m_live->MSFlG1()->columnWidth(1), m.px(kLiveTimeColumnWidth));
-        // Fonts and boxes of both halves grow with the scale.
-        EXPECT_DOUBLE_EQ(m_window->font().pointSizeF(), baseFont * s);
-        EXPECT_DOUBLE_EQ(m_live->Label3(0)->font().pointSizeF(), baseFont * s);
-        EXPECT_DOUBLE_EQ(m_window->Text6()->font().pointSizeF(), baseFont * s);
-        // A box grows as its font's line does (its frame and margins stay a few pixels).
-        const int lineGrowth = QFontMetrics(m_window->Text6()->font()).height() - plainLine;
-        EXPECT_GE(m_window->Text6()->sizeHint().height() - plainTitleBox.height(), lineGrowth / 2);
-        // The canvas keeps its design twips; the window of samples does not move.
-        EXPECT_NEAR(m_live->Pic1()->sizeInTwips().width(), g.canvas.width,
+        // Texts keep the desktop's size at every frame.
+        EXPECT_EQ(m_window->font(), baseFont);
+        EXPECT_DOUBLE_EQ(m_live->Label3(0)->font().pointSizeF(), baseFont.pointSizeF());
+        // The canvas's twips are its pixels'; the window of samples does not move.
+        EXPECT_NEAR(m_live->Pic1()->sizeInTwips().width(), g.canvas.width + m.toTwips(dx),
                     m_live->Pic1()->twipsPerPixel());
         EXPECT_EQ(m_live->LiveViewStart, start);
         EXPECT_EQ(m_live->LiveViewEnd, end);
     }
 }
 
-TEST_F(LiveLayoutScale, CursorRulesReadDesignTwipsAtEveryScale) {
+TEST_F(LiveLayoutScale, CursorRulesReadTheCanvasTwipsAtEveryFrame) {
     int leftReadout = 0;
     for (double s : {1.0, 2.0}) {
         SCOPED_TRACE(s);
         frameAt(s);
-        ASSERT_DOUBLE_EQ(m_window->layoutScale(), s);
         const double width = m_live->Pic1()->sizeInTwips().width();
         const double twips = m_live->Pic1()->twipsPerPixel();
         m_live->chartPress(width); // far right: sample 127, readout flipped left of the line
@@ -138,14 +151,15 @@ TEST_F(LiveLayoutScale, CursorRulesReadDesignTwipsAtEveryScale) {
         m_live->chartPress(0);
         EXPECT_EQ(m_live->Label5()->text(),
                   m_live->MSFlG1()->model()->index(0, 1).data().toString());
-        // At the left the readout keeps its place in the design, clear of the inner scale.
+        // At the left the readout keeps its place in the design, clear of the inner scale; in
+        // a taller canvas it may clear the scale upwards instead of sideways.
         if (s == 1.0)
             leftReadout = m_live->Label5()->x();
-        EXPECT_NEAR(m_live->Label5()->x(), leftReadout * s, s);
+        EXPECT_LE(m_live->Label5()->x(), leftReadout);
     }
 }
 
-TEST_F(LiveLayoutScale, NoTextCutOrOverlappingAtEveryScale) {
+TEST_F(LiveLayoutScale, NoTextCutOrOverlappingAtEveryFrame) {
     m_live->chartPress(0);
     m_live->UpdateLiveCursor();
     QWidget* page = m_window->findChild<QWidget*>(QStringLiteral("DataGraphPage"));
@@ -153,13 +167,60 @@ TEST_F(LiveLayoutScale, NoTextCutOrOverlappingAtEveryScale) {
     for (double s : {1.0, 1.5, 2.0}) {
         SCOPED_TRACE(s);
         frameAt(s);
-        ASSERT_DOUBLE_EQ(m_window->layoutScale(), s);
         for (double place : {0.0, 0.5, 1.0}) { // the cursor at the left, the middle, the right
             m_live->chartPress(m_live->Pic1()->sizeInTwips().width() * place);
             const QStringList faults = textLayoutFaults(*page);
             EXPECT_TRUE(faults.isEmpty()) << "cursor at " << place << ":\n"
                                           << faults.join(u'\n').toStdString();
         }
+    }
+}
+
+// Both windows in a main window of the common screen sizes (3840 x 2160 is 1920 x 1080 at
+// QT_SCALE_FACTOR=2): the charts take the room, and every text can be read at 8 pt or more.
+TEST_F(LiveLayoutScale, ChartsTakeTheRoomOfCommonScreens) {
+    fillDataset(1440, 4, 60, [](int j, int k) { return float(-40 + (j % 160) + k); });
+    static const char* const names[] = {"Door Probe Temperature", "Relative Humidity",
+                                        "\u51B7\u5E93\u7A7A\u6C14\u6E29\u5EA6",
+                                        "Evaporator Coil Probe"};
+    for (int k = 0; k < 4; ++k)
+        user().ChannelInfo[k].Name = QString::fromUtf8(names[k]);
+    frmdisplay* history = m_main->loadHistoryWindow();
+    history->loadFromDataset();
+    struct Case {
+        QSize screen;
+        QSize historyPlot; // at least
+        QSize livePlot;
+    };
+    const Case cases[] = {
+        {{1366, 768}, {513, 510}, {513, 508}},
+        {{1920, 1080}, {900, 700}, {1200, 420}},
+    };
+    auto check = [&](QWidget& page, const char* which) {
+        const std::vector<DrawnText> texts = drawnTexts(page);
+        const QStringList faults = textLayoutFaults(texts);
+        EXPECT_TRUE(faults.isEmpty()) << which << ":\n" << faults.join(u'\n').toStdString();
+        const QStringList small = textsBelow(texts, text::kScreenFitFloorPoints);
+        EXPECT_TRUE(small.isEmpty()) << which << ":\n" << small.join(u'\n').toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.width() << " x " << c.screen.height());
+        m_main->resize(c.screen);
+        m_main->showRealtimeCommand();
+        QCoreApplication::processEvents();
+        m_window->flushLayout();
+        EXPECT_GE(m_live->Pic1()->width(), c.livePlot.width());
+        EXPECT_GE(m_live->Pic1()->height(), c.livePlot.height());
+        m_live->chartPress(m_live->Pic1()->sizeInTwips().width() * 0.5);
+        check(*control(QStringLiteral("DataGraphPage")), "real-time chart");
+        m_main->showHistoryCommand();
+        QCoreApplication::processEvents();
+        history->flushLayout();
+        EXPECT_GE(history->plot()->width(), c.historyPlot.width());
+        EXPECT_GE(history->plot()->height(), c.historyPlot.height());
+        history->Pic1_MouseDown(history->plotSizeTwips().width() * 0.5);
+        check(*history->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->widget(0),
+              "historical chart");
     }
 }
 
@@ -179,9 +240,12 @@ TEST_F(LiveLayoutScale, ScreenshotsOfBothWindowsFillingTheScreen) {
         return static_cast<float>(k == 1 ? 55 + 10 * std::sin(j / 90.0)
                                          : 4 + 3 * k + 2.5 * std::sin(j / (60.0 + 20 * k) + k));
     });
-    static const char* const names[] = {"Door Probe", "Humidity", "Cold Room Air", "Evaporator"};
+    // Names as long as recorders carry them, one of them Chinese.
+    static const char* const names[] = {"Door Probe Temperature", "Relative Humidity",
+                                        "\u51B7\u5E93\u7A7A\u6C14\u6E29\u5EA6",
+                                        "Evaporator Coil Probe"};
     for (int k = 0; k < 4; ++k)
-        user().ChannelInfo[k].Name = QString::fromLatin1(names[k]);
+        user().ChannelInfo[k].Name = QString::fromUtf8(names[k]);
     frmdisplay* history = m_main->loadHistoryWindow();
     history->loadFromDataset();
 
@@ -203,11 +267,25 @@ TEST_F(LiveLayoutScale, ScreenshotsOfBothWindowsFillingTheScreen) {
     };
     m_main->showRealtimeCommand();
     shoot(QStringLiteral("realtime"), [&] { m_window->flushLayout(); });
-    fprintf(stderr, "real-time window scale %.2f\n", m_window->layoutScale());
+    fprintf(stderr, "live plot %d x %d\n", m_live->Pic1()->width(), m_live->Pic1()->height());
     m_main->showHistoryCommand();
     history->Pic1_MouseDown(history->plotSizeTwips().width() * 0.4);
     shoot(QStringLiteral("history"), [&] { history->flushLayout(); });
-    fprintf(stderr, "historical window scale %.2f\n", history->layoutScale());
+    fprintf(stderr, "historical plot %d x %d\n", history->plot()->width(),
+            history->plot()->height());
+    // The other tabs of both windows.
+    auto* historyTabs = history->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    for (int tab = 1; tab < historyTabs->count(); ++tab) {
+        historyTabs->setCurrentIndex(tab);
+        shoot(QStringLiteral("history-tab%1").arg(tab), [] {});
+    }
+    historyTabs->setCurrentIndex(0);
+    m_main->showRealtimeCommand();
+    for (int tab = 1; tab < m_live->SSTab3()->count(); ++tab) {
+        m_live->SSTab3()->setCurrentIndex(tab);
+        shoot(QStringLiteral("realtime-tab%1").arg(tab), [] {});
+    }
+    m_live->SSTab3()->setCurrentIndex(0);
 }
 
 } // namespace

@@ -307,28 +307,6 @@ TEST_F(MainWindowTest, ProgressShowsItsPercentage) {
     EXPECT_TRUE(percent->text().isEmpty());
 }
 
-TEST_F(MainWindowTest, HelpOpensTheHelpFileOrSaysWhyNot) {
-    item("helpID")->trigger();
-    ASSERT_EQ(m_dialogs.messages().size(), 1);
-    EXPECT_TRUE(m_dialogs.messages()[0].contains(QStringLiteral("vrdhelp.chm")));
-
-    const QString helpFile = QDir(m_folder.path()).filePath(QStringLiteral("vrdhelp.chm"));
-    QFile file(helpFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    m_dialogs.shown.clear();
-    item("helpID")->trigger();
-    ASSERT_EQ(m_dialogs.shown.size(), 1);
-    EXPECT_EQ(m_dialogs.shown[0].kind, QStringLiteral("document"));
-    EXPECT_EQ(m_dialogs.shown[0].text, helpFile);
-
-    m_dialogs.shown.clear();
-    m_dialogs.documentOpens = false;
-    item("helpID")->trigger();
-    ASSERT_EQ(m_dialogs.messages().size(), 1);
-    EXPECT_TRUE(m_dialogs.messages()[0].contains(helpFile));
-}
-
 TEST_F(MainWindowTest, StartsWithoutOrWithAJunkDeviceTable) {
     QByteArray junk(64 * 1024, '\0');
     for (int i = 0; i < junk.size(); ++i)
