@@ -2,6 +2,7 @@
 
 #include "ui/shell/UiLogging.h"
 
+#include <QList>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -11,6 +12,14 @@
 namespace korvalo {
 
 namespace {
+
+// Programs still running at their deadline (a browser showing the manual) are left running
+// when Korvalo closes: their process objects are kept here, never destroyed, since destroying
+// one kills its program.
+QList<QProcess*>& leftRunning() {
+    static auto* processes = new QList<QProcess*>; // never destroyed: see above
+    return *processes;
+}
 
 class QProcessRunner final : public ProcessRunner {
 public:
@@ -36,6 +45,7 @@ public:
         QObject::connect(timer, &QTimer::timeout, process, [process, settle] {
             // Still running: it is showing the document. Closing the window must not kill it.
             process->setParent(nullptr);
+            leftRunning().append(process);
             settle(Outcome::Taken);
         });
         QObject::connect(process, &QProcess::finished, process,
@@ -44,6 +54,7 @@ public:
                                      code);
                              settle(status == QProcess::NormalExit && code == 0 ? Outcome::Taken
                                                                                 : Outcome::Refused);
+                             leftRunning().removeOne(process);
                              process->deleteLater();
                          });
         QObject::connect(process, &QProcess::errorOccurred, process,
