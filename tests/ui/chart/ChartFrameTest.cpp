@@ -134,9 +134,11 @@ TEST_F(ChartFrameTest, AGrownChartGivesLongLabelsTheirWholeWidth) {
         SCOPED_TRACE(slot);
         EXPECT_FALSE(fitted(titles[slot]).changed());
         EXPECT_FALSE(fitted(titles[slot + 4]).changed()) << "legend";
-        for (int other = 0; other < 4; ++other)
-            if (other != slot)
+        for (int other = 0; other < 4; ++other) {
+            if (other != slot) {
                 EXPECT_FALSE(drawnText(titles[slot]).intersects(drawnText(titles[other]))) << other;
+            }
+        }
     }
     const int legendExtra = titles[4]->width() - m_frame->px(g.legendTextWidth);
     EXPECT_GT(legendExtra, 0);
@@ -262,9 +264,10 @@ TEST_F(ChartFrameTest, TitlesShareTheirLineAndTakeASecondOneWhenCut) {
             EXPECT_EQ(titles[slot]->y(), expectedTop) << slot;
         }
         // A title of a fixed width takes the free room beyond it up to the next title.
-        if (c.geometry->titleWidth > 0)
+        if (c.geometry->titleWidth > 0) {
             for (QLabel* title : {titles[0], titles[1], titles[2], titles[3]})
                 EXPECT_GE(title->width(), m_frame->px(c.geometry->titleWidth));
+        }
         // No two titles of a line overlap, and a gap stays between them.
         for (int a = 0; a < 4; ++a) {
             for (int b = 0; b < 4; ++b) {

@@ -87,8 +87,9 @@ TEST(FitLabel, NoTextIsDrawnBelowEightPoints) {
         EXPECT_GE(fit.font.pointSizeF(), text::kScreenFitFloorPoints);
         EXPECT_EQ(fit.shrunk, c.shrunk);
         EXPECT_EQ(fit.elided, c.elided);
-        if (c.elided)
+        if (c.elided) {
             EXPECT_TRUE(fit.shown.endsWith(QChar(0x2026))) << fit.shown.toStdString();
+        }
         EXPECT_EQ(label.accessibleText(), QStringLiteral("Legend: ") + text);
         label.grab(); // paints: a changed text carries the whole text as its tool tip
         EXPECT_EQ(label.toolTip(), fit.changed() ? text : QString());
