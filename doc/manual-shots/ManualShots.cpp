@@ -2,9 +2,12 @@
 // own windows on the offscreen platform. It starts the simulated recorder on a pseudo-terminal,
 // points COM1 at it through ports.txt in a temporary application folder, and goes through the
 // central flow as an operator would: Link in "Select Port", the real-time window, Read Data
-// with its segment dialog, the historical chart and data sheet, Print View, About.
+// with its segment dialog, the historical chart, data sheet and Analysis tab, the archive
+// dialog and its audit view, Print View, About.
 // scripts/manual-screenshots.sh builds and runs it.
 #include "core/state/User.h"
+#include "ui/archive/ArchiveService.h"
+#include "ui/archive/frmarchive.h"
 #include "ui/history/frmdisplay.h"
 #include "ui/shell/frmmdi.h"
 
@@ -18,6 +21,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -125,6 +129,10 @@ int main(int argc, char* argv[]) {
     const QString pty = QString::fromUtf8(sim.readLine()).trimmed();
 
     QTemporaryDir appFolder;
+    // The flow's archive lives and dies with the temporary folder, never in the user's own.
+    qputenv(
+        "KORVALO_ARCHIVE",
+        QDir(appFolder.path()).filePath(QStringLiteral("korvalo-archive.sqlite")).toLocal8Bit());
     QFile::copy(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("device.txt")),
                 QDir(appFolder.path()).filePath(QStringLiteral("device.txt")));
     QFile ports(QDir(appFolder.path()).filePath(QStringLiteral("ports.txt")));
@@ -169,8 +177,41 @@ int main(int argc, char* argv[]) {
         tabs->setCurrentIndex(1);
         waitFor([] { return false; }, 300);
         save(&main, "history-sheet.png");
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QLatin1String("Analysis")) {
+                tabs->setCurrentIndex(i);
+                waitFor([] { return false; }, 1000); // the figures come from a worker thread
+                save(&main, "history-analysis.png");
+            }
         tabs->setCurrentIndex(0);
     }
+
+    // The archive: the window's writer stores the download on its own thread first.
+    main.archive().waitUntilTried();
+    whenModal("frmarchive", [](QWidget* dialog) {
+        dialog->resize(1000, 620);
+        auto* recorders = dialog->findChild<QTableWidget*>(QStringLiteral("recorderList"));
+        if (!recorders || recorders->rowCount() == 0) {
+            fail("the archive dialog lists no recorder");
+        } else {
+            recorders->setCurrentCell(0, 0);
+            if (auto* series = dialog->findChild<QTableWidget*>(QStringLiteral("seriesList")))
+                series->setCurrentCell(0, 0);
+        }
+        waitFor([] { return false; }, 300);
+        save(dialog, "archive-dialog.png");
+        whenModal("frmaudit", [](QWidget* view) {
+            view->resize(1000, 620);
+            // The view opens on the newest entry with its fields; Verify adds its verdict.
+            click(view, "verify");
+            waitFor([] { return false; }, 300);
+            save(view, "audit-view.png");
+            view->close();
+        });
+        click(dialog, "audit");
+        dialog->close();
+    });
+    archiveCommand(main);
 
     // Print View of the graph page.
     whenModal("Frmprint", [](QWidget* dialog) {
