@@ -1,7 +1,9 @@
 // korvalo-cli analyze FILE.vrd: time out of limits, excursions, degree-minutes, mean kinetic
-// temperature and dew point of every sample of a data file, as "key: value" lines or as JSON.
+// temperature and dew point of every sample of a data file (or of those from --from to --to),
+// with --daily per calendar day and per band too, as "key: value" lines or as JSON.
 #include "CliCommand.h"
 
+#include "core/analysis/AnalysedRange.h"
 #include "core/analysis/AnalysisReport.h"
 #include "core/analysis/DatasetAnalysis.h"
 #include "core/analysis/Fahrenheit.h"
@@ -40,8 +42,18 @@ const QCommandLineOption
     fahrenheitOption(QStringLiteral("fahrenheit"),
                      QStringLiteral("Temperatures in °F; --high and --low are read in °F."));
 
+const QCommandLineOption fromOption(QStringLiteral("from"),
+                                    QStringLiteral("First time of the range, inclusive."),
+                                    QStringLiteral("YYYY-MM-DD HH:MM:SS"));
+const QCommandLineOption toOption(QStringLiteral("to"),
+                                  QStringLiteral("Last time of the range, inclusive."),
+                                  QStringLiteral("YYYY-MM-DD HH:MM:SS"));
+const QCommandLineOption dailyOption(QStringLiteral("daily"),
+                                     QStringLiteral("Figures per calendar day and time in band."));
+
 void declareAnalyze(QCommandLineParser& parser) {
-    parser.addOptions({highOption, lowOption, dhOption, jsonOption, fahrenheitOption});
+    parser.addOptions({highOption, lowOption, dhOption, jsonOption, fahrenheitOption, fromOption,
+                       toOption, dailyOption});
     parser.addPositionalArgument(QStringLiteral("FILE.vrd"), QStringLiteral("The data file."));
 }
 
@@ -64,6 +76,14 @@ int runAnalyze(const QCommandLineParser& parser) {
             !std::isfinite(options.activationEnergyKj))
             return usageError(QStringLiteral("--mkt-dh needs a positive number of kJ/mol"));
     }
+    analysis::RangeBounds bounds;
+    if (parser.isSet(fromOption))
+        bounds.from = parser.value(fromOption);
+    if (parser.isSet(toOption))
+        bounds.to = parser.value(toOption);
+    if (const QString rangeError = analysis::checkRangeBounds(bounds); !rangeError.isEmpty())
+        return usageError(rangeError);
+    options.daily = parser.isSet(dailyOption);
 
     const QString path = parser.positionalArguments().first();
     if (const QFileInfo info(path); !info.isFile()) {
@@ -79,7 +99,15 @@ int runAnalyze(const QCommandLineParser& parser) {
                               .toUtf8());
         return kExitFailure;
     }
-    const DatasetView dataset = viewOf(read.content);
+    const analysis::RangedDataset ranged(viewOf(read.content), bounds);
+    if (!ranged.ok()) {
+        writeText(stderr, QStringLiteral("korvalo-cli analyze: %1: time texts not in "
+                                         "YYYY-MM-DD HH:MM:SS form, --from/--to cannot apply\n")
+                              .arg(path)
+                              .toUtf8());
+        return kExitFailure;
+    }
+    const DatasetView& dataset = ranged.view();
     if (const QString channelError =
             analysis::checkLimitChannels(options.limits, dataset.ChannelCount, path);
         !channelError.isEmpty())
@@ -88,6 +116,8 @@ int runAnalyze(const QCommandLineParser& parser) {
     if (fahrenheit)
         options.limits = analysis::limitsToCelsius(options.limits, dataset);
     analysis::DatasetAnalysis result = analysis::analyzeDataset(dataset, options);
+    if (bounds.any() || options.daily)
+        result.range = ranged.label();
     if (fahrenheit)
         analysis::toFahrenheit(result);
 
@@ -100,12 +130,14 @@ int runAnalyze(const QCommandLineParser& parser) {
     return kExitOk;
 }
 
-const CliRegistration registration({"analyze",
-                                    "FILE.vrd [--high CH=VALUE]... [--low CH=VALUE]... "
-                                    "[--mkt-dh KJ_PER_MOL] [--json] [--fahrenheit]",
-                                    "Report time out of limits, excursions, degree-minutes, mean "
-                                    "kinetic temperature and dew point of a data file.",
-                                    declareAnalyze, runAnalyze});
+const CliRegistration
+    registration({"analyze",
+                  "FILE.vrd [--high CH=VALUE]... [--low CH=VALUE]... "
+                  "[--mkt-dh KJ_PER_MOL] [--json] [--fahrenheit] [--from T] [--to T] [--daily]",
+                  "Report time out of limits, excursions, degree-minutes, mean "
+                  "kinetic temperature and dew point of a data file, per day "
+                  "with --daily.",
+                  declareAnalyze, runAnalyze});
 
 } // namespace
 

@@ -93,7 +93,9 @@ Node channelNode(const ChannelAnalysis& channel, bool fahrenheit) {
     node.add("samples", Node::integer_(channel.samples));
     const bool any = channel.samples > 0;
     node.add("max", Node::number_(any ? std::optional(channel.max) : std::nullopt));
+    node.add("max_time", Node::text_(channel.maxTime));
     node.add("min", Node::number_(any ? std::optional(channel.min) : std::nullopt));
+    node.add("min_time", Node::text_(channel.minTime));
     node.add("average", Node::number_(any ? std::optional(channel.average) : std::nullopt));
     node.add("high", Node::number_(channel.limits.high));
     node.add("low", Node::number_(channel.limits.low));
@@ -109,14 +111,55 @@ Node channelNode(const ChannelAnalysis& channel, bool fahrenheit) {
     Node& excursions = node.add("excursions", Node::array_());
     for (const Excursion& excursion : channel.excursions)
         excursions.items.push_back(excursionNode(excursion));
+    if (channel.bands) {
+        Node& bands = node.add("bands", Node::array_());
+        for (const BandFigure& band : *channel.bands) {
+            Node item = Node::object_(QStringLiteral("band."));
+            item.add("band", Node::text_(bandKey(band.band)));
+            item.add("duration_s", Node::number_(band.durationSec));
+            item.add("percent", Node::number_(band.percent));
+            bands.items.push_back(std::move(item));
+        }
+    }
     return node;
 }
 
-Node reportNode(const DatasetAnalysis& analysis) {
+Node dayNode(const DayFigures& day) {
+    Node node = Node::object_(QStringLiteral("day."));
+    node.add("date", Node::text_(day.date));
+    Node& channels = node.add("channels", Node::array_());
+    for (const DayChannelFigures& figures : day.channels) {
+        Node item = Node::object_(QStringLiteral("day.channel."));
+        item.add("index", Node::integer_(figures.index));
+        item.add("min", Node::number_(figures.min));
+        item.add("min_time", Node::text_(figures.minTime));
+        item.add("max", Node::number_(figures.max));
+        item.add("max_time", Node::text_(figures.maxTime));
+        item.add("average", Node::number_(figures.average));
+        item.add("time_above_s", Node::number_(figures.timeAboveSec));
+        item.add("time_below_s", Node::number_(figures.timeBelowSec));
+        item.add("mkt_c", Node::number_(figures.mktCelsius));
+        channels.items.push_back(std::move(item));
+    }
+    return node;
+}
+
+// The line form says the range in one "range: FROM .. TO" line of its own.
+Node reportNode(const DatasetAnalysis& analysis, bool withRange) {
     Node root = Node::object_(QString());
+    if (withRange && analysis.range) {
+        Node& range = root.add("range", Node::object_(QStringLiteral("range.")));
+        range.add("from", Node::text_(analysis.range->from));
+        range.add("to", Node::text_(analysis.range->to));
+    }
     Node& channels = root.add("channels", Node::array_());
     for (const ChannelAnalysis& channel : analysis.channels)
         channels.items.push_back(channelNode(channel, analysis.fahrenheit));
+    if (analysis.days) {
+        Node& days = root.add("days", Node::array_());
+        for (const DayFigures& day : *analysis.days)
+            days.items.push_back(dayNode(day));
+    }
     if (analysis.dewPoint) {
         const DewPointAnalysis& dew = *analysis.dewPoint;
         Node& dewNode = root.add("dew_point", Node::object_(QStringLiteral("dew_point.")));
@@ -258,14 +301,18 @@ QString sideText(Side side) {
 
 QByteArray analysisJson(const DatasetAnalysis& analysis) {
     QString out;
-    writeJson(reportNode(analysis), out);
+    writeJson(reportNode(analysis, true), out);
     out += QLatin1Char('\n');
     return out.toUtf8();
 }
 
 QStringList analysisLines(const DatasetAnalysis& analysis) {
     QStringList lines;
-    writeLines(reportNode(analysis), lines);
+    if (analysis.range)
+        lines << QStringLiteral("range: %1 .. %2")
+                     .arg(analysis.range->from.value_or(QString()),
+                          analysis.range->to.value_or(QString()));
+    writeLines(reportNode(analysis, false), lines);
     lines << analysisNotes(analysis);
     return lines;
 }

@@ -157,6 +157,17 @@ DewPointAnalysis analyzeDewPoint(const DatasetView& dataset, const SampleDuratio
     return result;
 }
 
+// The first sample at the channel's max and min, as its time text.
+void setExtremeTimes(const DatasetView& dataset, int slot, ChannelAnalysis& channel) {
+    for (int i = 0; i < dataset.SampleCount && !(channel.maxTime && channel.minTime); ++i) {
+        const double value = dataset.SampleValue[i][slot];
+        if (!channel.maxTime && value == channel.max)
+            channel.maxTime = dataset.SampleTime[i];
+        if (!channel.minTime && value == channel.min)
+            channel.minTime = dataset.SampleTime[i];
+    }
+}
+
 } // namespace
 
 bool isTemperatureUnit(const QString& unit) {
@@ -195,7 +206,12 @@ DatasetAnalysis analyzeDataset(const DatasetView& dataset, const AnalysisOptions
             channel.max = stats.max;
             channel.min = stats.min;
             channel.average = stats.average;
+            setExtremeTimes(dataset, slot, channel);
             analyzeLimits(dataset, durations, slot, channel);
+            if (options.daily)
+                channel.bands = bandFigures(
+                    dataset, durations, slot,
+                    {std::nullopt, channel.limits.high, channel.limits.low, std::nullopt});
             if (channel.temperature) {
                 channel.mktCelsius =
                     kineticTemperature(dataset, durations, slot, options.activationEnergyKj);
@@ -207,6 +223,13 @@ DatasetAnalysis analyzeDataset(const DatasetView& dataset, const AnalysisOptions
         if (channel.humidity && humiditySlot < 0)
             humiditySlot = slot;
         result.channels.push_back(std::move(channel));
+    }
+    if (options.daily) {
+        std::vector<bool> temperature;
+        for (const ChannelAnalysis& channel : result.channels)
+            temperature.push_back(channel.temperature);
+        result.days = dailyFigures(dataset, durations, options.limits, temperature,
+                                   options.activationEnergyKj);
     }
     if (temperatureSlot >= 0 && humiditySlot >= 0)
         result.dewPoint = analyzeDewPoint(dataset, durations, temperatureSlot, humiditySlot);

@@ -4,7 +4,9 @@
 // temperature, dew point and absolute humidity. The historical window, its printout and
 // korvalo-cli all show these figures from analyzeDataset.
 
+#include "core/analysis/AnalysedRange.h"
 #include "core/analysis/Climate.h"
+#include "core/analysis/DailyFigures.h"
 #include "core/files/DataFile.h"
 #include "core/state/ChannelLimits.h"
 
@@ -21,6 +23,7 @@ static_assert(kLimitChannels == kUsedChannels);
 struct AnalysisOptions {
     LimitSet limits{};
     double activationEnergyKj = kDefaultActivationEnergyKj;
+    bool daily = false; // adds the days and each channel's bands
 };
 
 enum class Side { Above, Below };
@@ -47,6 +50,8 @@ struct ChannelAnalysis {
     double max = 0.0;
     double min = 0.0;
     double average = 0.0;
+    std::optional<QString> maxTime; // time text of the first sample at max
+    std::optional<QString> minTime;
     ChannelLimits limits;
     int samplesAbove = 0;
     int samplesBelow = 0;
@@ -62,6 +67,7 @@ struct ChannelAnalysis {
     int excursionsAbove = 0;
     int excursionsBelow = 0;
     int longestExcursion = -1; // index into excursions; by duration, else by sample count
+    std::optional<std::vector<BandFigure>> bands; // with AnalysisOptions::daily
 };
 
 struct DewPointAnalysis {
@@ -81,8 +87,11 @@ struct DatasetAnalysis {
     double totalSeconds = 0.0;
     double activationEnergyKj = kDefaultActivationEnergyKj;
     std::vector<ChannelAnalysis> channels;
-    std::optional<DewPointAnalysis> dewPoint; // when there is a °C and a %RH channel
-    bool fahrenheit = false;                  // temperature figures converted by toFahrenheit
+    std::optional<DewPointAnalysis> dewPoint;    // when there is a °C and a %RH channel
+    bool fahrenheit = false;                     // temperature figures converted by toFahrenheit
+    std::optional<std::vector<DayFigures>> days; // with AnalysisOptions::daily
+    // The range the figures cover, when the report is to say it (set by the caller).
+    std::optional<RangeLabel> range;
 };
 
 bool isTemperatureUnit(const QString& unit);

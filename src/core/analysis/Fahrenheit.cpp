@@ -45,6 +45,18 @@ void toFahrenheit(DatasetAnalysis& analysis) {
         for (Excursion& excursion : channel.excursions)
             convert(excursion.extreme);
     }
+    if (analysis.days) {
+        for (DayFigures& day : *analysis.days) {
+            for (DayChannelFigures& figures : day.channels) {
+                const size_t slot = static_cast<size_t>(figures.index - 1);
+                if (slot >= analysis.channels.size() || !analysis.channels[slot].temperature)
+                    continue;
+                convert(figures.min);
+                convert(figures.max);
+                convert(figures.average);
+            }
+        }
+    }
     if (analysis.dewPoint) {
         convert(analysis.dewPoint->max);
         convert(analysis.dewPoint->min);

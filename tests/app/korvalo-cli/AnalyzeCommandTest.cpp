@@ -51,7 +51,9 @@ TEST(AnalyzeCommand, PlainLinesInTheZeroPointZeroZeroForm) {
                                       "unit: \u00B0C\n"
                                       "samples: 5\n"
                                       "max: 9.00\n"
+                                      "max_time: 2026-12-01 08:02:00\n"
                                       "min: 1.50\n"
+                                      "min_time: 2026-12-01 08:04:00\n"
                                       "average: 5.60\n"
                                       "high: 8.00\n"
                                       "low: 2.00\n"
@@ -78,7 +80,9 @@ TEST(AnalyzeCommand, PlainLinesInTheZeroPointZeroZeroForm) {
                                       "unit: %RH\n"
                                       "samples: 5\n"
                                       "max: 101.00\n"
+                                      "max_time: 2026-12-01 08:03:00\n"
                                       "min: 60.00\n"
+                                      "min_time: 2026-12-01 08:00:00\n"
                                       "average: 81.20\n"
                                       "high: \n"
                                       "low: \n"
@@ -108,7 +112,8 @@ TEST(AnalyzeCommand, JsonHasTheKeysInOrderAndFullPrecision) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith(QStringLiteral(
         "{\"channels\": [{\"index\": 1, \"number\": \"1\", \"name\": \"Temperature\", "
-        "\"unit\": \"\u00B0C\", \"samples\": 5, \"max\": 9, \"min\": 1.5, \"average\": 5.6, "
+        "\"unit\": \"\u00B0C\", \"samples\": 5, \"max\": 9, \"max_time\": \"2026-12-01 08:02:00\", "
+        "\"min\": 1.5, \"min_time\": \"2026-12-01 08:04:00\", \"average\": 5.6, "
         "\"high\": 8, \"low\": 2, \"time_above_s\": 120, \"time_below_s\": 60, "
         "\"percent_above\": 40, \"percent_below\": 20, \"degree_minutes_above\": 1.5, "
         "\"degree_minutes_below\": 0.5, \"mkt_c\": ")))
