@@ -1,5 +1,6 @@
 // The analysis of a full dataset (30001 samples x 4 channels, a minute apart, with excursions on
-// every channel): in process, and as `korvalo-cli analyze --json` reading the file from disk.
+// every channel): in process, and as `korvalo-cli analyze --json` (and `--json --daily`) reading
+// the file from disk.
 #include "support/core/CliRun.h"
 
 #include "core/analysis/AnalysisReport.h"
@@ -60,7 +61,8 @@ void BM_AnalyzeDataset(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyzeDataset)->Unit(benchmark::kMillisecond);
 
-void BM_AnalyzeCommandJson(benchmark::State& state) {
+// The same command with extra arguments (--daily adds the days and the bands).
+void analyzeCommand(benchmark::State& state, const QStringList& extra) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("full.vrd"));
     if (!writeDataFile(path, viewOf(fullDataset()))) {
@@ -73,7 +75,7 @@ void BM_AnalyzeCommandJson(benchmark::State& state) {
                                    QStringLiteral("--high"),  QStringLiteral("2=90"),
                                    QStringLiteral("--json")};
     for (auto _ : state) {
-        const testing::CliRun run = testing::runCli(arguments);
+        const testing::CliRun run = testing::runCli(arguments + extra);
         if (run.exitCode != 0) {
             state.SkipWithError("korvalo-cli analyze failed");
             return;
@@ -81,6 +83,15 @@ void BM_AnalyzeCommandJson(benchmark::State& state) {
         benchmark::DoNotOptimize(run.out);
     }
 }
+
+void BM_AnalyzeCommandJson(benchmark::State& state) {
+    analyzeCommand(state, {});
+}
 BENCHMARK(BM_AnalyzeCommandJson)->Unit(benchmark::kMillisecond);
+
+void BM_AnalyzeCommandJsonDaily(benchmark::State& state) {
+    analyzeCommand(state, {QStringLiteral("--daily")});
+}
+BENCHMARK(BM_AnalyzeCommandJsonDaily)->Unit(benchmark::kMillisecond);
 
 } // namespace
