@@ -56,6 +56,20 @@ TEST(AnalyzeDaily, DaysAndBandsHaveTheirKeysInOrder) {
         root.value("channels").toArray()[1].toObject().value("bands").toArray();
     ASSERT_EQ(humidityBands.size(), 1);
     EXPECT_EQ(humidityBands[0].toObject().value("percent").toDouble(), 100.0);
+
+    // In °F the day's temperatures are converted, its MKT stays in °C.
+    const CliRun fahrenheit = analyze({"--json", "--daily", "--fahrenheit"});
+    const QJsonObject day = QJsonDocument::fromJson(fahrenheit.out.toUtf8())
+                                .object()
+                                .value("days")
+                                .toArray()[0]
+                                .toObject()
+                                .value("channels")
+                                .toArray()[0]
+                                .toObject();
+    EXPECT_DOUBLE_EQ(day.value("max").toDouble(), 48.2);
+    EXPECT_DOUBLE_EQ(day.value("mkt_c").toDouble(),
+                     dayChannels[0].toObject().value("mkt_c").toDouble());
 }
 
 TEST(AnalyzeDaily, FromAndToChooseTheSamplesAndAreNamed) {
