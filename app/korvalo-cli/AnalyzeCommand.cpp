@@ -1,11 +1,13 @@
 // korvalo-cli analyze FILE.vrd: time out of limits, excursions, degree-minutes, mean kinetic
 // temperature and dew point of every sample of a data file, as "key: value" lines or as JSON.
+#include "AnalyzeProfile.h"
 #include "CliCommand.h"
 
 #include "core/analysis/AnalysisReport.h"
 #include "core/analysis/DatasetAnalysis.h"
 #include "core/analysis/Fahrenheit.h"
 #include "core/analysis/LimitArguments.h"
+#include "core/analysis/Verdict.h"
 #include "core/files/DataFile.h"
 
 #include <QCommandLineParser>
@@ -40,8 +42,19 @@ const QCommandLineOption
     fahrenheitOption(QStringLiteral("fahrenheit"),
                      QStringLiteral("Temperatures in °F; --high and --low are read in °F."));
 
+const QCommandLineOption profileOption(QStringLiteral("profile"),
+                                       QStringLiteral("Judge the data by this alarm profile."),
+                                       QStringLiteral("NAME"));
+const QCommandLineOption profilesOption(QStringLiteral("profiles"),
+                                        QStringLiteral("Read the profiles from FILE."),
+                                        QStringLiteral("FILE"));
+const QCommandLineOption failOnAlarmOption(QStringLiteral("fail-on-alarm"),
+                                           QStringLiteral("Exit with 4 when the verdict is an "
+                                                          "alarm."));
+
 void declareAnalyze(QCommandLineParser& parser) {
-    parser.addOptions({highOption, lowOption, dhOption, jsonOption, fahrenheitOption});
+    parser.addOptions({highOption, lowOption, dhOption, jsonOption, fahrenheitOption, profileOption,
+                       profilesOption, failOnAlarmOption});
     parser.addPositionalArgument(QStringLiteral("FILE.vrd"), QStringLiteral("The data file."));
 }
 
@@ -87,25 +100,42 @@ int runAnalyze(const QCommandLineParser& parser) {
     const bool fahrenheit = parser.isSet(fahrenheitOption);
     if (fahrenheit)
         options.limits = analysis::limitsToCelsius(options.limits, dataset);
+    const ProfileChoice choice =
+        chooseProfile({parser.value(profileOption), parser.value(profilesOption),
+                       parser.isSet(highOption) || parser.isSet(lowOption)},
+                      options.limits, dataset);
+    if (!choice.error.isEmpty())
+        return usageError(choice.error);
+    options.limits = analysis::profileLimits(choice.profile);
+    const std::optional<analysis::Verdict> verdict =
+        analysis::judgeDataset(dataset, choice.profile);
     analysis::DatasetAnalysis result = analysis::analyzeDataset(dataset, options);
     if (fahrenheit)
         analysis::toFahrenheit(result);
 
     if (parser.isSet(jsonOption)) {
-        writeText(stdout, analysis::analysisJson(result));
+        writeText(stdout, analysis::analysisJson(result, verdict));
     } else {
-        for (const QString& line : analysis::analysisLines(result))
+        QStringList lines = analysis::analysisLines(result);
+        // Plain limits keep the lines they always gave; a named profile's verdict comes first.
+        if (choice.named)
+            lines = analysis::verdictLines(choice.profile.name, verdict) + lines;
+        for (const QString& line : lines)
             writeText(stdout, (line + QLatin1Char('\n')).toUtf8());
     }
+    if (parser.isSet(failOnAlarmOption) && verdict && verdict->alarm)
+        return kExitAlarm;
     return kExitOk;
 }
 
-const CliRegistration registration({"analyze",
-                                    "FILE.vrd [--high CH=VALUE]... [--low CH=VALUE]... "
-                                    "[--mkt-dh KJ_PER_MOL] [--json] [--fahrenheit]",
-                                    "Report time out of limits, excursions, degree-minutes, mean "
-                                    "kinetic temperature and dew point of a data file.",
-                                    declareAnalyze, runAnalyze});
+const CliRegistration
+    registration({"analyze",
+                  "FILE.vrd [--high CH=VALUE]... [--low CH=VALUE]... "
+                  "[--mkt-dh KJ_PER_MOL] [--json] [--fahrenheit] [--profile NAME] "
+                  "[--profiles FILE] [--fail-on-alarm]",
+                  "Report time out of limits, excursions, degree-minutes, mean "
+                  "kinetic temperature and dew point of a data file.",
+                  declareAnalyze, runAnalyze});
 
 } // namespace
 
