@@ -101,6 +101,7 @@ frmrealtime::frmrealtime(frmmdi& main, QWidget* parent) : QWidget(parent), m_mai
     // information (on the link thread), and polling from 5 s on.
     m_live->load();
     m_name->setText(m_typeName);
+    m_name->setCursorPosition(0); // a name longer than its box shows its start
     ReadRecorderInfo();
     m_pollTimer->start();
 }
@@ -382,6 +383,7 @@ void frmrealtime::applyRecorderInfo(const RecorderInfoReplies& replies) {
         u.TitleBlock = view.text->titleBlock;
         m_description->setPlainText(view.text->description);
         m_title->setText(view.text->title);
+        m_title->setCursorPosition(0);
     }
     if (view.voltage)
         m_voltage->setText(*view.voltage);

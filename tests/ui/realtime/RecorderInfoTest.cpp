@@ -145,6 +145,9 @@ TEST_F(RealtimeInfo, TwoChannelTypeFillsTwoTabsAndSwitchesOffTheOthers) {
 
     EXPECT_EQ(w->Text5()->text(), QStringLiteral("TH-2"));
     EXPECT_EQ(w->Text6()->text(), QStringLiteral("KorvaloS"));
+    // A type name or title longer than its box shows its start, not its end.
+    EXPECT_EQ(w->Text5()->cursorPosition(), 0);
+    EXPECT_EQ(w->Text6()->cursorPosition(), 0);
     EXPECT_EQ(w->Text15()->toPlainText(), QStringLiteral("Simulated recorder"));
     EXPECT_EQ(w->Text4()->text(), QStringLiteral("Ok"));
     EXPECT_EQ(w->Text2()->text(), QStringLiteral("Recording"));
