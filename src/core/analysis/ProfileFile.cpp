@@ -47,7 +47,7 @@ std::optional<Allowance> allowanceOf(const QString& text) {
 
 class Parser {
 public:
-    Parser(QString path) : m_path(std::move(path)) { m_file.path = m_path; }
+    explicit Parser(QString path) : m_path(std::move(path)) { m_file.path = m_path; }
 
     ProfileFile run(const QString& text) {
         const QStringList lines = text.split(QLatin1Char('\n'));
@@ -106,7 +106,6 @@ private:
         if (!line.endsWith(QLatin1Char(']')))
             return fail(QString(), QStringLiteral("a section line ends in ']'"));
         m_sectionTitle = line.mid(1, line.size() - 2).trimmed();
-        m_sectionLine = m_line;
         const qsizetype space = m_sectionTitle.indexOf(QLatin1Char(' '));
         const QString kind = m_sectionTitle.left(space < 0 ? m_sectionTitle.size() : space);
         const QString name = space < 0 ? QString() : m_sectionTitle.mid(space + 1).trimmed();
@@ -144,7 +143,7 @@ private:
                 m_line = m_bindingLine;
                 return fail(QString(), QStringLiteral("a binding needs type and profile"));
             }
-            m_bindingLines.push_back({m_bindingLine, m_sectionTitle});
+            m_bindingLines.emplace_back(m_bindingLine, m_sectionTitle);
             m_file.bindings.push_back(m_binding);
         }
         m_section = Section::None;
@@ -222,7 +221,6 @@ private:
     int m_line = 0;
     Section m_section = Section::None;
     QString m_sectionTitle;
-    int m_sectionLine = 0;
     AlarmProfile m_profile;
     std::vector<PendingAllowance> m_allowances;
     ProfileBinding m_binding;
