@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unknown_section", "[profiles A]\n",
                 "/etc/xdg/korvalo/profiles.conf line 1, section [profiles A]: sections are "
                 "[profile NAME] or [binding N]"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& testCase) { return std::string(testCase.param.what); });
 
 TEST(ProfileFile, ReadsAFileAndSaysWhenItCannot) {
     QTemporaryDir folder;

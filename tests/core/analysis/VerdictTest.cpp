@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AllowanceCase{"cumulative_under", Allowance::Kind::Cumulative, 59, false, 0},
                       AllowanceCase{"cumulative_at", Allowance::Kind::Cumulative, 60, false, 0},
                       AllowanceCase{"cumulative_over", Allowance::Kind::Cumulative, 61, true, 121}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& testCase) { return std::string(testCase.param.what); });
 
 // 08:00:00 5, 08:01:00 13 (60 s), 08:02:00 9 (60 s), 08:03:00 13 (90 s), 08:04:30 5, 08:05:30 5.
 // Above 12: excursions of 60 s and 90 s, the longer over a single 1 minute. Above 8: one run
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(StartAndEnd, IgnoreWindows,
                                            IgnoreCase{"start_short", 1, 2, true, 60},
                                            IgnoreCase{"end_short", 2, 1, true, 60},
                                            IgnoreCase{"start_only", 2, 0, true, 120}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& testCase) { return std::string(testCase.param.what); });
 
 TEST(Verdict, ZeroAllowanceCatchesASampleOfNoDuration) {
     // One sample: its duration is 0 s, yet it is beyond the limit.
