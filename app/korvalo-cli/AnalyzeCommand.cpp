@@ -1,6 +1,8 @@
 // korvalo-cli analyze FILE.vrd: time out of limits, excursions, degree-minutes, mean kinetic
 // temperature and dew point of every sample of a data file (or of those from --from to --to),
-// with --daily per calendar day and per band too, as "key: value" lines or as JSON.
+// with --daily per calendar day and per band too, and the verdict of an alarm profile, as
+// "key: value" lines or as JSON.
+#include "AnalyzeProfile.h"
 #include "CliCommand.h"
 
 #include "core/analysis/AnalysedRange.h"
@@ -8,6 +10,7 @@
 #include "core/analysis/DatasetAnalysis.h"
 #include "core/analysis/Fahrenheit.h"
 #include "core/analysis/LimitArguments.h"
+#include "core/analysis/Verdict.h"
 #include "core/files/DataFile.h"
 
 #include <QCommandLineParser>
@@ -51,9 +54,19 @@ const QCommandLineOption toOption(QStringLiteral("to"),
 const QCommandLineOption dailyOption(QStringLiteral("daily"),
                                      QStringLiteral("Figures per calendar day and time in band."));
 
+const QCommandLineOption profileOption(QStringLiteral("profile"),
+                                       QStringLiteral("Judge the data by this alarm profile."),
+                                       QStringLiteral("NAME"));
+const QCommandLineOption profilesOption(QStringLiteral("profiles"),
+                                        QStringLiteral("Read the profiles from FILE."),
+                                        QStringLiteral("FILE"));
+const QCommandLineOption failOnAlarmOption(QStringLiteral("fail-on-alarm"),
+                                           QStringLiteral("Exit with 4 when the verdict is an "
+                                                          "alarm."));
+
 void declareAnalyze(QCommandLineParser& parser) {
     parser.addOptions({highOption, lowOption, dhOption, jsonOption, fahrenheitOption, fromOption,
-                       toOption, dailyOption});
+                       toOption, dailyOption, profileOption, profilesOption, failOnAlarmOption});
     parser.addPositionalArgument(QStringLiteral("FILE.vrd"), QStringLiteral("The data file."));
 }
 
@@ -115,6 +128,15 @@ int runAnalyze(const QCommandLineParser& parser) {
     const bool fahrenheit = parser.isSet(fahrenheitOption);
     if (fahrenheit)
         options.limits = analysis::limitsToCelsius(options.limits, dataset);
+    const ProfileChoice choice =
+        chooseProfile({parser.value(profileOption), parser.value(profilesOption),
+                       parser.isSet(highOption) || parser.isSet(lowOption)},
+                      options.limits, dataset);
+    if (!choice.error.isEmpty())
+        return usageError(choice.error);
+    options.limits = analysis::profileLimits(choice.profile);
+    const std::optional<analysis::Verdict> verdict =
+        analysis::judgeDataset(dataset, choice.profile);
     analysis::DatasetAnalysis result = analysis::analyzeDataset(dataset, options);
     if (bounds.any() || options.daily)
         result.range = ranged.label();
@@ -122,21 +144,28 @@ int runAnalyze(const QCommandLineParser& parser) {
         analysis::toFahrenheit(result);
 
     if (parser.isSet(jsonOption)) {
-        writeText(stdout, analysis::analysisJson(result));
+        writeText(stdout, analysis::analysisJson(result, verdict));
     } else {
-        for (const QString& line : analysis::analysisLines(result))
+        QStringList lines = analysis::analysisLines(result);
+        // Plain limits keep the lines they always gave; a named profile's verdict comes first.
+        if (choice.named)
+            lines = analysis::verdictLines(choice.profile.name, verdict) + lines;
+        for (const QString& line : lines)
             writeText(stdout, (line + QLatin1Char('\n')).toUtf8());
     }
+    if (parser.isSet(failOnAlarmOption) && verdict && verdict->alarm)
+        return kExitAlarm;
     return kExitOk;
 }
 
 const CliRegistration
     registration({"analyze",
                   "FILE.vrd [--high CH=VALUE]... [--low CH=VALUE]... "
-                  "[--mkt-dh KJ_PER_MOL] [--json] [--fahrenheit] [--from T] [--to T] [--daily]",
+                  "[--mkt-dh KJ_PER_MOL] [--json] [--fahrenheit] [--from T] [--to T] [--daily] "
+                  "[--profile NAME] [--profiles FILE] [--fail-on-alarm]",
                   "Report time out of limits, excursions, degree-minutes, mean "
                   "kinetic temperature and dew point of a data file, per day "
-                  "with --daily.",
+                  "with --daily, and the verdict of an alarm profile.",
                   declareAnalyze, runAnalyze});
 
 } // namespace

@@ -35,6 +35,8 @@ inline constexpr int kExitUsage = 2;   // the command line does not fit the usag
 // archive was not.
 inline constexpr int kExitPartial = 3;
 inline constexpr int kExitDamaged = kExitPartial;
+// analyze --fail-on-alarm: the verdict is an alarm.
+inline constexpr int kExitAlarm = 4;
 
 struct CliCommand {
     const char* name;

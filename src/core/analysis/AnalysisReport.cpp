@@ -184,6 +184,26 @@ Node reportNode(const DatasetAnalysis& analysis, bool withRange) {
     return root;
 }
 
+Node verdictNode(const std::optional<Verdict>& verdict) {
+    if (!verdict)
+        return Node();
+    Node node = Node::object_(QStringLiteral("verdict."));
+    node.add("result",
+             Node::text_(verdict->alarm ? QStringLiteral("alarm") : QStringLiteral("accepted")));
+    Node& reasons = node.add("reasons", Node::array_());
+    for (const VerdictReason& reason : verdict->reasons) {
+        Node item = Node::object_(QStringLiteral("verdict.reason."));
+        item.add("channel", Node::integer_(reason.channel));
+        item.add("level", Node::text_(levelKey(reason.level)));
+        item.add("limit", Node::number_(reason.limit));
+        item.add("allowance_kind", Node::text_(allowanceKindKey(reason.allowance.kind)));
+        item.add("allowance_s", Node::number_(reason.allowance.seconds));
+        item.add("measured_s", Node::number_(reason.measuredSec));
+        reasons.items.push_back(std::move(item));
+    }
+    return node;
+}
+
 QString jsonString(const QString& text) {
     QString out = QStringLiteral("\"");
     for (const QChar c : text) {
@@ -304,6 +324,30 @@ QByteArray analysisJson(const DatasetAnalysis& analysis) {
     writeJson(reportNode(analysis, true), out);
     out += QLatin1Char('\n');
     return out.toUtf8();
+}
+
+QByteArray analysisJson(const DatasetAnalysis& analysis, const std::optional<Verdict>& verdict) {
+    Node root = reportNode(analysis);
+    root.add("verdict", verdictNode(verdict));
+    QString out;
+    writeJson(root, out);
+    out += QLatin1Char('\n');
+    return out.toUtf8();
+}
+
+QStringList verdictLines(const QString& profileName, const std::optional<Verdict>& verdict) {
+    QStringList lines;
+    lines << QStringLiteral("profile: ") + profileName;
+    if (!verdict) {
+        lines << QStringLiteral("verdict: no level set");
+        return lines;
+    }
+    lines << QStringLiteral("verdict: ") + verdictResultText(verdict->alarm);
+    for (const VerdictReason& reason : verdict->reasons)
+        lines << QStringLiteral("verdict.reason: channel %1, %2")
+                     .arg(reason.channel)
+                     .arg(verdictReasonText(reason));
+    return lines;
 }
 
 QStringList analysisLines(const DatasetAnalysis& analysis) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/analysis/DatasetAnalysis.h"
+#include "core/analysis/Verdict.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -14,6 +15,13 @@ namespace korvalo::analysis {
 // An analysis with a range begins with "range", one with days adds "days" after "channels"
 // and "bands" to each channel.
 QByteArray analysisJson(const DatasetAnalysis& analysis);
+// The same with "verdict" last: {"result": "accepted"|"alarm", "reasons": [{"channel", "level",
+// "limit", "allowance_kind", "allowance_s", "measured_s"}]}, null when no level is set.
+QByteArray analysisJson(const DatasetAnalysis& analysis, const std::optional<Verdict>& verdict);
+
+// "profile: NAME", "verdict: Accepted" or "Alarm", then one "verdict.reason: channel N, ..."
+// line per reason ("verdict: no level set" when the profile sets none).
+QStringList verdictLines(const QString& profileName, const std::optional<Verdict>& verdict);
 
 // The same keys as "key: value" lines, numbers in the "0.00" form, absent values left empty.
 // Each channel's lines begin with "index", each excursion's with "excursion.side"; the dew

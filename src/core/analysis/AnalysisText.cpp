@@ -112,7 +112,9 @@ QStringList dewPointLines(const DatasetAnalysis& analysis) {
                  .arg(history::fixed2Text(margin), unit,
                       near.isEmpty() ? QStringLiteral("unknown") : near);
     if (dew.skipped > 0)
-        lines << QStringLiteral("Samples skipped (humidity not above 0 and up to 100 %RH): %1")
+        lines << QStringLiteral(
+                     "Samples skipped (humidity not in 0 < RH \u2264 100 %RH or temperature "
+                     "outside \u221245 to 60 \u00B0C): %1")
                      .arg(dew.skipped);
     return lines;
 }

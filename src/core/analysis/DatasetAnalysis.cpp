@@ -127,7 +127,7 @@ DewPointAnalysis analyzeDewPoint(const DatasetView& dataset, const SampleDuratio
     for (int i = 0; i < dataset.SampleCount; ++i) {
         const double t = dataset.SampleValue[i][temperatureSlot];
         const double rh = dataset.SampleValue[i][humiditySlot];
-        if (!(rh > 0.0 && rh <= 100.0)) {
+        if (!(rh > 0.0 && rh <= 100.0) || !(t >= kMagnusMinC && t <= kMagnusMaxC)) {
             ++result.skipped;
             continue;
         }

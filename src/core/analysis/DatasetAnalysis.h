@@ -73,7 +73,7 @@ struct ChannelAnalysis {
 struct DewPointAnalysis {
     int temperatureChannel = 0; // positions 1 .. ChannelCount
     int humidityChannel = 0;
-    int used = 0;    // samples with 0 < RH <= 100
+    int used = 0;    // samples with 0 < RH <= 100 and a temperature in Magnus's range
     int skipped = 0; // the others
     std::optional<double> max, min, average;
     std::optional<double> nearCondensationSec; // temperature - dew point <= 2 °C
@@ -102,5 +102,10 @@ DatasetAnalysis analyzeDataset(const DatasetView& dataset, const AnalysisOptions
 
 // The condensation margin of the dew point block, in °C.
 inline constexpr double kCondensationMarginC = 2.0;
+
+// The temperatures, in °C, for which the Magnus formula holds; dew point and absolute humidity
+// skip the samples outside.
+inline constexpr double kMagnusMinC = -45.0;
+inline constexpr double kMagnusMaxC = 60.0;
 
 } // namespace korvalo::analysis

@@ -118,8 +118,12 @@ TEST(AnalyzeCommand, JsonHasTheKeysInOrderAndFullPrecision) {
         "\"percent_above\": 40, \"percent_below\": 20, \"degree_minutes_above\": 1.5, "
         "\"degree_minutes_below\": 0.5, \"mkt_c\": ")))
         << run.out.toStdString();
-    EXPECT_TRUE(run.out.endsWith(
-        QStringLiteral("\"durations_known\": true, \"time_steps_not_increasing\": 0}\n")))
+    EXPECT_TRUE(run.out.endsWith(QStringLiteral(
+        "\"durations_known\": true, \"time_steps_not_increasing\": 0, \"verdict\": "
+        "{\"result\": \"alarm\", \"reasons\": [{\"channel\": 1, \"level\": \"high1\", "
+        "\"limit\": 8, \"allowance_kind\": \"single\", \"allowance_s\": 0, \"measured_s\": 120}, "
+        "{\"channel\": 1, \"level\": \"low1\", \"limit\": 2, \"allowance_kind\": \"single\", "
+        "\"allowance_s\": 0, \"measured_s\": 60}]}}\n")))
         << run.out.toStdString();
 
     const QJsonObject root = parsedJson(run);
@@ -221,7 +225,8 @@ TEST(AnalyzeCommand, TimeStepsNotIncreasingAreCounted) {
     const CliRun run = runCli({"analyze", path, "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.endsWith(
-        QStringLiteral("\"durations_known\": true, \"time_steps_not_increasing\": 2}\n")))
+        QStringLiteral("\"durations_known\": true, \"time_steps_not_increasing\": 2, "
+                       "\"verdict\": null}\n")))
         << run.out.toStdString();
     EXPECT_TRUE(runCli({"analyze", path}).out.contains("time_steps_not_increasing: 2\n"));
 }
