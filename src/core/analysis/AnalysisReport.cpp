@@ -327,7 +327,7 @@ QByteArray analysisJson(const DatasetAnalysis& analysis) {
 }
 
 QByteArray analysisJson(const DatasetAnalysis& analysis, const std::optional<Verdict>& verdict) {
-    Node root = reportNode(analysis);
+    Node root = reportNode(analysis, true);
     root.add("verdict", verdictNode(verdict));
     QString out;
     writeJson(root, out);
