@@ -135,6 +135,13 @@ int runAnalyze(const QCommandLineParser& parser) {
     if (!choice.error.isEmpty())
         return usageError(choice.error);
     options.limits = analysis::profileLimits(choice.profile);
+    for (size_t slot = 0; slot < options.high2.size(); ++slot) {
+        const int position = static_cast<int>(slot);
+        if (const auto& high2 = choice.profile.level(position, analysis::AlarmLevel::High2))
+            options.high2[slot] = high2->limit;
+        if (const auto& low2 = choice.profile.level(position, analysis::AlarmLevel::Low2))
+            options.low2[slot] = low2->limit;
+    }
     const std::optional<analysis::Verdict> verdict =
         analysis::judgeDataset(dataset, choice.profile);
     analysis::DatasetAnalysis result = analysis::analyzeDataset(dataset, options);

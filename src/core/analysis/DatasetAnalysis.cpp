@@ -209,9 +209,10 @@ DatasetAnalysis analyzeDataset(const DatasetView& dataset, const AnalysisOptions
             setExtremeTimes(dataset, slot, channel);
             analyzeLimits(dataset, durations, slot, channel);
             if (options.daily)
-                channel.bands = bandFigures(
-                    dataset, durations, slot,
-                    {std::nullopt, channel.limits.high, channel.limits.low, std::nullopt});
+                channel.bands =
+                    bandFigures(dataset, durations, slot,
+                                {options.high2[static_cast<size_t>(slot)], channel.limits.high,
+                                 channel.limits.low, options.low2[static_cast<size_t>(slot)]});
             if (channel.temperature) {
                 channel.mktCelsius =
                     kineticTemperature(dataset, durations, slot, options.activationEnergyKj);

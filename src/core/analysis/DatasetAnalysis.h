@@ -24,6 +24,9 @@ struct AnalysisOptions {
     LimitSet limits{};
     double activationEnergyKj = kDefaultActivationEnergyKj;
     bool daily = false; // adds the days and each channel's bands
+    // A profile's second levels, by channel position: they add the outer bands.
+    std::array<std::optional<double>, kLimitChannels> high2{};
+    std::array<std::optional<double>, kLimitChannels> low2{};
 };
 
 enum class Side { Above, Below };

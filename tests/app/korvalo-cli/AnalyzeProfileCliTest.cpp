@@ -125,4 +125,34 @@ TEST_F(ProfilesFile, ErrorsExitTwoAndNameTheFileLineSectionAndKey) {
     }
 }
 
+// A profile's second level adds its outer band: 9 °C is above High 2, 8.5 °C between the two
+// high levels, 4 and 5 °C within, 1.5 °C below Low 1 (no Low 2), a minute each.
+TEST_F(ProfilesFile, ASecondLevelAddsItsBand) {
+    const char* const twoLevels = "[profile Two]\n"
+                                  "ch1_high2 = 8.8\n"
+                                  "ch1_high1 = 8\n"
+                                  "ch1_low1 = 2\n";
+    const CliRun run = runCli({"analyze", coldRoom(), "--profiles", write(twoLevels), "--profile",
+                               "Two", "--json", "--daily"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonArray bands = QJsonDocument::fromJson(run.out.toUtf8())
+                                 .object()
+                                 .value(QStringLiteral("channels"))
+                                 .toArray()[0]
+                                 .toObject()
+                                 .value(QStringLiteral("bands"))
+                                 .toArray();
+    QStringList seen;
+    for (const auto& band : bands) {
+        const QJsonObject b = band.toObject();
+        seen << QStringLiteral("%1 %2 %3")
+                    .arg(b.value(QStringLiteral("band")).toString())
+                    .arg(b.value(QStringLiteral("duration_s")).toDouble())
+                    .arg(b.value(QStringLiteral("percent")).toDouble());
+    }
+    EXPECT_EQ(seen, QStringList({QStringLiteral("low2_low1 60 20"), QStringLiteral("within 120 40"),
+                                 QStringLiteral("high1_high2 60 20"),
+                                 QStringLiteral("above_high2 60 20")}));
+}
+
 } // namespace
