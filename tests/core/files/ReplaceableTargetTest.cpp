@@ -1,7 +1,7 @@
 // The all-or-nothing writer never renames over what is not a regular file: a FIFO, a device
 // node, a directory, or a link to one of them stays as it was, and nothing is left beside it.
 #include "core/files/AtomicFileWriter.h"
-#include "support/core/SpecialFiles.h"
+#include "support/core/NonRegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace korvalo;
-using korvalo::testing::SpecialFile;
+using korvalo::testing::NonRegularFile;
 
 namespace {
 
@@ -23,28 +23,28 @@ QByteArray contents(const QString& file) {
 
 struct TargetCase {
     const char* name;
-    SpecialFile kind;
-    bool throughLink; // the target is a symbolic link to the special file
+    NonRegularFile kind;
+    bool throughLink; // the target is a symbolic link to the non-regular file
 };
 
 void PrintTo(const TargetCase& target, std::ostream* out) {
     *out << target.name;
 }
 
-class SpecialTargetWriteTest : public ::testing::TestWithParam<TargetCase> {
+class NonRegularTargetWriteTest : public ::testing::TestWithParam<TargetCase> {
 protected:
     QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
     QTemporaryDir m_dir;
 };
 
-TEST_P(SpecialTargetWriteTest, IsRefusedAndLeftAsItWas) {
-    const QString special = path("special");
-    if (const auto skip = korvalo::testing::makeSpecialFile(GetParam().kind, special))
+TEST_P(NonRegularTargetWriteTest, IsRefusedAndLeftAsItWas) {
+    const QString nonRegular = path("non-regular");
+    if (const auto skip = korvalo::testing::makeNonRegularFile(GetParam().kind, nonRegular))
         GTEST_SKIP() << *skip;
-    QString target = special;
+    QString target = nonRegular;
     if (GetParam().throughLink) {
         target = path("link.csv");
-        ASSERT_TRUE(QFile::link(special, target));
+        ASSERT_TRUE(QFile::link(nonRegular, target));
     }
     const QStringList before =
         QDir(m_dir.path())
@@ -54,9 +54,9 @@ TEST_P(SpecialTargetWriteTest, IsRefusedAndLeftAsItWas) {
     const FileWriteResult written = writeFileAtomically(target, kBytes);
     EXPECT_EQ(written.error, QLatin1String(kNotARegularFile));
 
-    EXPECT_TRUE(korvalo::testing::isSpecialFile(GetParam().kind, special));
+    EXPECT_TRUE(korvalo::testing::isNonRegularFile(GetParam().kind, nonRegular));
     if (GetParam().throughLink) {
-        EXPECT_EQ(QFileInfo(target).symLinkTarget(), special);
+        EXPECT_EQ(QFileInfo(target).symLinkTarget(), nonRegular);
     }
     EXPECT_EQ(QDir(m_dir.path())
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
@@ -65,12 +65,12 @@ TEST_P(SpecialTargetWriteTest, IsRefusedAndLeftAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Targets, SpecialTargetWriteTest,
-    ::testing::Values(TargetCase{"fifo", SpecialFile::Fifo, false},
-                      TargetCase{"device", SpecialFile::CharacterDevice, false},
-                      TargetCase{"directory", SpecialFile::Directory, false},
-                      TargetCase{"link_to_fifo", SpecialFile::Fifo, true},
-                      TargetCase{"link_to_device", SpecialFile::CharacterDevice, true}),
+    Targets, NonRegularTargetWriteTest,
+    ::testing::Values(TargetCase{"fifo", NonRegularFile::Fifo, false},
+                      TargetCase{"device", NonRegularFile::CharacterDevice, false},
+                      TargetCase{"directory", NonRegularFile::Directory, false},
+                      TargetCase{"link_to_fifo", NonRegularFile::Fifo, true},
+                      TargetCase{"link_to_device", NonRegularFile::CharacterDevice, true}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(ReplaceableTargetTest, ALinkToARegularFileIsWrittenThroughAndKept) {

@@ -1,7 +1,7 @@
 // An online-record file never replaces what holds its name: a FIFO or a device node there makes
 // the recorder take the next free name, and the writer itself refuses either.
 #include "core/realtime/OnlineRecorder.h"
-#include "support/core/SpecialFiles.h"
+#include "support/core/NonRegularFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -11,7 +11,7 @@
 namespace korvalo {
 namespace {
 
-using korvalo::testing::SpecialFile;
+using korvalo::testing::NonRegularFile;
 
 OnlineRecordHeader header() {
     OnlineRecordHeader h;
@@ -22,13 +22,13 @@ OnlineRecordHeader header() {
     return h;
 }
 
-class OnlineRecordTargetTest : public ::testing::TestWithParam<SpecialFile> {};
+class OnlineRecordTargetTest : public ::testing::TestWithParam<NonRegularFile> {};
 
-TEST_P(OnlineRecordTargetTest, TheNextFreeNameIsWrittenAndTheSpecialFileKept) {
+TEST_P(OnlineRecordTargetTest, TheNextFreeNameIsWrittenAndTheNonRegularFileKept) {
     QTemporaryDir dir;
     const QDateTime now(QDate(2006, 11, 8), QTime(14, 5, 9));
     const QString taken = QDir(dir.path()).filePath(onlineRecordFileName(now));
-    if (const auto skip = korvalo::testing::makeSpecialFile(GetParam(), taken))
+    if (const auto skip = korvalo::testing::makeNonRegularFile(GetParam(), taken))
         GTEST_SKIP() << *skip;
 
     OnlineBatch batch;
@@ -41,14 +41,15 @@ TEST_P(OnlineRecordTargetTest, TheNextFreeNameIsWrittenAndTheSpecialFileKept) {
     const OnlineRecorder::WriteReport report = recorder.writeFiles(header(), now);
     ASSERT_EQ(report.written.size(), 1);
     EXPECT_EQ(QFileInfo(report.written[0]).fileName(), "2006-11-08 14-05-09 (2).vrd");
-    EXPECT_TRUE(korvalo::testing::isSpecialFile(GetParam(), taken));
+    EXPECT_TRUE(korvalo::testing::isNonRegularFile(GetParam(), taken));
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, OnlineRecordTargetTest,
-                         ::testing::Values(SpecialFile::Fifo, SpecialFile::CharacterDevice,
-                                           SpecialFile::Directory),
+                         ::testing::Values(NonRegularFile::Fifo, NonRegularFile::CharacterDevice,
+                                           NonRegularFile::Directory),
                          [](const auto& instance) {
-                             return std::string(korvalo::testing::specialFileName(instance.param));
+                             return std::string(
+                                 korvalo::testing::nonRegularFileName(instance.param));
                          });
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "PdfPrinter.h"
 #include "core/print/ChartWindow.h"
 #include "core/state/UserTypes.h"
+#include "support/core/NonRegularFiles.h"
 #include "support/core/PrintDataset.h"
-#include "support/core/SpecialFiles.h"
 #include "support/ui/ScriptedDialogs.h"
 #include "ui/print/frmDataView.h"
 
@@ -13,18 +13,18 @@
 #include <gtest/gtest.h>
 
 using namespace korvalo;
-using korvalo::testing::SpecialFile;
+using korvalo::testing::NonRegularFile;
 
 namespace {
 
-class SpecialTargetPrintTest : public ::testing::TestWithParam<SpecialFile> {};
+class NonRegularTargetPrintTest : public ::testing::TestWithParam<NonRegularFile> {};
 
-TEST_P(SpecialTargetPrintTest, ShowsDefaultPrinterErrorAndLeavesTheTargetAsItWas) {
+TEST_P(NonRegularTargetPrintTest, ShowsDefaultPrinterErrorAndLeavesTheTargetAsItWas) {
     resetUser();
     test::ScriptedDialogs dialogs;
     test::PdfPrinter printer;
     const QString job = printer.jobPath(1);
-    if (const auto skip = korvalo::testing::makeSpecialFile(GetParam(), job))
+    if (const auto skip = korvalo::testing::makeNonRegularFile(GetParam(), job))
         GTEST_SKIP() << *skip;
     const AppServices services = test::printServices(dialogs, printer);
     test::loadPrintDataset(2, 120);
@@ -34,17 +34,18 @@ TEST_P(SpecialTargetPrintTest, ShowsDefaultPrinterErrorAndLeavesTheTargetAsItWas
 
     EXPECT_EQ(printer.jobsStarted(), 1);
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Default Printer Error")});
-    EXPECT_TRUE(korvalo::testing::isSpecialFile(GetParam(), job));
+    EXPECT_TRUE(korvalo::testing::isNonRegularFile(GetParam(), job));
     EXPECT_EQ(QDir(printer.folder())
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{QFileInfo(job).fileName()});
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, SpecialTargetPrintTest,
-                         ::testing::Values(SpecialFile::Fifo, SpecialFile::CharacterDevice,
-                                           SpecialFile::Directory),
+INSTANTIATE_TEST_SUITE_P(Targets, NonRegularTargetPrintTest,
+                         ::testing::Values(NonRegularFile::Fifo, NonRegularFile::CharacterDevice,
+                                           NonRegularFile::Directory),
                          [](const auto& instance) {
-                             return std::string(korvalo::testing::specialFileName(instance.param));
+                             return std::string(
+                                 korvalo::testing::nonRegularFileName(instance.param));
                          });
 
 } // namespace

@@ -3,7 +3,7 @@
 // exactly the bytes the file form writes).
 #include "core/files/DataFile.h"
 #include "support/core/CliRun.h"
-#include "support/core/SpecialFiles.h"
+#include "support/core/NonRegularFiles.h"
 #include "support/serial/SimProcess.h"
 
 #include <QDir>
@@ -18,7 +18,7 @@
 
 using namespace korvalo;
 using korvalo::testing::CliRun;
-using korvalo::testing::SpecialFile;
+using korvalo::testing::NonRegularFile;
 
 namespace {
 
@@ -137,14 +137,14 @@ protected:
     korvalo::testing::SimProcess m_sim;
 };
 
-class SpecialTargetCliTest : public OutputFormFixture,
-                             public ::testing::TestWithParam<std::tuple<OutputCase, SpecialFile>> {
-};
+class NonRegularTargetCliTest
+    : public OutputFormFixture,
+      public ::testing::TestWithParam<std::tuple<OutputCase, NonRegularFile>> {};
 
-TEST_P(SpecialTargetCliTest, IsRefusedBeforeAnyWorkAndLeftAsItWas) {
+TEST_P(NonRegularTargetCliTest, IsRefusedBeforeAnyWorkAndLeftAsItWas) {
     const auto& [form, kind] = GetParam();
     const QString target = path(QStringLiteral("target") + QLatin1String(form.extension));
-    if (const auto skip = korvalo::testing::makeSpecialFile(kind, target))
+    if (const auto skip = korvalo::testing::makeNonRegularFile(kind, target))
         GTEST_SKIP() << *skip;
     if (const auto skip = prepare(form))
         GTEST_SKIP() << *skip;
@@ -155,20 +155,21 @@ TEST_P(SpecialTargetCliTest, IsRefusedBeforeAnyWorkAndLeftAsItWas) {
               QStringList{QStringLiteral("korvalo-cli %1: %2: not a regular file")
                               .arg(QLatin1String(form.command), target)});
     EXPECT_TRUE(refused.outBytes.isEmpty());
-    EXPECT_TRUE(korvalo::testing::isSpecialFile(kind, target));
+    EXPECT_TRUE(korvalo::testing::isNonRegularFile(kind, target));
     EXPECT_EQ(QDir(m_dir.path())
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{QFileInfo(target).fileName()});
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, SpecialTargetCliTest,
+INSTANTIATE_TEST_SUITE_P(Forms, NonRegularTargetCliTest,
                          ::testing::Combine(::testing::ValuesIn(kForms),
-                                            ::testing::Values(SpecialFile::Fifo,
-                                                              SpecialFile::CharacterDevice,
-                                                              SpecialFile::Directory)),
+                                            ::testing::Values(NonRegularFile::Fifo,
+                                                              NonRegularFile::CharacterDevice,
+                                                              NonRegularFile::Directory)),
                          [](const auto& instance) {
                              return caseName(std::get<0>(instance.param)) + "_" +
-                                    korvalo::testing::specialFileName(std::get<1>(instance.param));
+                                    korvalo::testing::nonRegularFileName(
+                                        std::get<1>(instance.param));
                          });
 
 class StandardOutputCliTest : public OutputFormFixture,
