@@ -28,7 +28,8 @@
 namespace korvalo {
 namespace {
 
-ArchiveSeries fullDownload() {
+// A full recorder memory: 30001 samples of four channels, one a minute.
+DataFileContent fullContent() {
     DataFileContent content;
     content.DataTitle = QStringLiteral("Cold room 3");
     content.RecorderName = QStringLiteral("TH-42");
@@ -46,7 +47,12 @@ ArchiveSeries fullDownload() {
         content.SampleValue.push_back(values);
     }
     content.SampleCount = kMaxSamples;
-    return seriesFromDataset(viewOf(content), QStringLiteral("download"), QStringLiteral("COM1"));
+    return content;
+}
+
+ArchiveSeries fullDownload() {
+    return seriesFromDataset(viewOf(fullContent()), QStringLiteral("download"),
+                             QStringLiteral("COM1"));
 }
 
 const ArchiveSeries& download() {
@@ -225,23 +231,7 @@ BENCHMARK(BM_OpenOneRecordersMonth)->Unit(benchmark::kMillisecond);
 // holds anyway: the series made from the dataset, handed to the writer's thread as the window
 // hands it, and its import into a new SQLite file.
 void BM_ArchiveOpenedFullFileMemory(benchmark::State& state) {
-    DataFileContent content;
-    content.DataTitle = QStringLiteral("Cold room 3");
-    content.RecorderName = QStringLiteral("TH-42");
-    content.ChannelCount = kUsedChannels;
-    for (int c = 0; c < kUsedChannels; ++c)
-        content.ChannelInfo[static_cast<size_t>(c)] = {
-            QString::number(c + 1), QStringLiteral("T"), QStringLiteral("C"), {}};
-    const QDateTime start(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
-    for (int i = 0; i < kMaxSamples; ++i) {
-        content.SampleTime.push_back(start.addSecs(60LL * i).toString("yyyy-MM-dd HH:mm:ss"));
-        std::array<float, kChannelSlots> values{};
-        for (int c = 0; c < kUsedChannels; ++c)
-            values[static_cast<size_t>(c)] =
-                20.0F + static_cast<float>(c) + static_cast<float>(i % 250) / 10.0F;
-        content.SampleValue.push_back(values);
-    }
-    content.SampleCount = kMaxSamples;
+    const DataFileContent content = fullContent();
     long peakKiB = 0;
     for (auto _ : state) {
         state.PauseTiming();
