@@ -11,12 +11,19 @@ StampLookup lookUpOutputStamp(const ArchiveTarget& target, const DatasetView& da
                               bool fromArchive) {
     if (!target.stampOutputs || dataset.SampleCount < 1)
         return {};
+    return lookUpOutputStamp(target, datasetSha256(dataset), fromArchive);
+}
+
+StampLookup lookUpOutputStamp(const ArchiveTarget& target, const QString& dataSha256,
+                              bool fromArchive) {
+    if (!target.stampOutputs)
+        return {};
     if (target.driver == ArchiveDriver::Sqlite && !QFileInfo::exists(target.path))
         return {};
     Archive archive(target);
     if (!archive.open(ArchiveAccess::ReadOnly))
         return {{}, archive.errorText()};
-    return lookUpOutputStamp(archive, datasetSha256(dataset), fromArchive);
+    return lookUpOutputStamp(archive, dataSha256, fromArchive);
 }
 
 StampLookup lookUpOutputStamp(Archive& archive, const QString& dataSha256, bool fromArchive) {

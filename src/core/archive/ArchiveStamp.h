@@ -23,6 +23,9 @@ struct StampLookup {
 // archived whether or not one series holds exactly these records.
 StampLookup lookUpOutputStamp(const ArchiveTarget& target, const DatasetView& dataset,
                               bool fromArchive = false);
+// The same for data whose SHA-256 the caller has already.
+StampLookup lookUpOutputStamp(const ArchiveTarget& target, const QString& dataSha256,
+                              bool fromArchive);
 // The same on an archive that is open already, for data with this SHA-256.
 StampLookup lookUpOutputStamp(Archive& archive, const QString& dataSha256, bool fromArchive);
 

@@ -221,9 +221,10 @@ OutputStamp ArchiveService::outputStamp(const DatasetView& dataset) {
         return {};
     if (m_writer)
         m_writer->waitUntilTried();
-    const bool fromArchive =
-        !m_openedFromArchive.isEmpty() && datasetSha256(dataset) == m_openedFromArchive;
-    const StampLookup found = lookUpOutputStamp(*choice.target, dataset, fromArchive);
+    // The data's SHA-256 once: it tells a range opened from the archive and is the stamp's.
+    const QString digest = datasetSha256(dataset);
+    const bool fromArchive = !m_openedFromArchive.isEmpty() && digest == m_openedFromArchive;
+    const StampLookup found = lookUpOutputStamp(*choice.target, digest, fromArchive);
     if (!found.problem.isEmpty())
         m_main.setStatusPanel(1, QStringLiteral("Output not stamped: %1").arg(found.problem));
     return found.stamp;
