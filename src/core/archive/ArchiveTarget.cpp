@@ -50,6 +50,31 @@ QString ArchiveTarget::describe() const {
     return text + QLatin1Char('/') + database;
 }
 
+namespace {
+
+// recording_chunk_minutes= of the section settings is in.
+void readRecordingChunks(const QSettings& settings, const QString& confFile, const QString& section,
+                         ArchiveTarget& target) {
+    const QString key = QStringLiteral("recording_chunk_minutes");
+    if (!settings.contains(key))
+        return;
+    const QString text = settings.value(key).toString().trimmed();
+    bool ok = false;
+    const int minutes = text.toInt(&ok);
+    if (!ok || minutes < 1 || minutes > kRecordingChunkMinutesMax) {
+        target.recordingChunkWarning =
+            QStringLiteral("%1 [%2]: recording_chunk_minutes=%3 is not a number of minutes from "
+                           "1 to %4; %5 is used")
+                .arg(confFile, section, text)
+                .arg(kRecordingChunkMinutesMax)
+                .arg(kRecordingChunkMinutesDefault);
+        return;
+    }
+    target.recordingChunkMinutes = minutes;
+}
+
+} // namespace
+
 ArchiveTargetChoice archiveTargetFromConf(const QString& confFile, const QString& section) {
     if (confFile.isEmpty())
         return failure(
@@ -70,7 +95,7 @@ ArchiveTargetChoice archiveTargetFromConf(const QString& confFile, const QString
                                .toLower();
     ArchiveTarget target;
     target.name = section;
-    target.confFile = confFile;
+    readRecordingChunks(settings, confFile, section, target);
     const std::optional<bool> stamp = flag(settings, QStringLiteral("stamp_outputs"), false);
     if (!stamp)
         return failure(QStringLiteral("%1 [%2]: stamp_outputs=%3 is neither true nor false")

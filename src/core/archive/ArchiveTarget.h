@@ -11,6 +11,9 @@ namespace korvalo {
 
 enum class ArchiveDriver { Sqlite, Postgresql };
 
+inline constexpr int kRecordingChunkMinutesDefault = 10;
+inline constexpr int kRecordingChunkMinutesMax = 1440;
+
 struct ArchiveTarget {
     ArchiveDriver driver = ArchiveDriver::Sqlite;
     QString path; // SQLite file
@@ -18,11 +21,14 @@ struct ArchiveTarget {
     int port = 0; // 0: the client library's default
     QString database;
     QString user;
-    QString name;     // the archive.conf section it came from, empty for a plain path
-    QString confFile; // the archive.conf that section is in, empty for a plain path
+    QString name; // the archive.conf section it came from, empty for a plain path
     // stamp_outputs= of that section: printouts and exports of archived data end with the
     // data's SHA-256 and the archive's anchor.
     bool stampOutputs = false;
+    // recording_chunk_minutes= of that section, 1 .. 1440. A bad value leaves the default and
+    // says why, with file, section and key: the archive is used all the same.
+    int recordingChunkMinutes = kRecordingChunkMinutesDefault;
+    QString recordingChunkWarning;
 
     // A short text for messages: the file, or user@host:port/database.
     QString describe() const;

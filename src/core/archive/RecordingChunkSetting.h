@@ -9,9 +9,6 @@
 
 namespace korvalo {
 
-inline constexpr int kRecordingChunkMinutesDefault = 10;
-inline constexpr int kRecordingChunkMinutesMax = 1440;
-
 struct RecordingChunkSetting {
     int minutes = kRecordingChunkMinutesDefault;
     QString error; // a value that is not 1 .. 1440: said with file, section and key
