@@ -1,11 +1,11 @@
 // A printout from a preview window hands the archive a "print" audit entry: the file printed to
 // and the form, and nothing when the job failed.
 #include "PdfPrinter.h"
+#include "PreviewPrints.h"
 #include "core/state/UserTypes.h"
 #include "support/core/PrintDataset.h"
 #include "support/ui/ScriptedDialogs.h"
 #include "ui/print/frmDataView.h"
-#include "ui/print/frmGraphView.h"
 
 #include <QJsonObject>
 
@@ -55,34 +55,12 @@ TEST_P(PrintAudit, APrintedPreviewIsOneEntryWithItsFileAndForm) {
     EXPECT_EQ(m_entries[0].details.value("samples").toInt(), 30);
 }
 
-INSTANTIATE_TEST_SUITE_P(Previews, PrintAudit,
-                         ::testing::Values(PreviewCase{"Sheet",
-                                                       [](const AppServices& services) {
-                                                           frmDataView view(services, {});
-                                                           view.show();
-                                                           view.cmdPrint_Click();
-                                                       },
-                                                       "sheet"},
-                                           PreviewCase{"Analysis",
-                                                       [](const AppServices& services) {
-                                                           frmDataView view(
-                                                               services, {}, nullptr,
-                                                               frmDataView::Report::Analysis);
-                                                           view.show();
-                                                           view.cmdPrint_Click();
-                                                       },
-                                                       "analysis"},
-                                           PreviewCase{"Graph",
-                                                       [](const AppServices& services) {
-                                                           frmGraphView view(services, [] {
-                                                               return print::chartWindowOf(user(),
-                                                                                           0);
-                                                           });
-                                                           view.show();
-                                                           view.cmdPrint_Click();
-                                                       },
-                                                       "graph"}),
-                         [](const auto& instance) { return std::string(instance.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Previews, PrintAudit,
+    ::testing::Values(PreviewCase{"Sheet", test::printFromSheetPreview, "sheet"},
+                      PreviewCase{"Analysis", test::printFromAnalysisPreview, "analysis"},
+                      PreviewCase{"Graph", test::printFromGraphPreview, "graph"}),
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(PrintAuditFailure, AJobThatFailsWritesNoEntry) {
     resetUser();

@@ -1,13 +1,13 @@
 // A printout from a preview closes every page with the stamp the services give, below the page
 // number (the graph page: below the time axis), and prints as before without one.
 #include "PdfPrinter.h"
+#include "PreviewPrints.h"
 #include "core/print/ReportLayout.h"
 #include "core/state/User.h"
 #include "support/core/PdfText.h"
 #include "support/core/PrintDataset.h"
 #include "support/ui/ScriptedDialogs.h"
 #include "ui/print/frmDataView.h"
-#include "ui/print/frmGraphView.h"
 
 #include <QDir>
 #include <QImage>
@@ -82,32 +82,10 @@ TEST_P(StampedPrint, NoStampPrintsNoLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Previews, StampedPrint,
-                         ::testing::Values(PreviewCase{"Sheet",
-                                                       [](const AppServices& services) {
-                                                           frmDataView view(services, {});
-                                                           view.show();
-                                                           view.cmdPrint_Click();
-                                                       },
-                                                       120},
-                                           PreviewCase{"Analysis",
-                                                       [](const AppServices& services) {
-                                                           frmDataView view(
-                                                               services, {}, nullptr,
-                                                               frmDataView::Report::Analysis);
-                                                           view.show();
-                                                           view.cmdPrint_Click();
-                                                       },
+                         ::testing::Values(PreviewCase{"Sheet", test::printFromSheetPreview, 120},
+                                           PreviewCase{"Analysis", test::printFromAnalysisPreview,
                                                        30},
-                                           PreviewCase{"Graph",
-                                                       [](const AppServices& services) {
-                                                           frmGraphView view(services, [] {
-                                                               return print::chartWindowOf(user(),
-                                                                                           0);
-                                                           });
-                                                           view.show();
-                                                           view.cmdPrint_Click();
-                                                       },
-                                                       30}),
+                                           PreviewCase{"Graph", test::printFromGraphPreview, 30}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 // The rows of a preview's page picture below its page number that hold any ink.
