@@ -1,5 +1,6 @@
 #include "core/analysis/Fahrenheit.h"
 
+#include "core/calibration/CalibratedDataset.h"
 #include "core/state/User.h"
 
 #include <algorithm>
@@ -136,13 +137,20 @@ void recordToFahrenheit(UserRecord& copy) {
 }
 
 DisplayRecord::DisplayRecord(const UserRecord& record) : m_record(record) {
-    if (record.Fahrenheit == kFalse)
+    if (record.Fahrenheit == kFalse && record.Calibration.empty())
         return;
     auto copy = std::make_unique<UserRecord>(record);
-    recordToFahrenheit(*copy);
+    // Corrected in the recorder's own unit first: the calibration's points are in °C.
+    calibrateRecord(*copy, record.Calibration);
+    if (record.Fahrenheit != kFalse)
+        recordToFahrenheit(*copy);
     m_copy = std::move(copy);
 }
 
 DisplayRecord::~DisplayRecord() = default;
+
+bool DisplayRecord::fahrenheit() const {
+    return m_copy != nullptr && m_record.Fahrenheit != kFalse;
+}
 
 } // namespace korvalo::analysis

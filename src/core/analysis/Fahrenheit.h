@@ -53,8 +53,9 @@ bool showsFahrenheit(const UserRecord& record, int slot);
 // to the state record: data files, the journal and the recorder keep °C.
 void recordToFahrenheit(UserRecord& copy);
 
-// The record as the views and printouts show it: with °F off the record itself, with °F on a
-// display copy in °F (recordToFahrenheit) made once, when this is constructed. The analysis
+// The record as the views and printouts show it: with °F off and no calibration applied the
+// record itself, else a display copy made once, when this is constructed: calibrated
+// (calibrateRecord), then in °F (recordToFahrenheit). The analysis
 // reads the record itself (it computes in °C and converts its own figures).
 class DisplayRecord {
 public:
@@ -64,7 +65,8 @@ public:
     ~DisplayRecord();
 
     const UserRecord& get() const { return m_copy ? *m_copy : m_record; }
-    bool fahrenheit() const { return m_copy != nullptr; }
+    // The copy shows temperatures in °F.
+    bool fahrenheit() const;
 
 private:
     const UserRecord& m_record;

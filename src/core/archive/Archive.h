@@ -8,6 +8,7 @@
 #include "core/archive/ArchiveSeries.h"
 #include "core/archive/ArchiveTarget.h"
 #include "core/archive/AuditChain.h"
+#include "core/calibration/Calibration.h"
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -171,6 +172,16 @@ public:
     // read.
     std::optional<bool> holdsRecords(const QString& recordsSha256);
 
+    // Every recorder channel's calibration, by type name, title and channel; empty on failure.
+    std::optional<std::vector<ChannelCalibration>> calibrations();
+    // Sets a channel's calibration (replacing any before it) and appends its "calibration"
+    // entry, in one transaction.
+    bool setCalibration(const ChannelCalibration& calibration);
+    // Removes a channel's calibration and appends its entry: true when removed, false (nothing
+    // written) when the channel had none, nullopt on failure.
+    std::optional<bool> clearCalibration(const QString& recorderType, const QString& title,
+                                         int channel);
+
     // The connection itself, for tests that change the database by hand.
     QSqlDatabase database() const;
 
@@ -203,6 +214,7 @@ private:
     void verifySeries(VerifyReport& report);
     void verifySamples(VerifyReport& report, const std::vector<StoredSeriesRow>& rows);
     void verifyAuditChain(VerifyReport& report);
+    void verifyCalibrations(VerifyReport& report);
     void problem(VerifyReport& report, const QString& text,
                  VerifyProblemKind kind = VerifyProblemKind::Changed);
 

@@ -183,6 +183,32 @@ const QStringList kVersion6 = {
     QStringLiteral("UPDATE schema_version SET version = 6"),
 };
 
+// Version 7: each recorder channel's calibration, one row per recorder (type name and title)
+// and channel. Numbers are kept as the shortest text of their double, as the "calibration"
+// audit entry that set the row holds them. On PostgreSQL every role may read them (as any
+// role that checks the archive must), and the roles that write series may set them too.
+const QStringList kVersion7 = {
+    QStringLiteral("CREATE TABLE calibrations ("
+                   " recorder_type TEXT NOT NULL,"
+                   " title TEXT NOT NULL,"
+                   " channel INTEGER NOT NULL,"
+                   " correction TEXT NOT NULL,"
+                   " certificate TEXT NOT NULL,"
+                   " calibrated TEXT NOT NULL,"
+                   " due TEXT NOT NULL,"
+                   " PRIMARY KEY (recorder_type, title, channel))"),
+    QStringLiteral("{POSTGRESQL}GRANT SELECT ON calibrations TO PUBLIC"),
+    QStringLiteral(
+        "{POSTGRESQL}DO $do$ DECLARE writer TEXT; BEGIN\n"
+        "FOR writer IN SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE "
+        "quote_ident(pg_get_userbyid(a.grantee)) END FROM pg_class c, aclexplode(c.relacl) a "
+        "WHERE c.oid = 'series'::regclass AND a.privilege_type = 'INSERT' AND a.grantee <> "
+        "c.relowner LOOP\n"
+        "  EXECUTE 'GRANT SELECT, INSERT, UPDATE, DELETE ON calibrations TO ' || writer;\n"
+        "END LOOP; END $do$"),
+    QStringLiteral("UPDATE schema_version SET version = 7"),
+};
+
 const QString kPostgresqlOnly = QStringLiteral("{POSTGRESQL}");
 
 } // namespace
@@ -190,7 +216,7 @@ const QString kPostgresqlOnly = QStringLiteral("{POSTGRESQL}");
 std::vector<QStringList> archiveMigrationSteps(ArchiveDriver driver) {
     std::vector<QStringList> steps;
     for (const QStringList* step :
-         {&kVersion1, &kVersion2, &kVersion3, &kVersion4, &kVersion5, &kVersion6}) {
+         {&kVersion1, &kVersion2, &kVersion3, &kVersion4, &kVersion5, &kVersion6, &kVersion7}) {
         QStringList statements;
         for (const QString& statement : *step) {
             if (!statement.startsWith(kPostgresqlOnly))

@@ -12,12 +12,18 @@ namespace korvalo {
 struct OutputStamp {
     QString dataSha256; // lower-case hex; empty: no stamp
     QString anchor;     // an anchor line; empty when the data is not archived
+    // The calibration the values were corrected with ("calibrated with certificate ..."),
+    // written before the other lines; empty for raw values. (Initialised so that the stamps
+    // written as {sha256, anchor} need not name it.)
+    QString calibration = {};
 
-    bool isEmpty() const { return dataSha256.isEmpty() && anchor.isEmpty(); }
+    bool isEmpty() const {
+        return dataSha256.isEmpty() && anchor.isEmpty() && calibration.isEmpty();
+    }
 };
 
-// "Data SHA-256: HEX64" and "Archive anchor: LINE", each when it is set; none for an empty
-// stamp.
+// The calibration line, "Data SHA-256: HEX64" and "Archive anchor: LINE", each when it is set;
+// none for an empty stamp.
 QStringList outputStampLines(const OutputStamp& stamp);
 
 } // namespace korvalo

@@ -2,6 +2,7 @@
 
 #include "core/analysis/AnalysisText.h"
 #include "core/analysis/Fahrenheit.h"
+#include "core/calibration/CalibratedDataset.h"
 #include "core/files/DataFile.h"
 #include "core/state/User.h"
 
@@ -62,7 +63,11 @@ analysis::DatasetAnalysis analysisForPrint(const UserRecord& data) {
     analysis::AnalysisOptions options;
     options.limits = data.AnalysisLimits;
     options.activationEnergyKj = data.AnalysisActivationEnergy;
-    analysis::DatasetAnalysis result = analysis::analyzeDataset(viewOf(data), options);
+    // The analysis of the values shown: calibrated when a calibration is applied.
+    analysis::DatasetAnalysis result =
+        data.Calibration.empty()
+            ? analysis::analyzeDataset(viewOf(data), options)
+            : analysis::analyzeDataset(viewOf(calibratedContent(data)), options);
     if (data.Fahrenheit != kFalse)
         analysis::toFahrenheit(result);
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calibration/Calibration.h"
 #include "core/state/ChannelLimits.h"
 #include "core/state/UserTypes.h"
 
@@ -77,6 +78,9 @@ struct UserRecord {
     double AnalysisActivationEnergy = 83.144; // kJ/mol, the mean kinetic temperature's ΔH
     // View > Temperature in °F: temperature channels are shown, exported and printed in °F.
     int16_t Fahrenheit = kFalse;
+    // View > Apply Calibration: the calibrations of the dataset's recorder that the views,
+    // printouts and exports apply; empty while it is off. The samples here stay raw.
+    RecorderCalibration Calibration;
 };
 
 } // namespace korvalo

@@ -3,6 +3,7 @@
 #include "core/analysis/AnalysisText.h"
 #include "core/analysis/Fahrenheit.h"
 #include "core/analysis/FigureUnits.h"
+#include "core/calibration/CalibratedDataset.h"
 #include "core/history/ValueText.h"
 #include "core/state/User.h"
 #include "ui/history/FigureCellDelegate.h"
@@ -35,16 +36,9 @@ struct AnalysisJob {
     DatasetAnalysis result;
 };
 
+// The values shown: calibrated while a calibration is applied.
 DataFileContent snapshotOf(const UserRecord& u) {
-    DataFileContent copy;
-    copy.DataTitle = u.DataTitle;
-    copy.RecorderName = u.RecorderName;
-    copy.ChannelCount = u.ChannelCount;
-    copy.ChannelInfo = u.ChannelInfo;
-    copy.SampleCount = u.SampleCount;
-    copy.SampleTime.assign(u.SampleTime.begin(), u.SampleTime.begin() + u.SampleCount);
-    copy.SampleValue.assign(u.SampleValue.begin(), u.SampleValue.begin() + u.SampleCount);
-    return copy;
+    return calibratedContent(u);
 }
 
 AnalysisOptions optionsOf(const UserRecord& u) {
@@ -274,7 +268,9 @@ void AnalysisPanel::recompute() {
     const int generation = ++m_generation;
     const bool fahrenheit = u.Fahrenheit != kFalse;
     if (u.SampleCount <= kSynchronousSamples) {
-        DatasetAnalysis result = analyzeDataset(viewOf(u), optionsOf(u));
+        DatasetAnalysis result = u.Calibration.empty()
+                                     ? analyzeDataset(viewOf(u), optionsOf(u))
+                                     : analyzeDataset(viewOf(snapshotOf(u)), optionsOf(u));
         if (fahrenheit)
             toFahrenheit(result);
         show(std::move(result));

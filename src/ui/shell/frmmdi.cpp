@@ -119,7 +119,11 @@ frmmdi::frmmdi(const QString& appFolder, AppServices services, QWidget* parent)
     m_services.audit = [archive = m_archive](const QString& kind, const QJsonObject& details) {
         archive->audit(kind, details);
     };
-    m_services.outputStamp = [archive = m_archive] { return archive->outputStamp(viewOf(user())); };
+    m_services.outputStamp = [archive = m_archive] {
+        OutputStamp stamp = archive->outputStamp(viewOf(user()));
+        stamp.calibration = calibrationNote(user().Calibration);
+        return stamp;
+    };
     createMenus();
     createFahrenheitMenuItem();
     createArchiveMenuItems();

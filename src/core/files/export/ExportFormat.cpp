@@ -1,11 +1,13 @@
 #include "core/files/export/ExportFormat.h"
 
 #include "core/analysis/Fahrenheit.h"
+#include "core/calibration/Calibration.h"
 
 #include "core/files/export/CsvTable.h"
 #include "core/files/export/RtfDocument.h"
 #include "core/files/export/TextReport.h"
 #include "core/files/export/XlsWorkbook.h"
+#include "core/state/User.h"
 
 #include <array>
 
@@ -58,15 +60,18 @@ QByteArray encodeExport(ExportFormat format, const UserRecord& data, const Expor
     // values, statistics and units in °F, from a copy (the record itself keeps °C).
     const analysis::DisplayRecord shown(data);
     const UserRecord& out = shown.get();
+    // Calibrated values say so, on the line before the stamp's.
+    OutputStamp closing = stamp;
+    closing.calibration = calibrationNote(data.Calibration);
     switch (format) {
     case ExportFormat::TextReport:
-        return buildTextReport(out, stamp);
+        return buildTextReport(out, closing);
     case ExportFormat::Document:
-        return buildRtfDocument(out, progress, stamp);
+        return buildRtfDocument(out, progress, closing);
     case ExportFormat::Workbook:
-        return buildXlsWorkbook(out, progress, stamp);
+        return buildXlsWorkbook(out, progress, closing);
     case ExportFormat::Csv:
-        return buildCsvTable(out, progress, stamp);
+        return buildCsvTable(out, progress, closing);
     }
     return {};
 }
