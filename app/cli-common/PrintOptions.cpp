@@ -79,6 +79,8 @@ QStringList printArguments(const PrintOptions& options) {
         args << QStringLiteral("--stamp-data-sha256") << options.stamp.dataSha256;
     if (!options.stamp.anchor.isEmpty())
         args << QStringLiteral("--stamp-anchor") << options.stamp.anchor;
+    if (!options.calibrations.isEmpty())
+        args << QStringLiteral("--calibrations") << options.calibrations;
     args << QStringLiteral("-o") << options.output;
     return args;
 }
@@ -90,11 +92,15 @@ void declareStampOptions(QCommandLineParser& parser) {
     parser.addOption({QStringLiteral("stamp-anchor"),
                       QStringLiteral("The archive's anchor to print below it."),
                       QStringLiteral("LINE")});
+    parser.addOption({QStringLiteral("calibrations"),
+                      QStringLiteral("The calibrations to apply, as a JSON array."),
+                      QStringLiteral("JSON")});
 }
 
 void readStampOptions(const QCommandLineParser& parser, PrintOptions& options) {
     options.stamp.dataSha256 = parser.value(QStringLiteral("stamp-data-sha256"));
     options.stamp.anchor = parser.value(QStringLiteral("stamp-anchor"));
+    options.calibrations = parser.value(QStringLiteral("calibrations"));
 }
 
 } // namespace korvalo::print_cli

@@ -24,6 +24,9 @@ struct PrintOptions {
     QString activationEnergy; // --mkt-dh when given
     bool fahrenheit = false;  // --fahrenheit: temperatures in °F, --high / --low read in °F
     OutputStamp stamp;        // korvalo-cli's look-up in the archive, handed to the helper
+    // --calibrated: the calibrations korvalo-cli read from the archive, as a JSON array
+    // (CalibrationJson.h); empty for raw values.
+    QString calibrations;
 };
 
 // IN.vrd, --sheet, --graph, --analysis, --channels LIST, --high/--low CH=VALUE, --mkt-dh,
@@ -35,7 +38,8 @@ QString readPrintOptions(const QCommandLineParser& parser, PrintOptions& options
 // The arguments that give these options again, for the helper's command line.
 QStringList printArguments(const PrintOptions& options);
 
-// The helper's own options that carry the stamp (korvalo-cli print does not take them).
+// The helper's own options that carry the stamp and the calibrations (korvalo-cli print does
+// not take them).
 void declareStampOptions(QCommandLineParser& parser);
 void readStampOptions(const QCommandLineParser& parser, PrintOptions& options);
 

@@ -3,6 +3,7 @@
 // with --daily per calendar day and per band too, and the verdict of an alarm profile, as
 // "key: value" lines or as JSON.
 #include "AnalyzeProfile.h"
+#include "CalibratedOption.h"
 #include "CliCommand.h"
 
 #include "core/analysis/AnalysedRange.h"
@@ -12,10 +13,13 @@
 #include "core/analysis/Fahrenheit.h"
 #include "core/analysis/LimitArguments.h"
 #include "core/analysis/Verdict.h"
+#include "core/calibration/CalibratedDataset.h"
 #include "core/files/DataFile.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <cmath>
 #include <cstdio>
@@ -30,6 +34,15 @@ void writeText(std::FILE* stream, const QByteArray& bytes) {
 
 int usageError(const QString& text) {
     return cli::usageError("analyze", text);
+}
+
+// The report's JSON object with "calibration" as its first member.
+QByteArray withCalibrationMember(QByteArray json, const QString& note) {
+    const QByteArray array = QJsonDocument(QJsonArray{note}).toJson(QJsonDocument::Compact);
+    const qsizetype open = json.indexOf('{');
+    if (open >= 0)
+        json.insert(open + 1, "\"calibration\":" + array.mid(1, array.size() - 2) + ',');
+    return json;
 }
 
 const QCommandLineOption highOption(QStringLiteral("high"),
@@ -68,6 +81,7 @@ const QCommandLineOption failOnAlarmOption(QStringLiteral("fail-on-alarm"),
 void declareAnalyze(QCommandLineParser& parser) {
     parser.addOptions({highOption, lowOption, dhOption, jsonOption, fahrenheitOption, fromOption,
                        toOption, dailyOption, profileOption, profilesOption, failOnAlarmOption});
+    declareCalibratedOption(parser);
     parser.addPositionalArgument(QStringLiteral("FILE.vrd"), QStringLiteral("The data file."));
 }
 
@@ -113,7 +127,18 @@ int runAnalyze(const QCommandLineParser& parser) {
                               .toUtf8());
         return kExitFailure;
     }
-    const DatasetView dataset = viewOf(read.content);
+    int calibrationExit = kExitOk;
+    const std::optional<RecorderCalibration> calibration =
+        requestedCalibration(parser, viewOf(read.content), "analyze", calibrationExit);
+    if (!calibration)
+        return calibrationExit;
+    // The analysis reads the corrected values; the file keeps its raw ones.
+    DataFileContent corrected;
+    if (!calibration->empty()) {
+        corrected = read.content;
+        calibrateContent(corrected, *calibration);
+    }
+    const DatasetView dataset = viewOf(calibration->empty() ? read.content : corrected);
     if (const QString channelError =
             analysis::checkLimitChannels(options.limits, dataset.ChannelCount, path);
         !channelError.isEmpty())
@@ -141,13 +166,17 @@ int runAnalyze(const QCommandLineParser& parser) {
     if (fahrenheit)
         analysis::toFahrenheit(result);
 
+    const QString note = calibrationNote(*calibration);
     if (parser.isSet(jsonOption)) {
-        writeText(stdout, analysis::analysisJson(result, verdict));
+        const QByteArray json = analysis::analysisJson(result, verdict);
+        writeText(stdout, note.isEmpty() ? json : withCalibrationMember(json, note));
     } else {
         QStringList lines = analysis::analysisLines(result);
         // Plain limits keep the lines they always gave; a named profile's verdict comes first.
         if (choice.named)
             lines = analysis::verdictLines(choice.profile.name, verdict) + lines;
+        if (!note.isEmpty())
+            lines.prepend(QStringLiteral("calibration: ") + note);
         for (const QString& line : lines)
             writeText(stdout, (line + QLatin1Char('\n')).toUtf8());
     }
@@ -160,7 +189,7 @@ const CliRegistration
     registration({"analyze",
                   "FILE.vrd [--high CH=VALUE]... [--low CH=VALUE]... "
                   "[--mkt-dh KJ_PER_MOL] [--json] [--fahrenheit] [--from T] [--to T] [--daily] "
-                  "[--profile NAME] [--profiles FILE] [--fail-on-alarm]",
+                  "[--profile NAME] [--profiles FILE] [--fail-on-alarm] [--calibrated]",
                   "Report time out of limits, excursions, degree-minutes, mean "
                   "kinetic temperature and dew point of a data file, per day "
                   "with --daily, and the verdict of an alarm profile.",

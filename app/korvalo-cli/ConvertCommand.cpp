@@ -1,5 +1,6 @@
 // korvalo-cli convert: a data file to another data file or to an export, chosen by the output's
 // extension or --format, through the same readers and writers as the application's commands.
+#include "CalibratedOption.h"
 #include "CliCommand.h"
 #include "CliOutput.h"
 #include "OutputAudit.h"
@@ -44,6 +45,7 @@ void declareConvert(QCommandLineParser& parser) {
     parser.addOption({QStringLiteral("fahrenheit"),
                       QStringLiteral("Temperature values, statistics and units of the export in "
                                      "\u00B0F (not for a .vrd, which keeps \u00B0C).")});
+    declareCalibratedOption(parser);
     declareNoArchiveOption(parser);
 }
 
@@ -71,6 +73,13 @@ int runConvert(const QCommandLineParser& parser) {
                      qPrintable(outputName(output)));
         return kExitUsage;
     }
+    if (toDataFile && calibratedRequested(parser)) {
+        std::fprintf(stderr,
+                     "korvalo-cli convert: %s: --calibrated is for the exports (.txt, .doc, "
+                     ".xls, .csv); a .vrd data file always keeps the raw values\n",
+                     qPrintable(outputName(output)));
+        return kExitUsage;
+    }
     if (!outputTargetAllowed("convert", output))
         return kExitFailure;
 
@@ -80,12 +89,19 @@ int runConvert(const QCommandLineParser& parser) {
     if (!read.ok())
         return fail("File Read Error", input + QStringLiteral(": ") + dataFileErrorText(read));
 
+    int calibrationExit = kExitOk;
+    const std::optional<RecorderCalibration> calibration =
+        requestedCalibration(parser, viewOf(read.content), "convert", calibrationExit);
+    if (!calibration)
+        return calibrationExit;
+
     // The exports show the statistics the historical window computes when it loads the data.
     UserRecord& data = user();
     copyIntoRecord(read.content, data);
     ComputeStatistics();
     // The export converts a copy; the record read stays in °C.
     data.Fahrenheit = fahrenheit ? kTrue : kFalse;
+    data.Calibration = *calibration;
 
     const OutputStamp stamp =
         toDataFile ? OutputStamp{} : outputStampFor(parser, viewOf(data), "convert");
@@ -107,10 +123,10 @@ int runConvert(const QCommandLineParser& parser) {
 
 const CliRegistration registration({"convert",
                                     "IN.vrd (OUT|-o OUT|-) [--format vrd|txt|doc|xls|csv] "
-                                    "[--fahrenheit]   "
+                                    "[--fahrenheit] [--calibrated]   "
                                     "(OUT ending in .vrd, .txt, .doc, .xls or .csv unless "
-                                    "--format is given; - needs --format; --fahrenheit not "
-                                    "with vrd)",
+                                    "--format is given; - needs --format; --fahrenheit and "
+                                    "--calibrated not with vrd)",
                                     "Convert a data file to a data file or an export, as Save "
                                     "and Save As write them.",
                                     declareConvert, runConvert});

@@ -1,6 +1,7 @@
 // korvalo-cli print: the sheet report or the graph page of a data file as a PDF. The options are
 // checked here; the pages are drawn by the korvalo-print helper, so that no other command loads
 // the GUI library that drawing needs.
+#include "CalibratedOption.h"
 #include "CliCommand.h"
 #include "CliOutput.h"
 #include "HelperProgram.h"
@@ -10,7 +11,10 @@
 
 #include "core/archive/ArchiveEvents.h"
 #include "core/archive/AuditChain.h"
+#include "core/calibration/CalibrationJson.h"
 #include "core/files/DataFile.h"
+
+#include <QJsonDocument>
 
 #include <QFileInfo>
 
@@ -20,6 +24,7 @@ namespace {
 
 void declarePrint(QCommandLineParser& parser) {
     print_cli::declarePrintOptions(parser);
+    declareCalibratedOption(parser);
     declareNoArchiveOption(parser);
 }
 
@@ -40,6 +45,15 @@ int runPrint(const QCommandLineParser& parser) {
     const DataFileReadResult read = readDataFile(options.input);
     if (read.ok())
         options.stamp = outputStampFor(parser, viewOf(read.content), "print");
+    if (read.ok() && calibratedRequested(parser)) {
+        int calibrationExit = kExitOk;
+        const std::optional<RecorderCalibration> calibration =
+            requestedCalibration(parser, viewOf(read.content), "print", calibrationExit);
+        if (!calibration)
+            return calibrationExit;
+        options.calibrations = QString::fromUtf8(
+            QJsonDocument(calibrationsJson(*calibration)).toJson(QJsonDocument::Compact));
+    }
     const int exitCode =
         runHelper(QStringLiteral("korvalo-print"), print_cli::printArguments(options));
     if (exitCode != kExitOk)
@@ -58,7 +72,7 @@ const CliRegistration registration({"print",
                                     "IN.vrd (--sheet | --graph [--channels 1,2,..] | "
                                     "--analysis [--channels 1,2,..] [--mkt-dh KJ_PER_MOL]) "
                                     "[--high CH=VALUE]... [--low CH=VALUE]... "
-                                    "[--fahrenheit] [--landscape] -o OUT.pdf|-",
+                                    "[--fahrenheit] [--calibrated] [--landscape] -o OUT.pdf|-",
                                     "Print the sheet report, the graph page or the analysis "
                                     "report of a data file to a PDF (- for standard output).",
                                     declarePrint, runPrint});

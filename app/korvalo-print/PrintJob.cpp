@@ -6,6 +6,7 @@
 
 #include "core/analysis/Fahrenheit.h"
 #include "core/analysis/LimitArguments.h"
+#include "core/calibration/CalibrationJson.h"
 #include "core/files/DataFile.h"
 #include "core/print/ChartWindow.h"
 #include "core/state/Statistics.h"
@@ -16,6 +17,7 @@
 #include "render/print/ReportPage.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QLocale>
 #include <QPagedPaintDevice>
 
@@ -105,6 +107,18 @@ int runPrintJob(const PrintOptions& options) {
         return kExitUsage;
     }
 
+    // Calibrated values say so on every page, above the stamp's lines.
+    OutputStamp stamp = options.stamp;
+    if (!options.calibrations.isEmpty()) {
+        const std::optional<std::vector<ChannelCalibration>> calibrations =
+            calibrationsFromJson(QJsonDocument::fromJson(options.calibrations.toUtf8()).array());
+        if (!calibrations) {
+            std::fprintf(stderr, "korvalo-cli print: the calibrations cannot be read\n");
+            return kExitUsage;
+        }
+        data.Calibration = *calibrations;
+        stamp.calibration = calibrationNote(data.Calibration);
+    }
     // The sheet and the graph show every sample, in °F with --fahrenheit (a display copy: the
     // analysis reads the dataset itself and converts its own figures).
     data.ViewCount = data.SampleCount;
@@ -122,7 +136,7 @@ int runPrintJob(const PrintOptions& options) {
         input.data = &shown;
         input.start = chart.start;
         input.pagination = print::paginateReport(data.ViewCount, data.ChannelCount);
-        input.stamp = options.stamp;
+        input.stamp = stamp;
         written =
             writeOutputPdf(options.output, print::fullPageA4(QPageLayout::Portrait), data.DataTitle,
                            [&input](QPainter& painter, QPagedPaintDevice& device) {
@@ -137,7 +151,7 @@ int runPrintJob(const PrintOptions& options) {
             return kExitUsage;
         }
         print::AnalysisReportInput input = print::analysisReportInputOf(data);
-        input.stamp = options.stamp;
+        input.stamp = stamp;
         written =
             writeOutputPdf(options.output, print::fullPageA4(QPageLayout::Portrait), data.DataTitle,
                            [&input](QPainter& painter, QPagedPaintDevice& device) {
@@ -147,7 +161,7 @@ int runPrintJob(const PrintOptions& options) {
         print::GraphPageInput input;
         input.data = &shown;
         input.chart = chart;
-        input.stamp = options.stamp;
+        input.stamp = stamp;
         if (!parseChannels(options.channels, data.ChannelCount, input.printChannel)) {
             std::fprintf(stderr, "korvalo-cli print: --channels must list channels 1 to %d\n",
                          int(data.ChannelCount));
