@@ -1,6 +1,8 @@
 #include "platform/Dialogs.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace korvalo {
@@ -31,6 +33,16 @@ public:
     QString chooseFolder(QWidget* parent, const QString& title,
                          const QString& startFolder) override {
         return QFileDialog::getExistingDirectory(parent, title, startFolder);
+    }
+
+    std::optional<QString> askLine(QWidget* parent, const QString& label,
+                                   const QString& title) override {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(parent, title, label, QLineEdit::Normal, QString(), &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
     }
 
 private:

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace korvalo {
@@ -29,6 +31,9 @@ public:
     // A folder dialog starting in startFolder; an empty path when the operator cancelled.
     virtual QString chooseFolder(QWidget* parent, const QString& title,
                                  const QString& startFolder) = 0;
+    // A modal one-line text entry under label, with OK and Cancel; nullopt when cancelled.
+    virtual std::optional<QString> askLine(QWidget* parent, const QString& label,
+                                           const QString& title) = 0;
 };
 
 // The desktop's message boxes and file dialogs. Windows reach dialogs through their

@@ -102,6 +102,12 @@ ArchiveTargetChoice archiveTargetFromConf(const QString& confFile, const QString
                            .arg(confFile, section,
                                 settings.value(QStringLiteral("stamp_outputs")).toString()));
     target.stampOutputs = *stamp;
+    const std::optional<bool> reason = flag(settings, QStringLiteral("require_reason"), false);
+    if (!reason)
+        return failure(QStringLiteral("%1 [%2]: require_reason=%3 is neither true nor false")
+                           .arg(confFile, section,
+                                settings.value(QStringLiteral("require_reason")).toString()));
+    target.requireReason = *reason;
     if (driver == QLatin1String("sqlite")) {
         const QString path = settings.value(QStringLiteral("path")).toString().trimmed();
         if (path.isEmpty()) {

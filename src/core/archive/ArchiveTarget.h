@@ -25,6 +25,9 @@ struct ArchiveTarget {
     // stamp_outputs= of that section: printouts and exports of archived data end with the
     // data's SHA-256 and the archive's anchor.
     bool stampOutputs = false;
+    // require_reason= of that section: Properties Set asks the operator why the recorder's
+    // settings change, and its audit entry keeps the answer.
+    bool requireReason = false;
     // recording_chunk_minutes= of that section, 1 .. 1440. A bad value leaves the default and
     // says why, with file, section and key: the archive is used all the same.
     int recordingChunkMinutes = kRecordingChunkMinutesDefault;

@@ -3,6 +3,7 @@
 #include "core/archive/ArchiveStamp.h"
 #include "core/archive/ArchiveWriter.h"
 #include "core/archive/AuditChain.h"
+#include "core/archive/CalibrationLookup.h"
 #include "core/archive/DatasetDigest.h"
 #include "core/archive/RecordingChunkSetting.h"
 #include "core/link/DownloadArchive.h"
@@ -228,6 +229,16 @@ OutputStamp ArchiveService::outputStamp(const DatasetView& dataset) {
     if (!found.problem.isEmpty())
         m_main.setStatusPanel(1, QStringLiteral("Output not stamped: %1").arg(found.problem));
     return found.stamp;
+}
+
+RecorderCalibration ArchiveService::calibrationFor(const DatasetView& dataset) {
+    const ArchiveTargetChoice choice = m_chooseTarget();
+    if (!choice.target)
+        return {};
+    const CalibrationLookup found = lookUpCalibration(*choice.target, dataset);
+    if (!found.problem.isEmpty())
+        m_main.setStatusPanel(1, QStringLiteral("Calibration not read: %1").arg(found.problem));
+    return found.calibrations;
 }
 
 void ArchiveService::audit(const QString& kind, const QJsonObject& details) {

@@ -6,6 +6,7 @@
 
 #include "core/archive/ArchiveTarget.h"
 #include "core/archive/OutputStamp.h"
+#include "core/calibration/Calibration.h"
 #include "core/files/DataFile.h"
 #include "core/realtime/LiveBuffer.h"
 #include "core/realtime/LiveRecordFiles.h"
@@ -66,6 +67,9 @@ public:
     // a connection of its own for the moment of the look-up. The writer is let finish first,
     // so a file opened a moment ago counts as archived. A failed look-up is said on panel 1.
     OutputStamp outputStamp(const DatasetView& dataset);
+    // The calibrations the archive in use keeps for this dataset's recorder; none when it keeps
+    // none. A failed look-up is said on panel 1.
+    RecorderCalibration calibrationFor(const DatasetView& dataset);
     // The dataset was just read out of the archive (a range of a recorder's samples).
     void noteOpenedFromArchive(const DatasetView& dataset);
 

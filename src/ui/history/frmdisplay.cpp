@@ -13,11 +13,13 @@
 #include "ui/chart/ChartCanvas.h"
 #include "ui/chart/ChartFrame.h"
 #include "ui/history/AnalysisPanel.h"
+#include "ui/history/CalibrationNotice.h"
 #include "ui/history/Frmwarn.h"
 #include "ui/history/HistorySheetModel.h"
 #include "ui/history/frmdate.h"
 #include "ui/layout/LayoutScaler.h"
 #include "ui/sheet/SheetView.h"
+#include "ui/shell/AppServices.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -108,6 +110,10 @@ void frmdisplay::buildWindow() {
     buildChartTab(graphPage);
     m_analysis = new AnalysisPanel;
     m_tabs->addTab(m_analysis, QStringLiteral("Analysis"));
+    // The calibration's note and due-date warning head the Analysis tab.
+    m_calibrationNotice = new CalibrationNotice(m_analysis);
+    if (auto* column = qobject_cast<QVBoxLayout*>(m_analysis->layout()))
+        column->insertWidget(0, m_calibrationNotice);
     connect(m_analysis, &AnalysisPanel::excursionChosen, this, &frmdisplay::moveChartStartTo);
     connect(m_analysis, &AnalysisPanel::limitsChanged, this, [this] { RedrawHistoryChart(); });
 
@@ -269,6 +275,7 @@ void frmdisplay::loadFromDataset() {
 
     prepareChart();
     m_analysis->loadFromDataset();
+    m_calibrationNotice->showCalibration(u.Calibration, m_services.localNow().date());
 
     if (u.SampleCount > 1) {
         {
@@ -291,6 +298,11 @@ void frmdisplay::refreshTemperatureUnit() {
             RedrawHistoryChart();
     }
     m_analysis->loadFromDataset();
+}
+
+void frmdisplay::refreshCalibration() {
+    refreshTemperatureUnit();
+    m_calibrationNotice->showCalibration(user().Calibration, m_services.localNow().date());
 }
 
 void frmdisplay::fillFactList() {

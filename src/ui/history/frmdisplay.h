@@ -30,6 +30,7 @@ class SheetView;
 struct UserRecord;
 
 class AnalysisPanel;
+class CalibrationNotice;
 struct AppServices;
 class ChartCanvas;
 class ChartFrame;
@@ -58,6 +59,11 @@ public:
     // limit lines and cursor readout, and the analysis show the temperatures in the unit now
     // chosen. The chart window, the zoom and the cursor stay where they are.
     void refreshTemperatureUnit();
+    // View > Apply Calibration was switched: everything refreshTemperatureUnit refreshes, and
+    // the Analysis tab's calibration notice.
+    void refreshCalibration();
+    // The Analysis tab's note on the calibration applied, with its due-date warning.
+    const CalibrationNotice& calibrationNotice() const { return *m_calibrationNotice; }
     // The dataset as the window shows it: the state record, or its °F copy while °F is on.
     const UserRecord& shown() const;
 
@@ -128,6 +134,7 @@ private:
     sheet::SheetView* m_sheetView = nullptr; // MSFlG1
     HistorySheetModel* m_sheetModel = nullptr;
     AnalysisPanel* m_analysis = nullptr;
+    CalibrationNotice* m_calibrationNotice = nullptr;
     ChartCanvas* m_plot = nullptr;                                  // Pic1
     QFrame* m_cursorLine = nullptr;                                 // Line2
     QLabel* m_cursorTime = nullptr;                                 // Label5

@@ -468,6 +468,9 @@ void frmrealtime::Command4_Click() {
         return;
     if (!m_main.services().dialogs->question(this, kConfirmText, applicationTitle()))
         return;
+    const std::optional<QString> reason = askReasonForChange();
+    if (!reason)
+        return;
     stopPollTimer();
 
     PropertyInputs inputs;
@@ -505,14 +508,30 @@ void frmrealtime::Command4_Click() {
     link().post<PropertyWriteResult>(
         this,
         [write](LinkSession& session, LinkJobContext&) { return writeProperties(session, write); },
-        [this, written](const PropertyWriteResult& result) {
+        [this, written, reason](const PropertyWriteResult& result) {
             setJobRunning(false);
-            finishPropertiesSet(result, written);
+            finishPropertiesSet(result, written, *reason);
         });
 }
 
+std::optional<QString> frmrealtime::askReasonForChange() {
+    const ArchiveTargetChoice archive = m_main.archive().target();
+    if (!archive.target || !archive.target->requireReason)
+        return QString();
+    // One line, and not an empty one: the entry must say why.
+    for (;;) {
+        const std::optional<QString> answer = m_main.services().dialogs->askLine(
+            this, QStringLiteral("Reason for change:"), applicationTitle());
+        if (!answer)
+            return std::nullopt;
+        const QString reason = answer->simplified();
+        if (!reason.isEmpty())
+            return reason;
+    }
+}
+
 void frmrealtime::finishPropertiesSet(const PropertyWriteResult& result,
-                                      const RecorderSettingsText& written) {
+                                      const RecorderSettingsText& written, const QString& reason) {
     if (!result.written) {
         for (int i = 0; !result.limitError.isEmpty() && i < kLimitMessageRepeats; ++i)
             m_main.services().dialogs->message(this, result.limitError, applicationTitle());
@@ -522,10 +541,12 @@ void frmrealtime::finishPropertiesSet(const PropertyWriteResult& result,
         emit propertiesSetFinished(false);
         return;
     }
-    m_main.archive().audit(audit::kProperties, propertiesAuditDetails(m_readSettings, written,
-                                                                      QStringLiteral("COM%1").arg(
-                                                                          user().PortChoice + 1),
-                                                                      m_title->text(), m_typeName));
+    QJsonObject details = propertiesAuditDetails(m_readSettings, written,
+                                                 QStringLiteral("COM%1").arg(user().PortChoice + 1),
+                                                 m_title->text(), m_typeName);
+    if (!reason.isEmpty())
+        details.insert(QStringLiteral("reason"), reason);
+    m_main.archive().audit(audit::kProperties, details);
     if (result.reread)
         applyRecorderInfo(*result.reread);
     startPollTimer();

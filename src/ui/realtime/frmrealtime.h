@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -126,8 +127,11 @@ private:
     bool showsGivenLimit(int box) const;
     void labelChannelTabs();
     void rememberRecorderLimits(const RecorderInfoReplies& replies);
-    void finishPropertiesSet(const PropertyWriteResult& result,
-                             const RecorderSettingsText& written);
+    // With the archive's require_reason=true, "Reason for change:" until a line is given;
+    // nullopt when cancelled (nothing is written then), an empty text when not required.
+    std::optional<QString> askReasonForChange();
+    void finishPropertiesSet(const PropertyWriteResult& result, const RecorderSettingsText& written,
+                             const QString& reason);
     // The settings the window shows, as the audit log records them.
     RecorderSettingsText shownSettings() const;
     void setJobRunning(bool running);

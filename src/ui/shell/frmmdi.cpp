@@ -35,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -126,6 +127,7 @@ frmmdi::frmmdi(const QString& appFolder, AppServices services, QWidget* parent)
     };
     createMenus();
     createFahrenheitMenuItem();
+    createCalibrationMenuItem();
     createArchiveMenuItems();
     createToolbar();
     createStatusBar();
@@ -209,6 +211,35 @@ void frmmdi::createFahrenheitMenuItem() {
         if (auto* live = qobject_cast<frmrealtime*>(realtimeWindow()))
             live->showTemperatureUnit();
     });
+}
+
+// View > "Apply Calibration(&C)", after the °F item: the historical window, its analysis, the
+// printouts and the exports show the values as the archive's calibration of the recorder
+// corrects them. Available, and on, for a dataset whose recorder has one.
+void frmmdi::createCalibrationMenuItem() {
+    QMenu* view = menuBar()->findChild<QMenu*>(QStringLiteral("view"));
+    if (!view)
+        return;
+    m_applyCalibration = new QAction(QStringLiteral("Apply Calibration(&C)"), view);
+    m_applyCalibration->setObjectName(QStringLiteral("applyCalibration"));
+    m_applyCalibration->setCheckable(true);
+    m_applyCalibration->setEnabled(false);
+    view->addAction(m_applyCalibration);
+    connect(m_applyCalibration, &QAction::toggled, this, [this](bool on) {
+        user().Calibration = on ? m_datasetCalibration : RecorderCalibration{};
+        if (frmdisplay* window = historyWindow())
+            window->refreshCalibration();
+    });
+}
+
+void frmmdi::takeDatasetCalibration() {
+    m_datasetCalibration = m_archive->calibrationFor(viewOf(user()));
+    user().Calibration = m_datasetCalibration;
+    if (!m_applyCalibration)
+        return;
+    const QSignalBlocker quiet(m_applyCalibration);
+    m_applyCalibration->setEnabled(!m_datasetCalibration.empty());
+    m_applyCalibration->setChecked(!m_datasetCalibration.empty());
 }
 
 // The archive's two items stand beside the command table: they are always available.
@@ -364,6 +395,7 @@ frmdisplay* frmmdi::historyWindow() const {
 frmdisplay* frmmdi::loadHistoryWindow() {
     if (frmdisplay* window = historyWindow())
         return window;
+    takeDatasetCalibration();
     auto* window = new frmdisplay(m_services);
     m_historySub = addChild(window);
     m_historySub->showMaximized();

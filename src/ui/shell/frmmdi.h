@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calibration/Calibration.h"
 #include "core/shell/CommandState.h"
 #include "ui/shell/AppServices.h"
 
@@ -96,6 +97,10 @@ private:
     void createToolbar();
     void createStatusBar();
     void createFahrenheitMenuItem();
+    void createCalibrationMenuItem();
+    // The archive's calibration of the dataset about to be shown: View > Apply Calibration is
+    // available and on when there is one.
+    void takeDatasetCalibration();
     void createArchiveMenuItems();
     void refreshCommandStates();
     void tick();
@@ -115,6 +120,8 @@ private:
     QProgressBar* m_progress = nullptr;
     QLineEdit* m_percent = nullptr;
     QTimer* m_clock = nullptr;
+    QAction* m_applyCalibration = nullptr;
+    RecorderCalibration m_datasetCalibration; // what the archive keeps for the dataset
     QPointer<QMdiSubWindow> m_historySub;
     QPointer<QMdiSubWindow> m_realtimeSub;
     bool m_shutDown = false;

@@ -74,4 +74,19 @@ QString ScriptedDialogs::chooseFolder(QWidget*, const QString& title, const QStr
     return folder;
 }
 
+std::optional<QString> ScriptedDialogs::askLine(QWidget*, const QString& label,
+                                                const QString& title) {
+    shown.push_back({QStringLiteral("line"), label, title});
+    if (lines.empty()) {
+        ADD_FAILURE() << "unexpected text entry: " << label.toStdString();
+        return std::nullopt;
+    }
+    const bool cancelled = !lines.front().has_value();
+    const QString answer = cancelled ? QString() : *lines.front();
+    lines.pop_front();
+    if (cancelled)
+        return std::nullopt;
+    return answer;
+}
+
 } // namespace korvalo::test

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace korvalo::test {
 
@@ -19,14 +20,15 @@ public:
     AppServices services();
 
     struct Shown {
-        QString kind; // "message", "question", "open", "save", "folder"
+        QString kind; // "message", "question", "open", "save", "folder", "line"
         QString text; // message or question text, or dialog title
         QString title;
     };
 
-    std::deque<bool> answers;     // for question()
-    std::deque<FileChoice> files; // for openFile() and saveFile()
-    std::deque<QString> folders;  // for chooseFolder(); an empty one cancels
+    std::deque<bool> answers;                 // for question()
+    std::deque<FileChoice> files;             // for openFile() and saveFile()
+    std::deque<QString> folders;              // for chooseFolder(); an empty one cancels
+    std::deque<std::optional<QString>> lines; // for askLine(); nullopt cancels
     // Called with each folder chooseFolder() answers, before the caller sees it.
     std::function<void(const QString& folder)> folderChosen;
     std::vector<Shown> shown;
@@ -42,6 +44,8 @@ public:
                         int filterIndex) override;
     QString chooseFolder(QWidget* parent, const QString& title,
                          const QString& startFolder) override;
+    std::optional<QString> askLine(QWidget* parent, const QString& label,
+                                   const QString& title) override;
 
     // What the last file dialog was given.
     QStringList lastFilters;
