@@ -186,7 +186,7 @@ const QStringList kVersion6 = {
 // Version 7: each recorder channel's calibration, one row per recorder (type name and title)
 // and channel. Numbers are kept as the shortest text of their double, as the "calibration"
 // audit entry that set the row holds them. On PostgreSQL every role may read them (as any
-// role that checks the archive must), and the roles that write series may set them too.
+// role that checks the archive must); setting them is for the roles the owner grants it to.
 const QStringList kVersion7 = {
     QStringLiteral("CREATE TABLE calibrations ("
                    " recorder_type TEXT NOT NULL,"
@@ -198,14 +198,6 @@ const QStringList kVersion7 = {
                    " due TEXT NOT NULL,"
                    " PRIMARY KEY (recorder_type, title, channel))"),
     QStringLiteral("{POSTGRESQL}GRANT SELECT ON calibrations TO PUBLIC"),
-    QStringLiteral(
-        "{POSTGRESQL}DO $do$ DECLARE writer TEXT; BEGIN\n"
-        "FOR writer IN SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE "
-        "quote_ident(pg_get_userbyid(a.grantee)) END FROM pg_class c, aclexplode(c.relacl) a "
-        "WHERE c.oid = 'series'::regclass AND a.privilege_type = 'INSERT' AND a.grantee <> "
-        "c.relowner LOOP\n"
-        "  EXECUTE 'GRANT SELECT, INSERT, UPDATE, DELETE ON calibrations TO ' || writer;\n"
-        "END LOOP; END $do$"),
     QStringLiteral("UPDATE schema_version SET version = 7"),
 };
 
