@@ -9,6 +9,7 @@
 #include "ui/archive/ArchiveService.h"
 #include "ui/files/ExportCommand.h"
 #include "ui/files/FileCommands.h"
+#include "ui/history/AnalysisPanel.h"
 #include "ui/history/CalibrationNotice.h"
 #include "ui/history/frmdisplay.h"
 #include "ui/shell/frmmdi.h"
@@ -82,6 +83,12 @@ TEST_F(ApplyCalibration, IsOnForACalibratedRecorderAndCorrectsWhatIsShownAndExpo
     EXPECT_EQ(window->shown().SampleValue[4][0], user().SampleValue[4][0]);
     EXPECT_EQ(window->shown().ChannelStats[StatMax][1], user().ChannelStats[StatMax][1] + 1.0);
 
+    // The analysis reads the corrected values, and the printouts' closing lines say so.
+    ASSERT_TRUE(window->analysis()->shown());
+    EXPECT_EQ(window->analysis()->shown()->channels[1].max, user().ChannelStats[StatMax][1] + 1.0);
+    EXPECT_EQ(m_window->services().outputStamp().calibration,
+              QStringLiteral("calibrated with certificate C-123, due 2027-06-30"));
+
     // Due within 30 days of the window's today: the Analysis tab warns.
     const CalibrationNotice& notice = window->calibrationNotice();
     EXPECT_FALSE(notice.isHidden());
@@ -113,6 +120,8 @@ TEST_F(ApplyCalibration, IsOnForACalibratedRecorderAndCorrectsWhatIsShownAndExpo
     m_item->setChecked(false);
     EXPECT_EQ(window->shown().SampleValue[4][1], raw);
     EXPECT_TRUE(notice.isHidden());
+    EXPECT_EQ(window->analysis()->shown()->channels[1].max, user().ChannelStats[StatMax][1]);
+    EXPECT_TRUE(m_window->services().outputStamp().calibration.isEmpty());
     EXPECT_FALSE(exported("off").contains(QStringLiteral("calibrated")));
 }
 
