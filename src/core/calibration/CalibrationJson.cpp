@@ -67,7 +67,7 @@ QJsonArray calibrationsJson(const std::vector<ChannelCalibration>& calibrations)
 
 std::optional<std::vector<ChannelCalibration>> calibrationsFromJson(const QJsonArray& array) {
     std::vector<ChannelCalibration> calibrations;
-    for (const QJsonValue& value : array) {
+    for (const auto& value : array) {
         std::optional<ChannelCalibration> calibration = calibrationFromJson(value.toObject());
         if (!calibration)
             return std::nullopt;
