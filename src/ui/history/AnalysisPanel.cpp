@@ -1,19 +1,29 @@
 #include "ui/history/AnalysisPanel.h"
 
+#include "core/analysis/AnalysisReport.h"
 #include "core/analysis/AnalysisText.h"
+#include "core/analysis/ClockTime.h"
 #include "core/analysis/Fahrenheit.h"
 #include "core/analysis/FigureUnits.h"
 #include "core/history/ValueText.h"
 #include "core/state/User.h"
+#include "ui/history/DailyFiguresView.h"
 #include "ui/history/FigureCellDelegate.h"
+#include "ui/history/RangeChooser.h"
+#include "ui/history/VerdictBadge.h"
 #include "ui/sheet/SheetHeader.h"
+#include "ui/shell/AppServices.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStyleOptionFrame>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QThread>
 #include <QTreeWidget>
@@ -31,9 +41,14 @@ constexpr int kLowRow = 1;
 // A copy of the dataset for a worker thread: the record may change while it runs.
 struct AnalysisJob {
     DataFileContent dataset;
+    AlarmProfile profile;
+    RangeBounds bounds;
     AnalysisOptions options;
-    DatasetAnalysis result;
+    DatasetReview result;
 };
+
+// The profile box's item data for "Custom"; the others hold their index in the file.
+constexpr int kCustomItem = -1;
 
 DataFileContent snapshotOf(const UserRecord& u) {
     DataFileContent copy;
@@ -51,6 +66,7 @@ AnalysisOptions optionsOf(const UserRecord& u) {
     AnalysisOptions options;
     options.limits = u.AnalysisLimits;
     options.activationEnergyKj = u.AnalysisActivationEnergy;
+    options.daily = true; // the "Daily" page and the bands
     return options;
 }
 
@@ -66,11 +82,60 @@ QString limitText(std::optional<double> celsiusLimit, int slot) {
     return history::fixed2Text(fahrenheit ? celsiusToFahrenheit(*celsiusLimit) : *celsiusLimit);
 }
 
+// The excursions of a range count their samples within it; the tab moves the chart by the
+// dataset's own indices. A sample is in the range as RangedDataset takes it.
+void excursionsToDatasetIndices(DatasetAnalysis& result, const DatasetView& dataset,
+                                const RangeBounds& bounds) {
+    if (!bounds.any())
+        return;
+    const std::optional<int64_t> from = bounds.from ? clockSeconds(*bounds.from) : std::nullopt;
+    const std::optional<int64_t> to = bounds.to ? clockSeconds(*bounds.to) : std::nullopt;
+    std::vector<int> source;
+    for (int i = 0; i < dataset.SampleCount; ++i) {
+        const std::optional<int64_t> clock = clockSeconds(dataset.SampleTime[i]);
+        if (clock && !(from && *clock < *from) && !(to && *clock > *to))
+            source.push_back(i);
+    }
+    for (ChannelAnalysis& channel : result.channels)
+        for (Excursion& excursion : channel.excursions)
+            if (excursion.firstSample >= 0 && excursion.firstSample < int(source.size()))
+                excursion.firstSample = source[size_t(excursion.firstSample)];
+}
+
+DatasetReview reviewWithUnit(const DatasetView& dataset, const AlarmProfile& profile,
+                             const RangeBounds& bounds, const AnalysisOptions& options,
+                             bool fahrenheit) {
+    DatasetReview review = reviewDataset(dataset, profile, bounds, options);
+    if (!review.ok)
+        return review;
+    excursionsToDatasetIndices(review.analysis, dataset, bounds);
+    if (fahrenheit)
+        toFahrenheit(review.analysis);
+    return review;
+}
+
 } // namespace
 
-AnalysisPanel::AnalysisPanel(QWidget* parent) : QWidget(parent) {
+AnalysisPanel::AnalysisPanel(const AppServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services) {
     setObjectName(QStringLiteral("AnalysisPanel"));
-    m_verdictArea = new QWidget(this);
+    m_profileBox = new QComboBox(this);
+    m_profileBox->setObjectName(QStringLiteral("cboProfile"));
+    m_profileBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_profileBox->setToolTip(tr("The alarm profile the dataset is judged by; Custom: the limits "
+                                "typed in the grid"));
+    auto* profileLabel = new QLabel(tr("&Profile:"), this);
+    profileLabel->setBuddy(m_profileBox);
+    connect(m_profileBox, &QComboBox::currentIndexChanged, this, &AnalysisPanel::profileChosen);
+    m_profileError = new QLabel(this);
+    m_profileError->setObjectName(QStringLiteral("lblProfileError"));
+    m_profileError->setWordWrap(true);
+    m_profileError->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_profileError->hide();
+    m_range = new RangeChooser(this);
+    connect(m_range, &RangeChooser::changed, this, &AnalysisPanel::rangeChanged);
+
+    m_verdictArea = new VerdictBadge(this);
     m_verdictArea->setObjectName(QStringLiteral("VerdictArea"));
     m_scope = new QLabel(this);
     m_scope->setObjectName(QStringLiteral("lblAnalysisScope"));
@@ -128,15 +193,30 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QWidget(parent) {
     energyRow->addStretch(1);
     energyRow->addWidget(m_state);
 
+    m_daily = new DailyFiguresView(this);
+    m_details = new QTabWidget(this);
+    m_details->setObjectName(QStringLiteral("tabAnalysisDetails"));
+    m_details->setDocumentMode(true);
+    m_details->addTab(m_excursions, tr("Excursions"));
+    m_details->addTab(m_daily, QStringLiteral("Daily"));
+
+    auto* choiceRow = new QHBoxLayout;
+    choiceRow->addWidget(profileLabel);
+    choiceRow->addWidget(m_profileBox);
+    choiceRow->addSpacing(12);
+    choiceRow->addWidget(m_range, 1);
+
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(choiceRow);
+    layout->addWidget(m_profileError);
     layout->addWidget(m_verdictArea);
     layout->addWidget(m_scope);
-    // The figures take the height their rows need first; the excursions get what is left, a
-    // few rows at least.
+    // The figures take the height their rows need first; the excursions and days get what is
+    // left, a few rows at least.
     layout->addWidget(m_figures, 10);
     layout->addLayout(energyRow);
     layout->addWidget(m_dewPoint);
-    layout->addWidget(m_excursions, 1);
+    layout->addWidget(m_details, 1);
     // A title that wraps onto a second line makes the grid's header taller.
     connect(m_figures->horizontalHeader(), &QHeaderView::sectionResized, this,
             &AnalysisPanel::fitGridHeight);
@@ -179,8 +259,9 @@ void AnalysisPanel::fitToFont() {
 
     fitGridHeight();
 
-    // A later change shows the verdict on the dataset here: two lines of a larger title.
-    m_verdictArea->setFixedHeight(3 * fontMetrics().lineSpacing());
+    // Room for the badge's larger title whether or not there is a verdict, so the figures do
+    // not move when one appears.
+    m_verdictArea->setMinimumHeight(3 * fontMetrics().lineSpacing());
     for (int column = 0; column < m_excursions->columnCount(); ++column)
         m_excursions->resizeColumnToContents(column);
 }
@@ -193,6 +274,8 @@ void AnalysisPanel::fitGridHeight() {
     const int excursionRows = 4 * (QFontMetrics(m_excursions->font()).height() + 4);
     m_excursions->setMinimumHeight(m_excursions->header()->sizeHint().height() + excursionRows +
                                    2 * m_excursions->frameWidth());
+    m_details->setMinimumHeight(m_excursions->minimumHeight() +
+                                m_details->tabBar()->sizeHint().height());
 }
 
 QString AnalysisPanel::shownUnit(int slot) const {
@@ -222,12 +305,130 @@ void AnalysisPanel::showEmpty() {
     m_excursions->clear();
     for (int column = 0; column < m_excursions->columnCount(); ++column)
         m_excursions->resizeColumnToContents(column); // the headers whole, with no rows
+    m_daily->clear();
+    m_verdictArea->showVerdict(std::nullopt);
     m_dewPoint->clear();
     m_scope->clear();
     m_state->clear();
 }
 
+QWidget* AnalysisPanel::verdictArea() const {
+    return m_verdictArea;
+}
+
+QString AnalysisPanel::verdictText() const {
+    return m_verdictArea->text();
+}
+
+QString AnalysisPanel::profileError() const {
+    return m_profiles.error;
+}
+
+// The profiles file as it is now (a site may have edited it since the last dataset); a file
+// that cannot be used is said once under the box, and Custom stays.
+void AnalysisPanel::readProfiles() {
+    m_profiles = ProfileFile{};
+    const QString path = m_services.profilesFile ? m_services.profilesFile() : QString();
+    if (!path.isEmpty()) {
+        if (QFileInfo(path).isFile())
+            m_profiles = readProfileFile(path);
+        else
+            m_profiles.error = QStringLiteral("%1: no such file").arg(path);
+        if (!m_profiles.ok())
+            m_profiles.profiles.clear();
+    }
+    m_profileError->setText(
+        m_profiles.ok()
+            ? QString()
+            : tr("Profiles not used (Custom limits instead): %1").arg(m_profiles.error));
+    m_profileError->setVisible(!m_profiles.ok());
+
+    const UserRecord& u = user();
+    const AlarmProfile* bound = u.SampleCount > 0 && m_profiles.ok()
+                                    ? m_profiles.boundTo(u.RecorderName, u.DataTitle)
+                                    : nullptr;
+    const QSignalBlocker block(m_profileBox);
+    m_profileBox->clear();
+    // The bound profile first, then the file's others in its order, then Custom.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < m_profiles.profiles.size(); ++i) {
+            const AlarmProfile* profile = &m_profiles.profiles[i];
+            if ((pass == 0) != (profile == bound))
+                continue;
+            const QString text =
+                profile == bound ? tr("%1 (bound)").arg(profile->name) : profile->name;
+            m_profileBox->addItem(text, static_cast<int>(i));
+        }
+    }
+    m_profileBox->addItem(customProfileName(), kCustomItem);
+    m_profileBox->setCurrentIndex(bound ? 0 : m_profileBox->count() - 1);
+    m_profileBox->setEnabled(m_profileBox->count() > 1);
+}
+
+bool AnalysisPanel::customChosen() const {
+    return m_profileBox->currentData().toInt() == kCustomItem;
+}
+
+const AlarmProfile& AnalysisPanel::chosenProfile() const {
+    const int index = m_profileBox->currentData().toInt();
+    if (index >= 0 && index < static_cast<int>(m_profiles.profiles.size()))
+        return m_profiles.profiles[static_cast<size_t>(index)];
+    m_custom = customProfile(user().AnalysisLimits);
+    return m_custom;
+}
+
+RangeBounds AnalysisPanel::chosenRange() const {
+    return m_range->bounds();
+}
+
+LimitSet AnalysisPanel::chartLimits() const {
+    return customChosen() ? user().AnalysisLimits : profileLimits(chosenProfile());
+}
+
+LimitSet AnalysisPanel::shownLimits() const {
+    return chartLimits();
+}
+
+void AnalysisPanel::setChartWindow(const QString& first, const QString& last) {
+    m_range->setChartWindow(first, last);
+}
+
+void AnalysisPanel::setSpan(const QString& from, const QString& to) {
+    m_range->setSpan(from, to);
+}
+
+void AnalysisPanel::profileChosen() {
+    fillLimitCells();
+    emit limitsChanged();
+    recompute();
+}
+
+void AnalysisPanel::rangeChanged() {
+    // While the tab is hidden the chart window may move step by step: analysed once shown.
+    if (m_range->mode() == RangeChooser::Mode::ChartWindow && !isVisible()) {
+        m_stale = true;
+        return;
+    }
+    recompute();
+}
+
+void AnalysisPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (std::exchange(m_stale, false))
+        recompute();
+}
+
 void AnalysisPanel::loadFromDataset() {
+    readProfiles();
+    m_range->reset();
+    fillGrid();
+}
+
+void AnalysisPanel::refreshUnit() {
+    fillGrid();
+}
+
+void AnalysisPanel::fillGrid() {
     ++m_generation; // a result still running belongs to the dataset before
     showEmpty();
     const UserRecord& u = user();
@@ -257,13 +458,24 @@ void AnalysisPanel::loadFromDataset() {
     recompute();
 }
 
+// The limits of Custom are typed here; a named profile's are shown and kept as the file has
+// them.
 void AnalysisPanel::fillLimitCells() {
     const bool filling = std::exchange(m_filling, true);
-    const UserRecord& u = user();
+    const LimitSet limits = shownLimits();
+    const bool editable = customChosen();
     for (int slot = 0; slot < m_figures->columnCount(); ++slot) {
-        m_figures->item(kHighRow, slot)->setText(limitText(u.AnalysisLimits[slot].high, slot));
-        m_figures->item(kLowRow, slot)->setText(limitText(u.AnalysisLimits[slot].low, slot));
+        for (const int row : {kHighRow, kLowRow}) {
+            QTableWidgetItem* item = m_figures->item(row, slot);
+            item->setText(limitText(row == kHighRow ? limits[slot].high : limits[slot].low, slot));
+            item->setFlags(editable ? item->flags() | Qt::ItemIsEditable
+                                    : item->flags() & ~Qt::ItemIsEditable);
+        }
     }
+    m_figures->setToolTip(editable
+                              ? tr("Type a limit in the first two rows; leave it empty for none.")
+                              : tr("The limits of profile %1; choose Custom to type your own.")
+                                    .arg(chosenProfile().name));
     m_filling = filling;
 }
 
@@ -271,22 +483,21 @@ void AnalysisPanel::recompute() {
     const UserRecord& u = user();
     if (u.SampleCount <= 0)
         return;
+    m_stale = false;
     const int generation = ++m_generation;
     const bool fahrenheit = u.Fahrenheit != kFalse;
     if (u.SampleCount <= kSynchronousSamples) {
-        DatasetAnalysis result = analyzeDataset(viewOf(u), optionsOf(u));
-        if (fahrenheit)
-            toFahrenheit(result);
-        show(std::move(result));
+        show(reviewWithUnit(viewOf(u), chosenProfile(), chosenRange(), optionsOf(u), fahrenheit));
         return;
     }
     auto job = std::make_shared<AnalysisJob>();
     job->dataset = snapshotOf(u);
+    job->profile = chosenProfile();
+    job->bounds = chosenRange();
     job->options = optionsOf(u);
     QThread* worker = QThread::create([job, fahrenheit] {
-        job->result = analyzeDataset(viewOf(job->dataset), job->options);
-        if (fahrenheit)
-            toFahrenheit(job->result);
+        job->result = reviewWithUnit(viewOf(job->dataset), job->profile, job->bounds, job->options,
+                                     fahrenheit);
     });
     ++m_pending;
     m_state->setText(tr("Computing\u2026"));
@@ -302,8 +513,54 @@ void AnalysisPanel::recompute() {
     worker->start(QThread::LowPriority);
 }
 
-void AnalysisPanel::show(DatasetAnalysis result) {
+QString AnalysisPanel::scopeText(const DatasetReview& review) const {
     const UserRecord& u = user();
+    const DatasetAnalysis& result = review.analysis;
+    if (m_range->mode() == RangeChooser::Mode::WholeDataset) {
+        const int last = std::max(0, u.SampleCount - 1);
+        return scopeLines(result, u.SampleTime[0], u.SampleTime[last]).join('\n');
+    }
+    const QString name = m_range->mode() == RangeChooser::Mode::ChartWindow
+                             ? tr("Chart window")
+                             : QStringLiteral("From..To");
+    QStringList lines;
+    lines << tr("%1: %2 of %3 samples, %4 to %5")
+                 .arg(name)
+                 .arg(result.sampleCount)
+                 .arg(u.SampleCount)
+                 .arg(review.range.from.value_or(QString()), review.range.to.value_or(QString()));
+    lines << analysisNotes(result);
+    return lines.join('\n');
+}
+
+void AnalysisPanel::show(DatasetReview review) {
+    if (!review.ok) {
+        // The time texts cannot be placed in a range: no figures rather than wrong ones.
+        const bool filling = std::exchange(m_filling, true);
+        for (int slot = 0; slot < m_figures->columnCount(); ++slot)
+            for (int row = kLowRow + 1; row < m_figures->rowCount(); ++row)
+                m_figures->item(row, slot)->setText(QString());
+        m_filling = filling;
+        m_excursions->clear();
+        m_daily->clear();
+        m_verdictArea->showVerdict(std::nullopt);
+        m_dewPoint->clear();
+        m_dewPoint->hide();
+        m_scope->setText(tr("The time texts are not all in the YYYY-MM-DD HH:MM:SS form: this "
+                            "range cannot be analysed. Choose Whole dataset."));
+        m_shown.reset();
+        emit analysisShown();
+        return;
+    }
+    m_verdictArea->showVerdict(review.verdict);
+    m_scope->setText(scopeText(review));
+    showFigures(review.analysis);
+    m_daily->showAnalysis(review.analysis);
+    m_shown = std::move(review.analysis);
+    emit analysisShown();
+}
+
+void AnalysisPanel::showFigures(const DatasetAnalysis& result) {
     const bool filling = std::exchange(m_filling, true);
     const QStringList labels = figureRowLabels();
     const int columns = std::min<int>(m_figures->columnCount(), int(result.channels.size()));
@@ -341,17 +598,14 @@ void AnalysisPanel::show(DatasetAnalysis result) {
     for (int column = 0; column < m_excursions->columnCount(); ++column)
         m_excursions->resizeColumnToContents(column);
 
-    const int last = std::max(0, u.SampleCount - 1);
-    m_scope->setText(scopeLines(result, u.SampleTime[0], u.SampleTime[last]).join('\n'));
     const QStringList dew = dewPointLines(result);
     m_dewPoint->setText(dew.join('\n'));
     m_dewPoint->setVisible(!dew.isEmpty());
-    m_shown = std::move(result);
-    emit analysisShown();
 }
 
 void AnalysisPanel::limitEdited(QTableWidgetItem* item) {
-    if (m_filling || !item || (item->row() != kHighRow && item->row() != kLowRow))
+    if (m_filling || !item || (item->row() != kHighRow && item->row() != kLowRow) ||
+        !customChosen())
         return;
     const int slot = item->column();
     UserRecord& u = user();
