@@ -152,9 +152,19 @@ void DailyFiguresView::showAnalysis(const DatasetAnalysis& result) {
                     columns.push_back(figure.band);
     std::sort(columns.begin(), columns.end());
     if (!columns.empty()) {
+        // Without a second level the band between the levels reaches to the end of the scale.
+        const auto has = [&columns](Band band) {
+            return std::find(columns.begin(), columns.end(), band) != columns.end();
+        };
         QStringList titles{tr("Channel")};
-        for (Band band : columns)
-            titles << bandTitle(band);
+        for (Band band : columns) {
+            if (band == Band::Low2Low1 && !has(Band::BelowLow2))
+                titles << QStringLiteral("Below Low 1");
+            else if (band == Band::High1High2 && !has(Band::AboveHigh2))
+                titles << QStringLiteral("Above High 1");
+            else
+                titles << bandTitle(band);
+        }
         m_bands->setColumnCount(int(titles.size()));
         m_bands->setHorizontalHeaderLabels(titles);
         m_bands->setRowCount(int(result.channels.size()));

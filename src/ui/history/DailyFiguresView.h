@@ -34,7 +34,7 @@ private:
 };
 
 // The title of a band column: "Below Low 2", "Low 2 to Low 1", "Within", "High 1 to High 2",
-// "Above High 2".
+// "Above High 2" (a table with no second level says "Below Low 1" and "Above High 1").
 QString bandTitle(analysis::Band band);
 
 } // namespace korvalo
