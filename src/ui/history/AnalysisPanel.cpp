@@ -23,7 +23,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStyleOptionFrame>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QThread>
 #include <QTreeWidget>
@@ -187,41 +187,59 @@ AnalysisPanel::AnalysisPanel(const AppServices& services, QWidget* parent)
         emit excursionChosen(item->data(0, Qt::UserRole).toInt());
     });
 
-    auto* energyRow = new QHBoxLayout;
+    m_energyRow = new QWidget(this);
+    auto* energyRow = new QHBoxLayout(m_energyRow);
+    energyRow->setContentsMargins(0, 0, 0, 0);
     energyRow->addWidget(energyLabel);
     energyRow->addWidget(m_activationEnergy);
     energyRow->addStretch(1);
-    energyRow->addWidget(m_state);
 
+    // Two pages under what the figures are judged by and cover: the figures with the
+    // excursions, and the days with the bands, each with the tab's whole height.
+    m_pages = new QTabBar(this);
+    m_pages->setObjectName(QStringLiteral("tabAnalysisPages"));
+    m_pages->setDocumentMode(true);
+    m_pages->setExpanding(false);
+    m_pages->addTab(tr("Figures"));
+    m_pages->addTab(QStringLiteral("Daily"));
     m_daily = new DailyFiguresView(this);
-    m_details = new QTabWidget(this);
-    m_details->setObjectName(QStringLiteral("tabAnalysisDetails"));
-    m_details->setDocumentMode(true);
-    m_details->addTab(m_excursions, tr("Excursions"));
-    m_details->addTab(m_daily, QStringLiteral("Daily"));
+    m_daily->hide();
+    connect(m_pages, &QTabBar::currentChanged, this, &AnalysisPanel::showPage);
 
     auto* choiceRow = new QHBoxLayout;
     choiceRow->addWidget(profileLabel);
     choiceRow->addWidget(m_profileBox);
     choiceRow->addSpacing(12);
     choiceRow->addWidget(m_range, 1);
+    choiceRow->addWidget(m_state);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choiceRow);
     layout->addWidget(m_profileError);
     layout->addWidget(m_verdictArea);
     layout->addWidget(m_scope);
-    // The figures take the height their rows need first; the excursions and days get what is
-    // left, a few rows at least.
+    layout->addWidget(m_pages);
+    // The figures take the height their rows need first; the excursions get what is left, a
+    // few rows at least.
     layout->addWidget(m_figures, 10);
-    layout->addLayout(energyRow);
+    layout->addWidget(m_energyRow);
     layout->addWidget(m_dewPoint);
-    layout->addWidget(m_details, 1);
+    layout->addWidget(m_excursions, 1);
+    layout->addWidget(m_daily, 1);
     // A title that wraps onto a second line makes the grid's header taller.
     connect(m_figures->horizontalHeader(), &QHeaderView::sectionResized, this,
             &AnalysisPanel::fitGridHeight);
     fitToFont();
     showEmpty();
+}
+
+void AnalysisPanel::showPage(int page) {
+    const bool figures = page == 0;
+    m_figures->setVisible(figures);
+    m_energyRow->setVisible(figures);
+    m_dewPoint->setVisible(figures && !m_dewPoint->text().isEmpty());
+    m_excursions->setVisible(figures);
+    m_daily->setVisible(!figures);
 }
 
 void AnalysisPanel::changeEvent(QEvent* event) {
@@ -261,7 +279,7 @@ void AnalysisPanel::fitToFont() {
 
     // Room for the badge's larger title whether or not there is a verdict, so the figures do
     // not move when one appears.
-    m_verdictArea->setMinimumHeight(3 * fontMetrics().lineSpacing());
+    m_verdictArea->setFloorHeight(3 * fontMetrics().lineSpacing());
     for (int column = 0; column < m_excursions->columnCount(); ++column)
         m_excursions->resizeColumnToContents(column);
 }
@@ -274,8 +292,6 @@ void AnalysisPanel::fitGridHeight() {
     const int excursionRows = 4 * (QFontMetrics(m_excursions->font()).height() + 4);
     m_excursions->setMinimumHeight(m_excursions->header()->sizeHint().height() + excursionRows +
                                    2 * m_excursions->frameWidth());
-    m_details->setMinimumHeight(m_excursions->minimumHeight() +
-                                m_details->tabBar()->sizeHint().height());
 }
 
 QString AnalysisPanel::shownUnit(int slot) const {
@@ -600,7 +616,7 @@ void AnalysisPanel::showFigures(const DatasetAnalysis& result) {
 
     const QStringList dew = dewPointLines(result);
     m_dewPoint->setText(dew.join('\n'));
-    m_dewPoint->setVisible(!dew.isEmpty());
+    m_dewPoint->setVisible(!dew.isEmpty() && m_pages->currentIndex() == 0);
 }
 
 void AnalysisPanel::limitEdited(QTableWidgetItem* item) {

@@ -14,7 +14,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTabWidget;
+class QTabBar;
 class QTableWidget;
 class QTreeWidget;
 class QTableWidgetItem;
@@ -68,6 +68,8 @@ public:
     // The verdict shown: "Accepted", or "Alarm" and its reasons; empty without a verdict.
     QString verdictText() const;
     DailyFiguresView* daily() const { return m_daily; }
+    // The bar over the two pages: "Figures" (0) and "Daily" (1).
+    QTabBar* pages() const { return m_pages; }
 
     // True while an analysis runs on the worker thread.
     bool computing() const { return m_pending > 0; }
@@ -93,6 +95,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showPage(int page);
     void readProfiles();
     void profileChosen();
     bool customChosen() const;
@@ -121,10 +124,11 @@ private:
     QLineEdit* m_activationEnergy = nullptr; // txtActivationEnergy
     QLabel* m_dewPoint = nullptr;            // lblDewPoint
     QTreeWidget* m_excursions = nullptr;     // lstExcursions
-    QTabWidget* m_details = nullptr;         // tabAnalysisDetails: excursions, daily
-    DailyFiguresView* m_daily = nullptr;     // the "Daily" page
-    FigureCellDelegate* m_cells = nullptr;   // draws each figure with its unit
-    QLabel* m_state = nullptr;               // lblAnalysisState
+    QWidget* m_energyRow = nullptr;
+    QTabBar* m_pages = nullptr;            // tabAnalysisPages: "Figures", "Daily"
+    DailyFiguresView* m_daily = nullptr;   // the "Daily" page
+    FigureCellDelegate* m_cells = nullptr; // draws each figure with its unit
+    QLabel* m_state = nullptr;             // lblAnalysisState
     std::optional<analysis::DatasetAnalysis> m_shown;
     analysis::ProfileFile m_profiles;
     mutable analysis::AlarmProfile m_custom; // the record's own limits, as chosenProfile gives

@@ -48,7 +48,7 @@ QTableWidget* figureTable(const QString& name, QWidget* parent) {
     table->setWordWrap(false);
     table->setTextElideMode(Qt::ElideRight);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     return table;
 }
 
@@ -86,13 +86,23 @@ DailyFiguresView::DailyFiguresView(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_days, 1);
     layout->addWidget(m_bands);
+    // The channel's name takes what the figures leave.
+    m_days->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    fitToFont();
     clear();
 }
 
 void DailyFiguresView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        fitBandsHeight();
+        fitToFont();
+}
+
+// Rows as tall as the font needs, not the style's default.
+void DailyFiguresView::fitToFont() {
+    for (QTableWidget* table : {m_days, m_bands})
+        table->verticalHeader()->setDefaultSectionSize(QFontMetrics(table->font()).height() + 8);
+    fitBandsHeight();
 }
 
 void DailyFiguresView::clear() {
@@ -100,6 +110,7 @@ void DailyFiguresView::clear() {
     m_bands->setRowCount(0);
     m_bands->setColumnCount(1);
     m_bands->setHorizontalHeaderLabels({tr("Channel")});
+    m_bands->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     fitBandsHeight();
 }
 
@@ -167,6 +178,7 @@ void DailyFiguresView::showAnalysis(const DatasetAnalysis& result) {
         }
         m_bands->setColumnCount(int(titles.size()));
         m_bands->setHorizontalHeaderLabels(titles);
+        m_bands->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         m_bands->setRowCount(int(result.channels.size()));
         for (int row = 0; row < int(result.channels.size()); ++row) {
             const ChannelAnalysis& channel = result.channels[size_t(row)];

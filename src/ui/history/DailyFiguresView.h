@@ -27,6 +27,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void fitToFont();
     void fitBandsHeight();
 
     QTableWidget* m_days = nullptr;  // tblDaily

@@ -3,11 +3,14 @@
 #include "core/analysis/ClockTime.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStyleOptionFrame>
+
+#include <algorithm>
 
 namespace korvalo {
 
@@ -46,14 +49,6 @@ RangeChooser::RangeChooser(QWidget* parent) : QWidget(parent) {
     for (QLineEdit* box : {m_from, m_to}) {
         box->setPlaceholderText(QStringLiteral("YYYY-MM-DD HH:MM:SS"));
         box->setAccessibleName(box == m_from ? tr("From") : tr("To"));
-        // Wide enough for a whole time text in the box's own font.
-        QStyleOptionFrame frame;
-        frame.initFrom(box);
-        const QSize text(
-            box->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 8,
-            box->fontMetrics().height());
-        box->setMinimumWidth(
-            box->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, box).width());
         connect(box, &QLineEdit::editingFinished, this, [this] { readBoxes(false); });
     }
     m_error = new QLabel(this);
@@ -71,7 +66,29 @@ RangeChooser::RangeChooser(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_to);
     layout->addWidget(m_error, 1);
     connect(m_mode, &QComboBox::currentIndexChanged, this, &RangeChooser::modeChosen);
+    fitToFont();
     reset();
+}
+
+void RangeChooser::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitToFont();
+}
+
+// Each box wide enough for a whole time text, and its hint, in the box's own font.
+void RangeChooser::fitToFont() {
+    for (QLineEdit* box : {m_from, m_to}) {
+        QStyleOptionFrame frame;
+        frame.initFrom(box);
+        const QFontMetrics metrics = box->fontMetrics();
+        const int widest =
+            std::max(metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")),
+                     metrics.horizontalAdvance(box->placeholderText()));
+        const QSize text(widest + 8, metrics.height());
+        box->setMinimumWidth(
+            box->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, box).width());
+    }
 }
 
 RangeChooser::Mode RangeChooser::mode() const {

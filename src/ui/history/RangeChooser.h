@@ -38,7 +38,11 @@ signals:
     // The bounds changed.
     void changed();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void fitToFont();
     void modeChosen();
     // Takes the boxes' span when it is usable; says why when not.
     void readBoxes(bool always);

@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace korvalo {
 
 using namespace analysis;
@@ -19,16 +21,17 @@ VerdictBadge::VerdictBadge(QWidget* parent) : QWidget(parent) {
     m_badge->setContentsMargins(12, 4, 12, 4);
     m_badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    m_reasons = new QLabel(this);
-    m_reasons->setObjectName(QStringLiteral("lblVerdictReasons"));
-    m_reasons->setWordWrap(true);
-    m_reasons->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_reasons->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_badge, 0, Qt::AlignTop);
-    layout->addWidget(m_reasons, 1);
+    for (QLabel** reasons : {&m_reasons, &m_moreReasons}) {
+        *reasons = new QLabel(this);
+        (*reasons)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        (*reasons)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        layout->addWidget(*reasons, 1);
+    }
+    m_reasons->setObjectName(QStringLiteral("lblVerdictReasons"));
+    m_moreReasons->setObjectName(QStringLiteral("lblVerdictReasons2"));
     showVerdict(std::nullopt);
 }
 
@@ -37,7 +40,9 @@ void VerdictBadge::showVerdict(const std::optional<Verdict>& verdict) {
         m_badge->clear();
         m_badge->hide();
         m_reasons->clear();
+        m_moreReasons->clear();
         setAccessibleName(QString());
+        fitHeight();
         return;
     }
     m_badge->setText(verdictResultText(verdict->alarm));
@@ -51,19 +56,39 @@ void VerdictBadge::showVerdict(const std::optional<Verdict>& verdict) {
     m_badge->show();
     QStringList lines;
     for (const VerdictReason& reason : verdict->reasons)
-        lines << verdictReasonText(reason);
-    m_reasons->setText(lines.join(QLatin1Char('\n')));
+        lines
+            << QStringLiteral("Channel %1: %2").arg(reason.channel).arg(verdictReasonText(reason));
+    // More than four reasons go in two columns, so the figures keep their room.
+    const qsizetype first = lines.size() > 4 ? (lines.size() + 1) / 2 : lines.size();
+    m_reasons->setText(lines.mid(0, first).join(QLatin1Char('\n')));
+    m_moreReasons->setText(lines.mid(first).join(QLatin1Char('\n')));
+    fitHeight();
     setAccessibleName(QStringLiteral("Verdict: %1").arg(m_badge->text()));
     m_badge->setAccessibleName(accessibleName());
     m_reasons->setAccessibleName(lines.isEmpty() ? QString() : QStringLiteral("Alarm reasons"));
+}
+
+void VerdictBadge::setFloorHeight(int height) {
+    m_floor = height;
+    fitHeight();
+}
+
+// Every reason line whole: the area never gives up height to the figures under it.
+void VerdictBadge::fitHeight() {
+    int needed = m_floor;
+    for (const QLabel* label : {m_badge, m_reasons, m_moreReasons})
+        if (!label->text().isEmpty())
+            needed = std::max(needed, label->sizeHint().height());
+    setMinimumHeight(needed);
 }
 
 QString VerdictBadge::text() const {
     if (m_badge->text().isEmpty())
         return QString();
     QStringList lines{m_badge->text()};
-    if (!m_reasons->text().isEmpty())
-        lines << m_reasons->text();
+    for (const QLabel* reasons : {m_reasons, m_moreReasons})
+        if (!reasons->text().isEmpty())
+            lines << reasons->text();
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -18,12 +18,20 @@ public:
     explicit VerdictBadge(QWidget* parent = nullptr);
 
     void showVerdict(const std::optional<analysis::Verdict>& verdict);
-    // "Accepted", or "Alarm" and each reason on its own line; empty without a verdict.
+    // The least height, kept with or without a verdict; more reasons make it taller.
+    void setFloorHeight(int height);
+    // "Accepted", or "Alarm" and each reason on its own line ("Channel 1: High 2 (12.00 °C):
+    // ..."); empty without a verdict.
     QString text() const;
 
 private:
-    QLabel* m_badge = nullptr;   // lblVerdict
-    QLabel* m_reasons = nullptr; // lblVerdictReasons
+    void fitHeight();
+
+    int m_floor = 0;
+    QLabel* m_badge = nullptr; // lblVerdict
+    // lblVerdictReasons: the reasons, in a second column (lblVerdictReasons2) when many.
+    QLabel* m_reasons = nullptr;
+    QLabel* m_moreReasons = nullptr;
 };
 
 } // namespace korvalo

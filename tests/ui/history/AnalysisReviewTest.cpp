@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -118,7 +119,8 @@ TEST_F(AnalysisReviewTest, WithoutAProfilesFileTheTabIsCustomWithNoBadgeUntilALi
     panel->figures()->item(0, 0)->setText(QStringLiteral("25"));
     EXPECT_EQ(cell(panel, "Time above", 0), "00:10:00");
     EXPECT_EQ(panel->verdictText(),
-              "Alarm\nHigh 1 (25.00 \u00B0C): one excursion of 0:10:00, allowed 0:00:00 single");
+              "Alarm\nChannel 1: High 1 (25.00 \u00B0C): one excursion of 0:10:00, allowed 0:00:00 "
+              "single");
     EXPECT_EQ(panel->chosenProfile().name, "Custom");
     EXPECT_EQ(panel->chosenProfile().level(0, analysis::AlarmLevel::High1)->limit, 25.0);
 }
@@ -141,9 +143,10 @@ TEST_F(AnalysisReviewTest, ProfileChosenInTheBoxGivesItsVerdictLimitsAndBands) {
     const Case cases[] = {
         // Ten minutes beyond, ten allowed in one excursion: not longer, so accepted.
         {"Warm 10", "Accepted"},
-        {"Warm 5", "Alarm\n"
-                   "High 2 (28.00 \u00B0C): one excursion of 0:10:00, allowed 0:05:00 single\n"
-                   "High 1 (25.00 \u00B0C): 0:10:00 in all, allowed 0:05:00 cumulative"},
+        {"Warm 5",
+         "Alarm\n"
+         "Channel 1: High 2 (28.00 \u00B0C): one excursion of 0:10:00, allowed 0:05:00 single\n"
+         "Channel 1: High 1 (25.00 \u00B0C): 0:10:00 in all, allowed 0:05:00 cumulative"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.profile);
@@ -198,7 +201,7 @@ TEST_F(AnalysisReviewTest, BoundProfileIsChosenWhenAFileIsOpenedAndStaysThroughF
     AnalysisPanel* panel = main.historyWindow()->analysis();
     EXPECT_EQ(panel->profileBox()->currentText(), "Warm 5 (bound)");
     EXPECT_EQ(panel->profileBox()->itemText(1), "Warm 10");
-    EXPECT_TRUE(panel->verdictText().startsWith("Alarm\nHigh 2 (28.00"));
+    EXPECT_TRUE(panel->verdictText().startsWith("Alarm\nChannel 1: High 2 (28.00"));
 
     user().Fahrenheit = kTrue;
     main.historyWindow()->refreshTemperatureUnit();
@@ -214,7 +217,7 @@ TEST_F(AnalysisReviewTest, LargeDatasetBringsItsVerdictAndDaysFromTheWorker) {
     m_window = std::make_unique<frmdisplay>(m_services);
     AnalysisPanel* panel = m_window->analysis();
     QTRY_VERIFY_WITH_TIMEOUT(panel->shown().has_value(), 30000);
-    EXPECT_TRUE(panel->verdictText().startsWith("Alarm\nHigh 2"));
+    EXPECT_TRUE(panel->verdictText().startsWith("Alarm\nChannel 1: High 2"));
     // 30001 minutes from 2007-03-05 14:07:30 reach into 2007-03-26: 22 days, two channels.
     EXPECT_EQ(panel->daily()->days()->rowCount(), 2 * 22);
     EXPECT_EQ(panel->daily()->days()->item(0, 0)->text(), "2007-03-05");
@@ -389,11 +392,14 @@ profile = Vaccine 2-8
         QTRY_VERIFY(m_window->analysis()->shown().has_value() &&
                     !m_window->analysis()->computing());
         const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
-        auto* details = m_window->findChild<QTabWidget*>(QStringLiteral("tabAnalysisDetails"));
-        details->setCurrentIndex(0);
+        QCoreApplication::processEvents(); // the layout the verdict's height asked for
+        QTabBar* pages = m_window->analysis()->pages();
+
+        pages->setCurrentIndex(0);
         m_window->grab().save(
             QDir(folder).filePath(QStringLiteral("review-%1-x%2.png").arg(size).arg(ratio)));
-        details->setCurrentIndex(1);
+        pages->setCurrentIndex(1);
+        QCoreApplication::processEvents();
         m_window->grab().save(
             QDir(folder).filePath(QStringLiteral("review-daily-%1-x%2.png").arg(size).arg(ratio)));
     }
