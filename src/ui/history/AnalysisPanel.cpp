@@ -2,26 +2,25 @@
 
 #include "core/analysis/AnalysisReport.h"
 #include "core/analysis/AnalysisText.h"
-#include "core/analysis/ClockTime.h"
 #include "core/analysis/Fahrenheit.h"
 #include "core/analysis/FigureUnits.h"
 #include "core/history/ValueText.h"
 #include "core/state/User.h"
 #include "ui/history/DailyFiguresView.h"
 #include "ui/history/FigureCellDelegate.h"
+#include "ui/history/ProfileChooser.h"
 #include "ui/history/RangeChooser.h"
+#include "ui/history/TabReview.h"
 #include "ui/history/VerdictBadge.h"
 #include "ui/sheet/SheetHeader.h"
 #include "ui/shell/AppServices.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTableWidget>
@@ -37,30 +36,6 @@ namespace {
 
 constexpr int kHighRow = 0;
 constexpr int kLowRow = 1;
-
-// A copy of the dataset for a worker thread: the record may change while it runs.
-struct AnalysisJob {
-    DataFileContent dataset;
-    AlarmProfile profile;
-    RangeBounds bounds;
-    AnalysisOptions options;
-    DatasetReview result;
-};
-
-// The profile box's item data for "Custom"; the others hold their index in the file.
-constexpr int kCustomItem = -1;
-
-DataFileContent snapshotOf(const UserRecord& u) {
-    DataFileContent copy;
-    copy.DataTitle = u.DataTitle;
-    copy.RecorderName = u.RecorderName;
-    copy.ChannelCount = u.ChannelCount;
-    copy.ChannelInfo = u.ChannelInfo;
-    copy.SampleCount = u.SampleCount;
-    copy.SampleTime.assign(u.SampleTime.begin(), u.SampleTime.begin() + u.SampleCount);
-    copy.SampleValue.assign(u.SampleValue.begin(), u.SampleValue.begin() + u.SampleCount);
-    return copy;
-}
 
 AnalysisOptions optionsOf(const UserRecord& u) {
     AnalysisOptions options;
@@ -82,51 +57,13 @@ QString limitText(std::optional<double> celsiusLimit, int slot) {
     return history::fixed2Text(fahrenheit ? celsiusToFahrenheit(*celsiusLimit) : *celsiusLimit);
 }
 
-// The excursions of a range count their samples within it; the tab moves the chart by the
-// dataset's own indices. A sample is in the range as RangedDataset takes it.
-void excursionsToDatasetIndices(DatasetAnalysis& result, const DatasetView& dataset,
-                                const RangeBounds& bounds) {
-    if (!bounds.any())
-        return;
-    const std::optional<int64_t> from = bounds.from ? clockSeconds(*bounds.from) : std::nullopt;
-    const std::optional<int64_t> to = bounds.to ? clockSeconds(*bounds.to) : std::nullopt;
-    std::vector<int> source;
-    for (int i = 0; i < dataset.SampleCount; ++i) {
-        const std::optional<int64_t> clock = clockSeconds(dataset.SampleTime[i]);
-        if (clock && !(from && *clock < *from) && !(to && *clock > *to))
-            source.push_back(i);
-    }
-    for (ChannelAnalysis& channel : result.channels)
-        for (Excursion& excursion : channel.excursions)
-            if (excursion.firstSample >= 0 && excursion.firstSample < int(source.size()))
-                excursion.firstSample = source[size_t(excursion.firstSample)];
-}
-
-DatasetReview reviewWithUnit(const DatasetView& dataset, const AlarmProfile& profile,
-                             const RangeBounds& bounds, const AnalysisOptions& options,
-                             bool fahrenheit) {
-    DatasetReview review = reviewDataset(dataset, profile, bounds, options);
-    if (!review.ok)
-        return review;
-    excursionsToDatasetIndices(review.analysis, dataset, bounds);
-    if (fahrenheit)
-        toFahrenheit(review.analysis);
-    return review;
-}
-
 } // namespace
 
 AnalysisPanel::AnalysisPanel(const AppServices& services, QWidget* parent)
     : QWidget(parent), m_services(services) {
     setObjectName(QStringLiteral("AnalysisPanel"));
-    m_profileBox = new QComboBox(this);
-    m_profileBox->setObjectName(QStringLiteral("cboProfile"));
-    m_profileBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_profileBox->setToolTip(tr("The alarm profile the dataset is judged by; Custom: the limits "
-                                "typed in the grid"));
-    auto* profileLabel = new QLabel(tr("&Profile:"), this);
-    profileLabel->setBuddy(m_profileBox);
-    connect(m_profileBox, &QComboBox::currentIndexChanged, this, &AnalysisPanel::profileChosen);
+    m_profiles = new ProfileChooser(this);
+    connect(m_profiles, &ProfileChooser::chosen, this, &AnalysisPanel::profileChosen);
     m_profileError = new QLabel(this);
     m_profileError->setObjectName(QStringLiteral("lblProfileError"));
     m_profileError->setWordWrap(true);
@@ -207,8 +144,7 @@ AnalysisPanel::AnalysisPanel(const AppServices& services, QWidget* parent)
     connect(m_pages, &QTabBar::currentChanged, this, &AnalysisPanel::showPage);
 
     auto* choiceRow = new QHBoxLayout;
-    choiceRow->addWidget(profileLabel);
-    choiceRow->addWidget(m_profileBox);
+    choiceRow->addWidget(m_profiles);
     choiceRow->addSpacing(12);
     choiceRow->addWidget(m_range, 1);
     choiceRow->addWidget(m_state);
@@ -336,59 +272,34 @@ QString AnalysisPanel::verdictText() const {
     return m_verdictArea->text();
 }
 
+QComboBox* AnalysisPanel::profileBox() const {
+    return m_profiles->box();
+}
+
 QString AnalysisPanel::profileError() const {
-    return m_profiles.error;
+    return m_profiles->error();
 }
 
 // The profiles file as it is now (a site may have edited it since the last dataset); a file
 // that cannot be used is said once under the box, and Custom stays.
 void AnalysisPanel::readProfiles() {
-    m_profiles = ProfileFile{};
-    const QString path = m_services.profilesFile ? m_services.profilesFile() : QString();
-    if (!path.isEmpty()) {
-        if (QFileInfo(path).isFile())
-            m_profiles = readProfileFile(path);
-        else
-            m_profiles.error = QStringLiteral("%1: no such file").arg(path);
-        if (!m_profiles.ok())
-            m_profiles.profiles.clear();
-    }
-    m_profileError->setText(
-        m_profiles.ok()
-            ? QString()
-            : tr("Profiles not used (Custom limits instead): %1").arg(m_profiles.error));
-    m_profileError->setVisible(!m_profiles.ok());
-
     const UserRecord& u = user();
-    const AlarmProfile* bound = u.SampleCount > 0 && m_profiles.ok()
-                                    ? m_profiles.boundTo(u.RecorderName, u.DataTitle)
-                                    : nullptr;
-    const QSignalBlocker block(m_profileBox);
-    m_profileBox->clear();
-    // The bound profile first, then the file's others in its order, then Custom.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < m_profiles.profiles.size(); ++i) {
-            const AlarmProfile* profile = &m_profiles.profiles[i];
-            if ((pass == 0) != (profile == bound))
-                continue;
-            const QString text =
-                profile == bound ? tr("%1 (bound)").arg(profile->name) : profile->name;
-            m_profileBox->addItem(text, static_cast<int>(i));
-        }
-    }
-    m_profileBox->addItem(customProfileName(), kCustomItem);
-    m_profileBox->setCurrentIndex(bound ? 0 : m_profileBox->count() - 1);
-    m_profileBox->setEnabled(m_profileBox->count() > 1);
+    const QString path = m_services.profilesFile ? m_services.profilesFile() : QString();
+    m_profiles->load(u.SampleCount > 0 ? path : QString(), u.RecorderName, u.DataTitle);
+    const QString error = m_profiles->error();
+    m_profileError->setText(error.isEmpty()
+                                ? QString()
+                                : tr("Profiles not used (Custom limits instead): %1").arg(error));
+    m_profileError->setVisible(!error.isEmpty());
 }
 
 bool AnalysisPanel::customChosen() const {
-    return m_profileBox->currentData().toInt() == kCustomItem;
+    return m_profiles->named() == nullptr;
 }
 
 const AlarmProfile& AnalysisPanel::chosenProfile() const {
-    const int index = m_profileBox->currentData().toInt();
-    if (index >= 0 && index < static_cast<int>(m_profiles.profiles.size()))
-        return m_profiles.profiles[static_cast<size_t>(index)];
+    if (const AlarmProfile* named = m_profiles->named())
+        return *named;
     m_custom = customProfile(user().AnalysisLimits);
     return m_custom;
 }
@@ -503,17 +414,18 @@ void AnalysisPanel::recompute() {
     const int generation = ++m_generation;
     const bool fahrenheit = u.Fahrenheit != kFalse;
     if (u.SampleCount <= kSynchronousSamples) {
-        show(reviewWithUnit(viewOf(u), chosenProfile(), chosenRange(), optionsOf(u), fahrenheit));
+        show(reviewForTab(viewOf(u), chosenProfile(), chosenRange(), optionsOf(u), fahrenheit));
         return;
     }
-    auto job = std::make_shared<AnalysisJob>();
+    auto job = std::make_shared<TabReviewJob>();
     job->dataset = snapshotOf(u);
     job->profile = chosenProfile();
     job->bounds = chosenRange();
     job->options = optionsOf(u);
-    QThread* worker = QThread::create([job, fahrenheit] {
-        job->result = reviewWithUnit(viewOf(job->dataset), job->profile, job->bounds, job->options,
-                                     fahrenheit);
+    job->fahrenheit = fahrenheit;
+    QThread* worker = QThread::create([job] {
+        job->result = reviewForTab(viewOf(job->dataset), job->profile, job->bounds, job->options,
+                                   job->fahrenheit);
     });
     ++m_pending;
     m_state->setText(tr("Computing\u2026"));

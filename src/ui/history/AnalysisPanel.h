@@ -4,7 +4,6 @@
 #include "core/analysis/AnalysedRange.h"
 #include "core/analysis/DatasetAnalysis.h"
 #include "core/analysis/DatasetReview.h"
-#include "core/analysis/ProfileFile.h"
 
 #include <QWidget>
 
@@ -24,6 +23,7 @@ namespace korvalo {
 struct AppServices;
 class DailyFiguresView;
 class FigureCellDelegate;
+class ProfileChooser;
 class RangeChooser;
 class VerdictBadge;
 
@@ -61,7 +61,7 @@ public:
     // A span marked on the chart: From..To becomes the range.
     void setSpan(const QString& from, const QString& to);
 
-    QComboBox* profileBox() const { return m_profileBox; }
+    QComboBox* profileBox() const;
     RangeChooser* rangeChooser() const { return m_range; }
     // The profiles file's error when it could not be used; empty otherwise.
     QString profileError() const;
@@ -115,7 +115,7 @@ private:
     void fillLimitCells();
 
     const AppServices& m_services;
-    QComboBox* m_profileBox = nullptr;       // cboProfile
+    ProfileChooser* m_profiles = nullptr;    // the Profile box
     QLabel* m_profileError = nullptr;        // lblProfileError
     RangeChooser* m_range = nullptr;         // the range box and From..To
     VerdictBadge* m_verdictArea = nullptr;   // VerdictArea
@@ -130,7 +130,6 @@ private:
     FigureCellDelegate* m_cells = nullptr; // draws each figure with its unit
     QLabel* m_state = nullptr;             // lblAnalysisState
     std::optional<analysis::DatasetAnalysis> m_shown;
-    analysis::ProfileFile m_profiles;
     mutable analysis::AlarmProfile m_custom; // the record's own limits, as chosenProfile gives
     bool m_stale = false;                    // the chart window moved while the tab was hidden
     int m_generation = 0; // the newest analysis asked for; older results are dropped
