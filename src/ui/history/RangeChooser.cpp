@@ -102,6 +102,7 @@ void RangeChooser::reset() {
     m_to->clear();
     m_error->clear();
     m_span = {};
+    m_window = {}; // the chart of the new dataset says its window when it draws
     m_from->setEnabled(false);
     m_to->setEnabled(false);
 }

@@ -42,6 +42,7 @@ void VerdictBadge::showVerdict(const std::optional<Verdict>& verdict) {
         m_reasons->clear();
         m_moreReasons->clear();
         setAccessibleName(QString());
+        setAccessibleDescription(QString());
         fitHeight();
         return;
     }
@@ -64,6 +65,7 @@ void VerdictBadge::showVerdict(const std::optional<Verdict>& verdict) {
     m_moreReasons->setText(lines.mid(first).join(QLatin1Char('\n')));
     fitHeight();
     setAccessibleName(QStringLiteral("Verdict: %1").arg(m_badge->text()));
+    setAccessibleDescription(lines.join(QLatin1Char('\n')));
     m_badge->setAccessibleName(accessibleName());
     m_reasons->setAccessibleName(lines.isEmpty() ? QString() : QStringLiteral("Alarm reasons"));
 }
