@@ -124,15 +124,21 @@ AnalysisPanel::AnalysisPanel(const AppServices& services, QWidget* parent)
         emit excursionChosen(item->data(0, Qt::UserRole).toInt());
     });
 
+    // ΔH and the dew point block share a row under the figures: the box is narrow.
     m_energyRow = new QWidget(this);
     auto* energyRow = new QHBoxLayout(m_energyRow);
     energyRow->setContentsMargins(0, 0, 0, 0);
-    energyRow->addWidget(energyLabel);
-    energyRow->addWidget(m_activationEnergy);
-    energyRow->addStretch(1);
+    auto* energyBox = new QHBoxLayout;
+    energyBox->setAlignment(Qt::AlignTop);
+    energyBox->addWidget(energyLabel);
+    energyBox->addWidget(m_activationEnergy);
+    energyRow->addLayout(energyBox);
+    energyRow->addSpacing(24);
+    energyRow->addWidget(m_dewPoint, 1);
 
-    // Two pages under what the figures are judged by and cover: the figures with the
-    // excursions, and the days with the bands, each with the tab's whole height.
+    // Two pages under what the figures are judged by: the figures with the excursions, and
+    // the days with the bands, each with the tab's whole height. The scope line beside them
+    // says what both cover.
     m_pages = new QTabBar(this);
     m_pages->setObjectName(QStringLiteral("tabAnalysisPages"));
     m_pages->setDocumentMode(true);
@@ -142,6 +148,10 @@ AnalysisPanel::AnalysisPanel(const AppServices& services, QWidget* parent)
     m_daily = new DailyFiguresView(this);
     m_daily->hide();
     connect(m_pages, &QTabBar::currentChanged, this, &AnalysisPanel::showPage);
+    auto* pagesRow = new QHBoxLayout;
+    pagesRow->addWidget(m_pages, 0, Qt::AlignBottom);
+    pagesRow->addSpacing(12);
+    pagesRow->addWidget(m_scope, 1);
 
     auto* choiceRow = new QHBoxLayout;
     choiceRow->addWidget(m_profiles);
@@ -153,13 +163,11 @@ AnalysisPanel::AnalysisPanel(const AppServices& services, QWidget* parent)
     layout->addLayout(choiceRow);
     layout->addWidget(m_profileError);
     layout->addWidget(m_verdictArea);
-    layout->addWidget(m_scope);
-    layout->addWidget(m_pages);
+    layout->addLayout(pagesRow);
     // The figures take the height their rows need first; the excursions get what is left, a
     // few rows at least.
     layout->addWidget(m_figures, 10);
     layout->addWidget(m_energyRow);
-    layout->addWidget(m_dewPoint);
     layout->addWidget(m_excursions, 1);
     layout->addWidget(m_daily, 1);
     // A title that wraps onto a second line makes the grid's header taller.
@@ -173,7 +181,6 @@ void AnalysisPanel::showPage(int page) {
     const bool figures = page == 0;
     m_figures->setVisible(figures);
     m_energyRow->setVisible(figures);
-    m_dewPoint->setVisible(figures && !m_dewPoint->text().isEmpty());
     m_excursions->setVisible(figures);
     m_daily->setVisible(!figures);
 }
@@ -215,7 +222,7 @@ void AnalysisPanel::fitToFont() {
 
     // Room for the badge's larger title whether or not there is a verdict, so the figures do
     // not move when one appears.
-    m_verdictArea->setFloorHeight(3 * fontMetrics().lineSpacing());
+    m_verdictArea->setFloorHeight(2 * fontMetrics().lineSpacing());
     for (int column = 0; column < m_excursions->columnCount(); ++column)
         m_excursions->resizeColumnToContents(column);
 }
@@ -473,7 +480,6 @@ void AnalysisPanel::show(DatasetReview review) {
         m_daily->clear();
         m_verdictArea->showVerdict(std::nullopt);
         m_dewPoint->clear();
-        m_dewPoint->hide();
         m_scope->setText(tr("The time texts are not all in the YYYY-MM-DD HH:MM:SS form: this "
                             "range cannot be analysed. Choose Whole dataset."));
         m_shown.reset();
@@ -528,7 +534,6 @@ void AnalysisPanel::showFigures(const DatasetAnalysis& result) {
 
     const QStringList dew = dewPointLines(result);
     m_dewPoint->setText(dew.join('\n'));
-    m_dewPoint->setVisible(!dew.isEmpty() && m_pages->currentIndex() == 0);
 }
 
 void AnalysisPanel::limitEdited(QTableWidgetItem* item) {
