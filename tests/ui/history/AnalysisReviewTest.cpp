@@ -392,10 +392,10 @@ profile = Vaccine 2-8
         QTRY_VERIFY(m_window->analysis()->shown().has_value() &&
                     !m_window->analysis()->computing());
         const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
-        QCoreApplication::processEvents(); // the layout the verdict's height asked for
         QTabBar* pages = m_window->analysis()->pages();
 
         pages->setCurrentIndex(0);
+        QCoreApplication::processEvents(); // the layout the page and the verdict asked for
         m_window->grab().save(
             QDir(folder).filePath(QStringLiteral("review-%1-x%2.png").arg(size).arg(ratio)));
         pages->setCurrentIndex(1);
