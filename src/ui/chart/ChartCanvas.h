@@ -15,8 +15,8 @@ namespace korvalo {
 // point table) in twips, and reports mouse presses by their x in twips. With focus it reports
 // the chart's keys: Left/Right step the cursor a sample, Page Up/Down move the window by one
 // window, Home/End go to the first/last window, "+" "=" and keypad + zoom in, "-" and keypad
-// - zoom out. Dragging across it with Shift held marks a span of time (a band follows the
-// mouse) and reports the span's two ends in twips instead of a press.
+// - zoom out. Where spans are asked for, dragging across it with Shift held marks a span of
+// time (a band follows the mouse) and reports the span's two ends in twips instead of a press.
 class ChartCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +32,9 @@ public:
     // Dashed limit lines drawn over the curves (none by default).
     void setLimitLines(std::vector<history::LimitLine> lines);
     const std::vector<history::LimitLine>& limitLines() const { return m_limits; }
+
+    // Whether a Shift-drag marks a span (off by default: a Shift-press is a press).
+    void setSpanDragging(bool on) { m_spanDragging = on; }
 
     // The canvas is laid out at this scale of its design size; its twips are the design's, so
     // a larger canvas has more pixels per twip and the same picture in twips.
@@ -61,6 +64,7 @@ private:
     double m_layoutScale = 1.0;
     std::vector<history::LimitLine> m_limits;
     QString m_emptyHint;
+    bool m_spanDragging = false;
     std::optional<double> m_dragStart; // pixels, while a Shift-drag runs
     QRubberBand* m_dragBand = nullptr;
 };

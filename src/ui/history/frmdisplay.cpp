@@ -194,6 +194,7 @@ void frmdisplay::buildChartTab(QWidget* page) {
     m_slider = m_frame->slider();
     m_zoomButtons = {m_frame->zoomButton(0), m_frame->zoomButton(1)};
     connect(m_plot, &ChartCanvas::pressed, this, &frmdisplay::Pic1_MouseDown);
+    m_plot->setSpanDragging(true);
     connect(m_plot, &ChartCanvas::spanDragged, this, &frmdisplay::markSpan);
     m_slider->setRange(0, 0);
     connect(m_slider, &QSlider::valueChanged, this, [this] { RedrawHistoryChart(); });
