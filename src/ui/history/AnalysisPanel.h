@@ -50,7 +50,8 @@ public:
     // Analyses again with the current profile, limits, range and ΔH.
     void recompute();
 
-    // What the figures are judged by and cover now (the release report prints the same).
+    // What the figures are judged by and cover now (the release report prints the same). The
+    // profile is valid until the next dataset arrives or the limits change: copy it to keep it.
     const analysis::AlarmProfile& chosenProfile() const;
     analysis::RangeBounds chosenRange() const;
     // The high and low limits of the chosen profile, which the chart draws.
