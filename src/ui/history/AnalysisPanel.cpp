@@ -185,6 +185,13 @@ void AnalysisPanel::showPage(int page) {
     m_daily->setVisible(!figures);
 }
 
+void AnalysisPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The grid's columns take their new widths after this; a title may then need one line
+    // less, and the grid's height follows once they have.
+    QMetaObject::invokeMethod(this, &AnalysisPanel::fitGridHeight, Qt::QueuedConnection);
+}
+
 void AnalysisPanel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
