@@ -18,10 +18,10 @@ namespace {
 const QStringList& leadingKeys() {
     static const QStringList keys = {
         QStringLiteral("recorder"), QStringLiteral("title"),   QStringLiteral("type"),
-        QStringLiteral("reason"),   QStringLiteral("file"),    QStringLiteral("name"),
-        QStringLiteral("source"),   QStringLiteral("port"),    QStringLiteral("from"),
-        QStringLiteral("to"),       QStringLiteral("samples"), QStringLiteral("records"),
-        QStringLiteral("series")};
+        QStringLiteral("file"),     QStringLiteral("name"),    QStringLiteral("source"),
+        QStringLiteral("port"),     QStringLiteral("from"),    QStringLiteral("to"),
+        QStringLiteral("samples"),  QStringLiteral("records"), QStringLiteral("series"),
+        QStringLiteral("reason")};
     return keys;
 }
 

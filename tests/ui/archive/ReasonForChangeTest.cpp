@@ -87,6 +87,9 @@ TEST_F(ReasonForChange, IsAskedUntilGivenAndKeptInTheEntryTheAuditViewShows) {
         if (view.entryList()->item(r, 3)->text() == QStringLiteral("properties"))
             row = r;
     ASSERT_GE(row, 0);
+    EXPECT_TRUE(
+        view.entryList()->item(row, 4)->text().contains(QStringLiteral("reason: probe replaced")))
+        << view.entryList()->item(row, 4)->text().toStdString();
     view.entryList()->selectRow(row);
     EXPECT_EQ(view.fieldText(QStringLiteral("reason")), QStringLiteral("probe replaced"));
     EXPECT_TRUE(archive.verify().ok);
