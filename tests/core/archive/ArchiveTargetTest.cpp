@@ -75,6 +75,19 @@ TEST_F(ArchiveTargetChoiceTest, SectionsOfArchiveConfNameTheDatabases) {
     }
 }
 
+// require_reason= is a yes/no of the archive's own section, off unless it says true.
+TEST_F(ArchiveTargetChoiceTest, RequireReasonIsTheSectionsOwnSetting) {
+    const QString conf = writeConf("[archive]\npath=a.sqlite\nrequire_reason=true\n"
+                                   "[lab]\npath=b.sqlite\n"
+                                   "[wrong]\npath=c.sqlite\nrequire_reason=yes\n");
+    EXPECT_TRUE(chooseArchiveTarget(QString(), conf).target->requireReason);
+    EXPECT_FALSE(chooseArchiveTarget(QStringLiteral("lab"), conf).target->requireReason);
+    const ArchiveTargetChoice wrong = chooseArchiveTarget(QStringLiteral("wrong"), conf);
+    EXPECT_FALSE(wrong.target);
+    EXPECT_THAT(wrong.error.toStdString(),
+                HasSubstr("[wrong]: require_reason=yes is neither true nor false"));
+}
+
 TEST_F(ArchiveTargetChoiceTest, TheOptionComesBeforeTheEnvironmentAndTheEnvironmentBeforeTheFile) {
     const QString conf = writeConf("[archive]\ndriver=sqlite\npath=site.sqlite\n"
                                    "[other]\ndriver=sqlite\npath=other.sqlite\n");
