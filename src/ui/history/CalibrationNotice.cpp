@@ -13,7 +13,7 @@ void CalibrationNotice::showCalibration(const RecorderCalibration& calibrations,
                                         const QDate& today) {
     const QStringList warnings = calibrationDueWarnings(calibrations, today);
     m_warns = !warnings.isEmpty();
-    // A warning stands out from the plain note in the palette's own warning-like colour.
+    // A due date to act on turns the notice red; the plain note keeps the label's colour.
     setStyleSheet(m_warns ? QStringLiteral("QLabel { color: #b00020; }") : QString());
     const QString note = calibrationNote(calibrations);
     setText((QStringList{note} + warnings).join(QLatin1Char('\n')));
