@@ -118,5 +118,33 @@ TEST_P(ArchiveCalibrations, VerifyFindsTheTableChangedByHand) {
 
 KORVALO_ON_EVERY_ARCHIVE_BACKEND(ArchiveCalibrations);
 
+// On PostgreSQL the application's role reads the calibrations (its look-ups and verify need
+// them) but sets none: that takes a grant of the owner's.
+TEST(CalibrationGrants, TheApplicationsRoleReadsButCannotSet) {
+    ArchiveBackend backend(ArchiveDriver::Postgresql);
+    if (!backend.ready())
+        GTEST_SKIP() << backend.why().toStdString();
+    {
+        Archive owner(backend.target());
+        owner.open();
+        ASSERT_TRUE(owner.migrate()) << owner.errorText().toStdString();
+        ASSERT_TRUE(owner.importSeries(downloadSeries(0, 9)));
+        ASSERT_TRUE(owner.setCalibration(offsetOf(1, -0.3, QStringLiteral("C-123"))));
+    }
+    QString error;
+    const QString role = backend.createApplicationRole(&error);
+    ASSERT_FALSE(role.isEmpty()) << error.toStdString();
+    Archive app(backend.targetAs(role));
+    ASSERT_TRUE(app.open(ArchiveAccess::ReadOnly)) << app.errorText().toStdString();
+    const auto rows = app.calibrations();
+    ASSERT_TRUE(rows) << app.errorText().toStdString();
+    EXPECT_EQ(rows->size(), 1U);
+    EXPECT_FALSE(app.setCalibration(offsetOf(1, 0.0, QStringLiteral("C-1"))));
+    EXPECT_FALSE(app.clearCalibration(QStringLiteral("TH-42"), QStringLiteral("Cold room 3"), 1));
+    const VerifyReport report = app.verify();
+    EXPECT_TRUE(report.ok) << report.firstProblem.toStdString();
+    EXPECT_EQ(app.calibrations()->front().certificate, QStringLiteral("C-123"));
+}
+
 } // namespace
 } // namespace korvalo::testing
