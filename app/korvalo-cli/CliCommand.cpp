@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace korvalo::cli {
 
@@ -64,9 +65,13 @@ QString commandListText() {
     QString text = QStringLiteral("usage: korvalo-cli COMMAND [OPTIONS] [ARGUMENTS]\n"
                                   "       korvalo-cli help COMMAND | --help | --version\n\n"
                                   "Commands:\n");
+    // The summaries start in one column, past the longest name.
+    int width = 10;
+    for (const CliCommand* command : registeredCommands())
+        width = std::max(width, static_cast<int>(std::strlen(command->name)));
     for (const CliCommand* command : registeredCommands())
         text += QStringLiteral("  %1 %2\n")
-                    .arg(QLatin1String(command->name), -10)
+                    .arg(QLatin1String(command->name), -width)
                     .arg(QString::fromUtf8(command->summary));
     text += QStringLiteral("\n\"korvalo-cli help COMMAND\" shows a command's options.\n");
     return text;
