@@ -4,11 +4,11 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <limits>
 
 namespace korvalo {
@@ -101,7 +101,7 @@ QString executableName(qint64 pid) {
 }
 
 QString printableName(const QByteArray& bytes) {
-    const QString name = QString::fromUtf8(bytes).trimmed();
+    QString name = QString::fromUtf8(bytes).trimmed();
     if (name.size() > kMaxProgramNameLength)
         return {};
     for (const QChar c : name) {

@@ -7,9 +7,9 @@
 namespace korvalo {
 
 LinkSession::LineFactory realLineFactory(PortLockPlaces places) {
-    return [places = std::move(places)](const QString& devicePath,
-                                        LineOpenError& error) -> std::unique_ptr<SerialLine> {
-        auto line = std::make_unique<QtSerialLine>(places);
+    return [lockPlaces = std::move(places)](const QString& devicePath,
+                                            LineOpenError& error) -> std::unique_ptr<SerialLine> {
+        auto line = std::make_unique<QtSerialLine>(lockPlaces);
         const SerialOpenFailure failure = line->open(devicePath);
         if (failure.ok())
             return line;
