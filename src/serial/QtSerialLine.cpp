@@ -1,5 +1,6 @@
 #include "serial/QtSerialLine.h"
 
+#include "core/link/LinkLogging.h"
 #include "serial/LineTermios.h"
 #include "serial/TermiosParity.h"
 
@@ -72,6 +73,9 @@ SerialOpenFailure diagnoseOpenFailure(const QString& path, const QSerialPort& po
 }
 
 void nameHolder(SerialOpenFailure& failure, const PortLockHolder& holder) {
+    qCDebug(linkLog, "port \"%s\": lock file %s names pid %lld (%s)",
+            qUtf8Printable(failure.devicePath), qUtf8Printable(holder.lockFile),
+            static_cast<long long>(holder.pid), qUtf8Printable(holder.program));
     failure.holderPid = holder.pid;
     failure.holderProgram = holder.program;
 }
