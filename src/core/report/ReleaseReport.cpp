@@ -1,0 +1,73 @@
+#include "core/report/ReleaseReport.h"
+
+#include "core/analysis/SampleDurations.h"
+#include "core/analysis/Verdict.h"
+#include "core/archive/AuditChain.h"
+#include "core/archive/DatasetDigest.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace korvalo::report {
+
+QString printedAtNow() {
+    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
+}
+
+std::unique_ptr<ReleaseReport>
+makeReleaseReport(const DatasetView& whole, const analysis::AlarmProfile& profile,
+                  const analysis::RangeBounds& bounds, const ReportSource& source,
+                  const QString& printedAt, double activationEnergyKj) {
+    auto report = std::make_unique<ReleaseReport>();
+    report->profile = profile;
+    report->ranged = std::make_unique<analysis::RangedDataset>(whole, bounds);
+    analysis::AnalysisOptions base;
+    base.daily = true;
+    base.activationEnergyKj = activationEnergyKj;
+    report->review = analysis::reviewDataset(whole, profile, bounds, base);
+    report->ok = report->review.ok && report->ranged->ok();
+
+    ReportMetadata& m = report->content.metadata;
+    m.version = QStringLiteral(KORVALO_VERSION_TEXT);
+    m.printedAt = printedAt;
+    m.login = archiveUserName();
+    m.host = archiveHostName();
+    m.recorderType = whole.RecorderName;
+    m.recorderTitle = whole.DataTitle;
+    m.rangeFrom = report->review.range.from.value_or(QString());
+    m.rangeTo = report->review.range.to.value_or(QString());
+    m.profile = profile.name;
+    m.dataSha256 = datasetSha256(whole);
+    if (source.archived()) {
+        m.dataSource = source.dataSource;
+        m.seriesIds = source.seriesIds;
+        m.archiveAnchor = source.anchor;
+    }
+    report->content.description = source.description;
+    report->content.review = &report->review;
+    if (report->ok) {
+        const DatasetView& range = report->ranged->view();
+        const analysis::SampleDurations durations =
+            analysis::sampleDurations(range.SampleTime.first(size_t(range.SampleCount)));
+        if (durations.known && range.SampleCount >= 2)
+            report->content.interval = analysis::verdictDurationText(durations.seconds.back());
+    }
+    return report;
+}
+
+QJsonObject reportAuditDetails(const ReportMetadata& metadata, const QString& printedTo) {
+    QJsonArray ids;
+    for (qint64 id : metadata.seriesIds)
+        ids.append(id);
+    return {{QStringLiteral("data_sha256"), metadata.dataSha256},
+            {QStringLiteral("recorder"), metadata.recorderTitle},
+            {QStringLiteral("type"), metadata.recorderType},
+            {QStringLiteral("from"), metadata.rangeFrom},
+            {QStringLiteral("to"), metadata.rangeTo},
+            {QStringLiteral("profile"), metadata.profile},
+            {QStringLiteral("series"), ids},
+            {QStringLiteral("file"), printedTo}};
+}
+
+} // namespace korvalo::report

@@ -1,0 +1,68 @@
+#include "core/report/ReportSource.h"
+
+#include "core/archive/Archive.h"
+
+#include <QFileInfo>
+
+namespace korvalo::report {
+
+namespace {
+
+QString recorderDescription(Archive& archive, const QString& type, const QString& title) {
+    for (const RecorderRow& row : archive.recorders())
+        if (row.typeName == type && row.title == title)
+            return row.description;
+    return {};
+}
+
+// The anchor completes a source; without it the report cannot name the archive's state.
+ReportSourceLookup withAnchor(Archive& archive, ReportSource source) {
+    const std::optional<ArchiveAnchor> head = archive.headAnchor();
+    if (!head)
+        return {{}, archive.errorText()};
+    source.anchor = anchorLine(*head);
+    return {source, {}};
+}
+
+} // namespace
+
+ReportSourceLookup lookUpReportSeries(Archive& archive, const QString& dataSha256,
+                                      const QString& recorderType, const QString& title) {
+    const std::optional<std::vector<qint64>> ids = archive.seriesWithRecords(dataSha256);
+    if (!ids)
+        return {{}, archive.errorText()};
+    if (ids->empty())
+        return {};
+    ReportSource source;
+    source.dataSource = QStringLiteral("series");
+    source.seriesIds = {ids->front()};
+    source.description = recorderDescription(archive, recorderType, title);
+    return withAnchor(archive, source);
+}
+
+ReportSourceLookup lookUpReportSeries(const ArchiveTarget& target, const QString& dataSha256,
+                                      const QString& recorderType, const QString& title) {
+    if (target.driver == ArchiveDriver::Sqlite && !QFileInfo::exists(target.path))
+        return {};
+    Archive archive(target);
+    if (!archive.open(ArchiveAccess::ReadOnly))
+        return {{}, archive.errorText()};
+    return lookUpReportSeries(archive, dataSha256, recorderType, title);
+}
+
+ReportSourceLookup lookUpReportRange(Archive& archive, qint64 recorderId, const QString& from,
+                                     const QString& to) {
+    ReportSource source;
+    source.dataSource = QStringLiteral("recorder");
+    // Listed newest first; the report names them oldest first.
+    const std::vector<SeriesRow> rows = archive.series(recorderId);
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        if ((from.isEmpty() || row->lastTime >= from) && (to.isEmpty() || row->firstTime <= to))
+            source.seriesIds.push_back(row->id);
+    for (const RecorderRow& row : archive.recorders())
+        if (row.id == recorderId)
+            source.description = row.description;
+    return withAnchor(archive, source);
+}
+
+} // namespace korvalo::report

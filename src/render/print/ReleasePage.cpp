@@ -1,0 +1,117 @@
+#include "render/print/ReleasePage.h"
+
+#include "core/print/PrintUnits.h"
+#include "core/print/ReleaseChart.h"
+#include "render/chart/ChartPainter.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+namespace korvalo::print {
+
+namespace {
+
+void drawChart(QPainter& painter, const CanvasMetrics& canvas, const ReleaseReportInput& input,
+               const ReleaseChartBox& box) {
+    const report::ReleaseReport& report = *input.report;
+    if (!report.ok)
+        return;
+    const DatasetView& ranged = report.ranged->view();
+    const double plotW = box.plotWidthMm * kTwipsPerMm;
+    const double plotH = box.plotHeightMm * kTwipsPerMm;
+    const std::vector<int> curveSlots =
+        releaseChartSlots(input.report->content.printChannel, ranged.ChannelCount);
+    const ReleaseChart chart =
+        releaseChart(ranged, report.profile, report.review.analysis, curveSlots, plotW, plotH);
+
+    TextWriter writer(painter);
+    writer.setPointSize(kReleaseBodyPointSize);
+    const double right = textRightMm(canvas);
+    const double boxWidth = (right - box.plotLeftMm) * kTwipsPerMm * canvas.dotsPerTwipX;
+    for (size_t k = 0; k < chart.curveSlots.size(); ++k) {
+        const int slot = chart.curveSlots[k];
+        const ChannelRecord& info = ranged.ChannelInfo[size_t(slot)];
+        const history::ChannelScale& scale = chart.scales[size_t(slot)];
+        painter.setPen(chart::channelColour(slot));
+        writer.write(canvas.at(box.plotLeftMm, box.captionTopMm + kReleaseRowStep * double(k)),
+                     releaseChartCaption(slot + 1, info.Name, info.Unit, scale.hi, scale.lo),
+                     boxWidth);
+    }
+
+    painter.save();
+    painter.translate(canvas.at(box.plotLeftMm, box.plotTopMm));
+    painter.scale(canvas.dotsPerTwipX, canvas.dotsPerTwipY);
+    chart::ChartPicture picture;
+    picture.plot = QSizeF(plotW, plotH);
+    picture.points = &chart.points;
+    picture.limits = chart.limits;
+    picture.shades = chart.shades;
+    chart::draw(painter, picture);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(QPointF(0, 0), picture.plot));
+    painter.restore();
+
+    // The range's first, middle and last time under the plot's left, centre and right.
+    painter.setPen(input.text);
+    const double y = box.timeLabelsTopMm();
+    const double third = box.plotWidthMm / 3.0;
+    const double unit = kTwipsPerMm * canvas.dotsPerTwipX;
+    writer.write(canvas.at(box.plotLeftMm, y), chart.firstTime, third * unit);
+    const double middleWidth = writer.drawnRect({}, chart.middleTime, third * unit).width();
+    writer.write(canvas.at(box.plotLeftMm + box.plotWidthMm / 2.0, y) - QPointF(middleWidth / 2, 0),
+                 chart.middleTime, third * unit);
+    const double lastWidth = writer.drawnRect({}, chart.lastTime, third * unit).width();
+    writer.write(canvas.at(box.plotLeftMm + box.plotWidthMm, y) - QPointF(lastWidth, 0),
+                 chart.lastTime, third * unit);
+}
+
+} // namespace
+
+ReleaseReportInput releaseReportInputOf(const report::ReleaseReport& report) {
+    ReleaseReportInput input;
+    input.report = &report;
+    input.pages = releaseReportPages(report.content);
+    return input;
+}
+
+void drawReleasePage(QPainter& painter, const CanvasMetrics& canvas,
+                     const ReleaseReportInput& input, int page) {
+    if (page < 1 || page > static_cast<int>(input.pages.size()))
+        return;
+    const ReleasePage& laid = input.pages[size_t(page - 1)];
+    painter.save();
+    painter.setPen(input.text);
+    TextWriter writer(painter);
+    writer.setPointSize(kReleaseBodyPointSize);
+    writePlacedTexts(writer, canvas, laid.body);
+    painter.setPen(QPen(input.text, 0));
+    for (const PlacedRule& rule : laid.rules)
+        painter.drawLine(canvas.at(rule.x1Mm, rule.yMm), canvas.at(rule.x2Mm, rule.yMm));
+    // The footer moves up as far as a printer's margin needs.
+    std::vector<PlacedText> foot = laid.foot;
+    if (!foot.empty()) {
+        const double lift =
+            footLiftMm(foot.back().yMm, kReleaseFootPointSize, canvas, painter.device());
+        for (PlacedText& text : foot)
+            text.yMm -= lift;
+    }
+    painter.setPen(input.text);
+    writer.setPointSize(kReleaseFootPointSize);
+    writePlacedTexts(writer, canvas, foot);
+    if (laid.chart && input.report)
+        drawChart(painter, canvas, input, *laid.chart);
+    painter.restore();
+}
+
+bool drawReleaseDocument(QPainter& painter, QPagedPaintDevice& device,
+                         const ReleaseReportInput& input) {
+    for (int page = 1; page <= static_cast<int>(input.pages.size()); ++page) {
+        if (page > 1 && !device.newPage())
+            return false;
+        drawReleasePage(painter, CanvasMetrics::of(device), input, page);
+    }
+    return true;
+}
+
+} // namespace korvalo::print
