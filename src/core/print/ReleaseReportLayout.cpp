@@ -19,7 +19,7 @@ constexpr double kFigureLabelWidth = 46.0;
 constexpr double kFigureColumnWidth = (kReleaseRightX - kReleaseLeftX - kFigureLabelWidth) / 4.0;
 constexpr double kIndentX = kReleaseLeftX + 5.0;
 // Daily table: date, channel, min, at, max, at, average, above, below, MKT.
-constexpr double kDailyX[] = {15.0, 37.0, 49.0, 65.0, 81.0, 97.0, 113.0, 129.0, 149.0, 169.0};
+constexpr double kDailyX[] = {15.0, 36.0, 49.0, 63.0, 79.0, 93.0, 109.0, 123.0, 145.0, 167.0};
 // Bands: channel, band, duration, share.
 constexpr double kBandX[] = {15.0, 70.0, 115.0, 150.0};
 // Excursions: channel, side, start, end, duration, extreme.
@@ -142,6 +142,12 @@ void addFigures(std::vector<Line>& lines, const analysis::DatasetAnalysis& analy
         std::vector<analysis::FigureUnit> units;
         for (size_t k = 0; k < shown; ++k)
             units.push_back(analysis::figureUnit(row, channels[k].unit, channels[k].temperature));
+        // A value that carries its unit already (a share in %) gets it nowhere else.
+        for (size_t k = 0; k < shown; ++k)
+            for (const analysis::FigureRow& figure : rows[k])
+                if (figure.label == labels[row] && !units[k].unit.isEmpty() &&
+                    figure.value.endsWith(units[k].unit))
+                    units[k].unit.clear();
         QString shared;
         bool same = true;
         bool first = true;

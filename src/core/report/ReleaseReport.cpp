@@ -11,8 +11,12 @@
 
 namespace korvalo::report {
 
+QString printedAtText(const QDateTime& time) {
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
+}
+
 QString printedAtNow() {
-    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
+    return printedAtText(QDateTime::currentDateTimeUtc());
 }
 
 std::unique_ptr<ReleaseReport>

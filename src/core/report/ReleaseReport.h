@@ -11,6 +11,8 @@
 #include "core/report/ReportMetadata.h"
 #include "core/report/ReportSource.h"
 
+#include <QDateTime>
+
 #include <memory>
 
 namespace korvalo::report {
@@ -26,7 +28,8 @@ struct ReleaseReport {
     ReleaseReport& operator=(const ReleaseReport&) = delete;
 };
 
-// The UTC time of printing as the metadata writes it ("yyyy-MM-ddTHH:mm:ssZ"), now.
+// A time of printing as the metadata writes it, in UTC ("yyyy-MM-ddTHH:mm:ssZ"); and now.
+QString printedAtText(const QDateTime& time);
 QString printedAtNow();
 
 // The report of `whole` (the whole dataset it is made from: the file, the series or the

@@ -8,6 +8,7 @@
 #include "ui/print/Frmprint.h"
 #include "ui/print/PrintOperations.h"
 #include "ui/print/PrinterChoice.h"
+#include "ui/print/ReleaseReportSource.h"
 #include "ui/print/frmDataView.h"
 #include "ui/print/frmGraphView.h"
 #include "ui/shell/frmmdi.h"
@@ -38,7 +39,11 @@ void printViewCommand(frmmdi& main) {
     if (!askPrintSettings(main))
         return;
     const ChartSource chart = chartSourceOf(main.loadHistoryWindow());
-    if (user().PrintAnalysis != kFalse) {
+    // Several forms chosen: the release report first, then the analysis, the graph, the sheet.
+    if (user().PrintRelease != kFalse) {
+        frmDataView preview(main.services(), chart, &main, frmDataView::Report::Release);
+        preview.exec();
+    } else if (user().PrintAnalysis != kFalse) {
         frmDataView preview(main.services(), chart, &main, frmDataView::Report::Analysis);
         preview.exec();
     } else if (user().PrintGraph != kFalse) {
@@ -56,6 +61,17 @@ void printDataCommand(frmmdi& main) {
     const ChartSource chart = chartSourceOf(main.loadHistoryWindow());
     const BusyCursor busy;
     const UserRecord& data = user();
+    if (data.PrintRelease != kFalse) {
+        // One report for every copy: the same values in each footer.
+        const std::unique_ptr<report::ReleaseReport> made = windowReleaseReport(main.services());
+        print::ReleaseReportInput input = print::releaseReportInputOf(*made);
+        int copies = 0;
+        for (int copy = 0; copy < data.PrintCopies; ++copy)
+            copies += PrintReleaseReport(main.services(), &main, input) ? 1 : 0;
+        if (copies > 0)
+            auditReleaseReport(main.services(), made->content.metadata, copies);
+        return;
+    }
     // The sheet and the graph show the dataset as the window does; the analysis converts its
     // own figures.
     const analysis::DisplayRecord shown(data);

@@ -3,9 +3,11 @@
 #include "core/archive/OutputStamp.h"
 #include "core/print/ReportLayout.h"
 #include "render/print/AnalysisPage.h"
+#include "render/print/ReleasePage.h"
 #include "ui/print/PreviewWindow.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -20,8 +22,9 @@ namespace korvalo {
 class frmDataView : public PreviewWindow {
     Q_OBJECT
 public:
-    // What the preview shows: the sheet report, or the analysis report ("Print Analysis").
-    enum class Report { Sheet, Analysis };
+    // What the preview shows: the sheet report, the analysis report ("Print Analysis") or the
+    // release report ("Print Release Report").
+    enum class Report { Sheet, Analysis, Release };
     frmDataView(const AppServices& services, ChartSource chart, QWidget* parent = nullptr,
                 Report report = Report::Sheet);
     ~frmDataView() override;
@@ -50,7 +53,9 @@ private:
 
     Report m_report = Report::Sheet;
     print::AnalysisReportInput m_analysis; // the analysis report's pages, laid out on activation
-    OutputStamp m_stamp;                   // the pages' closing lines, looked up on activation
+    std::unique_ptr<report::ReleaseReport> m_release; // made on activation
+    print::ReleaseReportInput m_releasePages;
+    OutputStamp m_stamp; // the pages' closing lines, looked up on activation
     QPushButton* m_cmdPrevPage = nullptr;
     QPushButton* m_cmdNextPage = nullptr;
     QComboBox* m_txtPage = nullptr;

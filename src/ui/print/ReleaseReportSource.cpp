@@ -1,0 +1,33 @@
+#include "ui/print/ReleaseReportSource.h"
+
+#include "core/archive/DatasetDigest.h"
+#include "core/state/User.h"
+#include "ui/shell/AppServices.h"
+
+namespace korvalo {
+
+ReleaseChoice windowReleaseChoice() {
+    return {analysis::customProfile(user().AnalysisLimits), {}};
+}
+
+std::unique_ptr<report::ReleaseReport> windowReleaseReport(const AppServices& services) {
+    const UserRecord& data = user();
+    const DatasetView whole = viewOf(data);
+    const ReleaseChoice choice = windowReleaseChoice();
+    report::ReportSource source;
+    if (services.archiveTarget && whole.SampleCount > 0) {
+        const ArchiveTargetChoice target = services.archiveTarget();
+        if (target.target)
+            source = report::lookUpReportSeries(*target.target, datasetSha256(whole),
+                                                whole.RecorderName, whole.DataTitle)
+                         .source;
+    }
+    std::unique_ptr<report::ReleaseReport> made = report::makeReleaseReport(
+        whole, choice.profile, choice.bounds, source,
+        services.localNow ? report::printedAtText(services.localNow()) : report::printedAtNow(),
+        data.AnalysisActivationEnergy);
+    made->content.printChannel = data.PrintChannel;
+    return made;
+}
+
+} // namespace korvalo
