@@ -358,7 +358,7 @@ std::vector<ReleasePage> releaseReportPages(const ReleaseReportContent& content)
     const int curves =
         int(releaseChartSlots(content.printChannel, int(analysis.channels.size())).size());
     const double chartRoom =
-        kReleaseMinPlotHeight + kReleaseTimeLabelsHeight + kReleaseRowStep * (curves + 1);
+        kReleaseMinPlotHeight + kReleaseTimeLabelsHeight + kReleaseRowStep * (curves + 1) + 1.0;
     const int topRows =
         std::max(0, int((kReleaseBodyBottomY - chartRoom - kReleaseTopY) / kReleaseRowStep));
     std::vector<Line> rest;
