@@ -142,12 +142,10 @@ void addFigures(std::vector<Line>& lines, const analysis::DatasetAnalysis& analy
         std::vector<analysis::FigureUnit> units;
         for (size_t k = 0; k < shown; ++k)
             units.push_back(analysis::figureUnit(row, channels[k].unit, channels[k].temperature));
-        // A value that carries its unit already (a share in %) gets it nowhere else.
-        for (size_t k = 0; k < shown; ++k)
-            for (const analysis::FigureRow& figure : rows[k])
-                if (figure.label == labels[row] && !units[k].unit.isEmpty() &&
-                    figure.value.endsWith(units[k].unit))
-                    units[k].unit.clear();
+        // A share's value carries its "%" already.
+        for (analysis::FigureUnit& unit : units)
+            if (unit.unit == QLatin1String("%"))
+                unit.unit.clear();
         QString shared;
         bool same = true;
         bool first = true;

@@ -7,6 +7,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace korvalo::print {
 
 namespace {
@@ -81,6 +83,14 @@ void drawReleasePage(QPainter& painter, const CanvasMetrics& canvas,
         return;
     const ReleasePage& laid = input.pages[size_t(page - 1)];
     painter.save();
+    // A printer whose margin reaches over the footer gets the whole page a little smaller, so
+    // that the footer stays below the body.
+    if (!laid.foot.empty()) {
+        const double footBottom =
+            laid.foot.back().yMm + lineHeightMm(kReleaseFootPointSize, canvas, painter.device());
+        const double scale = std::min(1.0, textBottomMm(canvas) / footBottom);
+        painter.scale(scale, scale);
+    }
     painter.setPen(input.text);
     TextWriter writer(painter);
     writer.setPointSize(kReleaseBodyPointSize);
@@ -88,17 +98,9 @@ void drawReleasePage(QPainter& painter, const CanvasMetrics& canvas,
     painter.setPen(QPen(input.text, 0));
     for (const PlacedRule& rule : laid.rules)
         painter.drawLine(canvas.at(rule.x1Mm, rule.yMm), canvas.at(rule.x2Mm, rule.yMm));
-    // The footer moves up as far as a printer's margin needs.
-    std::vector<PlacedText> foot = laid.foot;
-    if (!foot.empty()) {
-        const double lift =
-            footLiftMm(foot.back().yMm, kReleaseFootPointSize, canvas, painter.device());
-        for (PlacedText& text : foot)
-            text.yMm -= lift;
-    }
     painter.setPen(input.text);
     writer.setPointSize(kReleaseFootPointSize);
-    writePlacedTexts(writer, canvas, foot);
+    writePlacedTexts(writer, canvas, laid.foot);
     if (laid.chart && input.report)
         drawChart(painter, canvas, input, *laid.chart);
     painter.restore();

@@ -3,6 +3,7 @@
 #include "core/analysis/Fahrenheit.h"
 #include "core/archive/AuditChain.h"
 #include "core/files/DataFile.h"
+#include "core/print/PrintForm.h"
 #include "core/state/User.h"
 #include "ui/archive/ArchiveService.h"
 #include "ui/print/Frmprint.h"
@@ -39,19 +40,27 @@ void printViewCommand(frmmdi& main) {
     if (!askPrintSettings(main))
         return;
     const ChartSource chart = chartSourceOf(main.loadHistoryWindow());
-    // Several forms chosen: the release report first, then the analysis, the graph, the sheet.
-    if (user().PrintRelease != kFalse) {
+    switch (print::chosenPrintForm(user())) {
+    case print::PrintForm::Release: {
         frmDataView preview(main.services(), chart, &main, frmDataView::Report::Release);
         preview.exec();
-    } else if (user().PrintAnalysis != kFalse) {
+        break;
+    }
+    case print::PrintForm::Analysis: {
         frmDataView preview(main.services(), chart, &main, frmDataView::Report::Analysis);
         preview.exec();
-    } else if (user().PrintGraph != kFalse) {
+        break;
+    }
+    case print::PrintForm::Graph: {
         frmGraphView preview(main.services(), chart, &main);
         preview.exec();
-    } else {
+        break;
+    }
+    case print::PrintForm::Sheet: {
         frmDataView preview(main.services(), chart, &main);
         preview.exec();
+        break;
+    }
     }
 }
 
@@ -61,10 +70,11 @@ void printDataCommand(frmmdi& main) {
     const ChartSource chart = chartSourceOf(main.loadHistoryWindow());
     const BusyCursor busy;
     const UserRecord& data = user();
-    if (data.PrintRelease != kFalse) {
+    const print::PrintForm form = print::chosenPrintForm(data);
+    if (form == print::PrintForm::Release) {
         // One report for every copy: the same values in each footer.
         const std::unique_ptr<report::ReleaseReport> made = windowReleaseReport(main.services());
-        print::ReleaseReportInput input = print::releaseReportInputOf(*made);
+        const print::ReleaseReportInput input = print::releaseReportInputOf(*made);
         int copies = 0;
         for (int copy = 0; copy < data.PrintCopies; ++copy)
             copies += PrintReleaseReport(main.services(), &main, input) ? 1 : 0;
@@ -78,9 +88,9 @@ void printDataCommand(frmmdi& main) {
     int printed = 0;
     for (int copy = 0; copy < data.PrintCopies; ++copy) {
         bool done = false;
-        if (data.PrintAnalysis != kFalse) {
+        if (form == print::PrintForm::Analysis) {
             done = PrintAnalysisReport(main.services(), &main, print::analysisReportInputOf(data));
-        } else if (data.PrintGraph != kFalse) {
+        } else if (form == print::PrintForm::Graph) {
             print::GraphPageInput input = graphInputOf(shown.get(), chart());
             done = PrintGraphPage(main.services(), &main, input);
         } else {
@@ -95,10 +105,7 @@ void printDataCommand(frmmdi& main) {
     // One entry for the command, with the copies that came out.
     if (printed == 0)
         return;
-    const QString form = data.PrintAnalysis != kFalse ? QStringLiteral("analysis")
-                         : data.PrintGraph != kFalse  ? QStringLiteral("graph")
-                                                      : QStringLiteral("sheet");
-    QJsonObject details = printAuditDetails(main.services(), form);
+    QJsonObject details = printAuditDetails(main.services(), print::printFormName(form));
     details.insert(QStringLiteral("copies"), printed);
     main.archive().audit(audit::kPrint, details);
 }
