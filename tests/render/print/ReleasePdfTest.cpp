@@ -3,6 +3,7 @@
 #include "core/report/ReleaseReport.h"
 #include "render/print/PdfOutput.h"
 #include "render/print/ReleasePage.h"
+#include "support/core/PdfText.h"
 
 #include <QPagedPaintDevice>
 
@@ -11,16 +12,6 @@
 using namespace korvalo;
 
 namespace {
-
-// The packet as the PDF holds it: Qt writes the metadata stream uncompressed.
-QByteArray xmpPacketOf(const QByteArray& pdf) {
-    const qsizetype begin = pdf.indexOf("<?xpacket begin");
-    const qsizetype end = pdf.indexOf("<?xpacket end", begin);
-    if (begin < 0 || end < 0)
-        return {};
-    const qsizetype close = pdf.indexOf("?>", end);
-    return close < 0 ? QByteArray() : pdf.mid(begin, close + 2 - begin);
-}
 
 DataFileContent smallDataset() {
     DataFileContent content;
@@ -62,7 +53,7 @@ TEST(ReleasePdf, TheDocumentsXmpPacketReadsBackAsTheReportsValues) {
         report::reportXmpPacket(metadata));
     ASSERT_EQ(pdf.error, QString());
     const std::optional<report::ReportMetadata> back =
-        report::parseReportXmp(xmpPacketOf(pdf.bytes));
+        report::parseReportXmp(test::xmpPacketOf(pdf.bytes));
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, metadata);
     EXPECT_EQ(back->seriesIds, std::vector<qint64>{12});
@@ -76,5 +67,5 @@ TEST(ReleasePdf, TheDocumentsXmpPacketReadsBackAsTheReportsValues) {
         [&input](QPainter& painter, QPagedPaintDevice& device) {
             return print::drawReleaseDocument(painter, device, input);
         });
-    EXPECT_FALSE(report::parseReportXmp(xmpPacketOf(plain.bytes)));
+    EXPECT_FALSE(report::parseReportXmp(test::xmpPacketOf(plain.bytes)));
 }
