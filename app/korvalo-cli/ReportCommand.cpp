@@ -266,8 +266,8 @@ int runReport(const QCommandLineParser& parser) {
             isStandardOutput(output) ? outputName(output) : QFileInfo(output).absoluteFilePath();
         const QJsonObject details = report::reportAuditDetails(metadata, printedTo);
         if (!data.archive) {
-            const ArchiveTargetChoice choice = chooseArchiveTarget(parser.value(archiveOption));
-            data.archive = std::make_unique<Archive>(*choice.target);
+            const ArchiveTargetChoice target = chooseArchiveTarget(parser.value(archiveOption));
+            data.archive = std::make_unique<Archive>(*target.target);
             data.archive->open();
         }
         if (!data.archive->appendAudit(audit::kReport, details))

@@ -47,7 +47,7 @@ Line heading(const QString& text) {
 Line columns(const double* xs, const QStringList& texts, bool keep = false) {
     Line line;
     for (int k = 0; k < texts.size(); ++k)
-        line.texts.push_back({xs[k], texts[k]});
+        line.texts.emplace_back(xs[k], texts[k]);
     line.keepWithNext = keep;
     return line;
 }
@@ -67,7 +67,7 @@ QString seriesText(const report::ReportMetadata& metadata) {
     QStringList ids;
     for (qint64 id : metadata.seriesIds)
         ids << QString::number(id);
-    const QString list = ids.join(QStringLiteral(", "));
+    QString list = ids.join(QStringLiteral(", "));
     if (metadata.dataSource == QLatin1String("series"))
         return list + QStringLiteral(" (the whole series)");
     if (metadata.dataSource == QLatin1String("recorder"))
@@ -124,11 +124,11 @@ void addFigures(std::vector<Line>& lines, const analysis::DatasetAnalysis& analy
     Line numbers;
     Line names;
     numbers.keepWithNext = names.keepWithNext = true;
-    numbers.texts.push_back({kReleaseLeftX, QStringLiteral("Figures")});
+    numbers.texts.emplace_back(kReleaseLeftX, QStringLiteral("Figures"));
     for (size_t k = 0; k < shown; ++k) {
-        numbers.texts.push_back({columnX(k), QStringLiteral("Channel %1").arg(channels[k].index)});
-        names.texts.push_back(
-            {columnX(k), QStringLiteral("%1 (%2)").arg(channels[k].name, channels[k].unit)});
+        numbers.texts.emplace_back(columnX(k), QStringLiteral("Channel %1").arg(channels[k].index));
+        names.texts.emplace_back(columnX(k),
+                                 QStringLiteral("%1 (%2)").arg(channels[k].name, channels[k].unit));
     }
     lines.push_back(numbers);
     lines.push_back(names);
@@ -158,10 +158,10 @@ void addFigures(std::vector<Line>& lines, const analysis::DatasetAnalysis& analy
             first = false;
         }
         Line line;
-        line.texts.push_back(
-            {kReleaseLeftX, same && !shared.isEmpty()
-                                ? QStringLiteral("%1 (%2)").arg(labels[row], shared)
-                                : labels[row]});
+        line.texts.emplace_back(kReleaseLeftX,
+                                same && !shared.isEmpty()
+                                    ? QStringLiteral("%1 (%2)").arg(labels[row], shared)
+                                    : labels[row]);
         for (size_t k = 0; k < shown; ++k) {
             QString value = analysis::notApplicableText();
             if (units[k].applies) {
@@ -171,7 +171,7 @@ void addFigures(std::vector<Line>& lines, const analysis::DatasetAnalysis& analy
                 if (!same && !units[k].unit.isEmpty() && value != QLatin1String("-"))
                     value += QLatin1Char(' ') + units[k].unit;
             }
-            line.texts.push_back({columnX(k), value});
+            line.texts.emplace_back(columnX(k), value);
         }
         lines.push_back(line);
     }

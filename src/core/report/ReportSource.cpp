@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace korvalo::report {
 
 namespace {
@@ -54,11 +56,11 @@ ReportSourceLookup lookUpReportRange(Archive& archive, qint64 recorderId, const 
                                      const QString& to) {
     ReportSource source;
     source.dataSource = QStringLiteral("recorder");
-    // Listed newest first; the report names them oldest first.
-    const std::vector<SeriesRow> rows = archive.series(recorderId);
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        if ((from.isEmpty() || row->lastTime >= from) && (to.isEmpty() || row->firstTime <= to))
-            source.seriesIds.push_back(row->id);
+    for (const SeriesRow& row : archive.series(recorderId))
+        if ((from.isEmpty() || row.lastTime >= from) && (to.isEmpty() || row.firstTime <= to))
+            source.seriesIds.push_back(row.id);
+    // Listed newest first; the report names them by id, oldest first.
+    std::sort(source.seriesIds.begin(), source.seriesIds.end());
     for (const RecorderRow& row : archive.recorders())
         if (row.id == recorderId)
             source.description = row.description;

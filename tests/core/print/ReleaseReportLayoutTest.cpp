@@ -147,8 +147,9 @@ TEST(ReleaseReportLayout, EveryPageClosesWithTheFooterOfTheMetadata) {
                                    .arg(p + 1)
                                    .arg(count));
             EXPECT_EQ(foot[1], "Data SHA-256: " + digest);
-            if (archived)
+            if (archived) {
                 EXPECT_EQ(foot[2], "Archive anchor: " + kArchived.anchor);
+            }
             // The body ends above the footer.
             for (const PlacedText& text : pages[size_t(p)].body)
                 EXPECT_LE(text.yMm + kReleaseRowStep, kReleaseFootY + 1e-9);
@@ -179,8 +180,9 @@ TEST(ReleaseReportLayout, TablesFollowPageOneWithoutAHeadingAloneAtAPageFoot) {
             const bool heading =
                 text.text.startsWith("Daily figures") || text.text == "Time in band" ||
                 text.text.startsWith("Excursions beyond") || text.text == "Signatures";
-            if (heading)
+            if (heading) {
                 EXPECT_LT(text.yMm, lastY) << text.text.toStdString() << " ends page " << p + 1;
+            }
         }
     }
     EXPECT_EQ(dayRows, 4);         // 2026-12-01 .. 2026-12-04, one channel
