@@ -13,6 +13,10 @@ namespace korvalo::print {
 
 namespace {
 
+// The stroke before each curve's caption.
+constexpr double kSwatchMm = 8.0;
+constexpr double kSwatchWidthMm = 0.8;
+
 void drawChart(QPainter& painter, const CanvasMetrics& canvas, const ReleaseReportInput& input,
                const ReleaseChartBox& box) {
     const report::ReleaseReport& report = *input.report;
@@ -29,13 +33,22 @@ void drawChart(QPainter& painter, const CanvasMetrics& canvas, const ReleaseRepo
     TextWriter writer(painter);
     writer.setPointSize(kReleaseBodyPointSize);
     const double right = textRightMm(canvas);
-    const double boxWidth = (right - box.plotLeftMm) * kTwipsPerMm * canvas.dotsPerTwipX;
+    // Each caption follows a stroke of its curve's colour: a light colour (yellow) is no text
+    // colour on paper.
+    const double textLeft = box.plotLeftMm + kSwatchMm + 2.0;
+    const double boxWidth = (right - textLeft) * kTwipsPerMm * canvas.dotsPerTwipX;
     for (size_t k = 0; k < chart.curveSlots.size(); ++k) {
         const int slot = chart.curveSlots[k];
         const ChannelRecord& info = ranged.ChannelInfo[size_t(slot)];
         const history::ChannelScale& scale = chart.scales[size_t(slot)];
-        painter.setPen(chart::channelColour(slot));
-        writer.write(canvas.at(box.plotLeftMm, box.captionTopMm + kReleaseRowStep * double(k)),
+        const double top = box.captionTopMm + kReleaseRowStep * double(k);
+        const double middle = top + kReleaseRowStep / 2.0 - 0.3;
+        painter.setPen(
+            QPen(chart::channelColour(slot), kSwatchWidthMm * kTwipsPerMm * canvas.dotsPerTwipY));
+        painter.drawLine(canvas.at(box.plotLeftMm, middle),
+                         canvas.at(box.plotLeftMm + kSwatchMm, middle));
+        painter.setPen(input.text);
+        writer.write(canvas.at(textLeft, top),
                      releaseChartCaption(slot + 1, info.Name, info.Unit, scale.hi, scale.lo),
                      boxWidth);
     }
