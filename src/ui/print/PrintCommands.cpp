@@ -39,10 +39,12 @@ public:
 void printViewCommand(frmmdi& main) {
     if (!askPrintSettings(main))
         return;
-    const ChartSource chart = chartSourceOf(main.loadHistoryWindow());
+    const frmdisplay* window = main.loadHistoryWindow();
+    const ChartSource chart = chartSourceOf(window);
     switch (print::chosenPrintForm(user())) {
     case print::PrintForm::Release: {
         frmDataView preview(main.services(), chart, &main, frmDataView::Report::Release);
+        preview.setReleaseChoice(windowReleaseChoice(window));
         preview.exec();
         break;
     }
@@ -67,13 +69,15 @@ void printViewCommand(frmmdi& main) {
 void printDataCommand(frmmdi& main) {
     if (!askPrintSettings(main))
         return;
-    const ChartSource chart = chartSourceOf(main.loadHistoryWindow());
+    const frmdisplay* window = main.loadHistoryWindow();
+    const ChartSource chart = chartSourceOf(window);
     const BusyCursor busy;
     const UserRecord& data = user();
     const print::PrintForm form = print::chosenPrintForm(data);
     if (form == print::PrintForm::Release) {
         // One report for every copy: the same values in each footer.
-        const std::unique_ptr<report::ReleaseReport> made = windowReleaseReport(main.services());
+        const std::unique_ptr<report::ReleaseReport> made =
+            windowReleaseReport(main.services(), windowReleaseChoice(window));
         const print::ReleaseReportInput input = print::releaseReportInputOf(*made);
         int copies = 0;
         for (int copy = 0; copy < data.PrintCopies; ++copy)

@@ -2,18 +2,22 @@
 
 #include "core/archive/DatasetDigest.h"
 #include "core/state/User.h"
+#include "ui/history/AnalysisPanel.h"
+#include "ui/history/frmdisplay.h"
 #include "ui/shell/AppServices.h"
 
 namespace korvalo {
 
-ReleaseChoice windowReleaseChoice() {
+ReleaseChoice windowReleaseChoice(const frmdisplay* window) {
+    if (window && window->analysis())
+        return {window->analysis()->chosenProfile(), window->analysis()->chosenRange()};
     return {analysis::customProfile(user().AnalysisLimits), {}};
 }
 
-std::unique_ptr<report::ReleaseReport> windowReleaseReport(const AppServices& services) {
+std::unique_ptr<report::ReleaseReport> windowReleaseReport(const AppServices& services,
+                                                           const ReleaseChoice& choice) {
     const UserRecord& data = user();
     const DatasetView whole = viewOf(data);
-    const ReleaseChoice choice = windowReleaseChoice();
     report::ReportSource source;
     if (services.archiveTarget && whole.SampleCount > 0) {
         const ArchiveTargetChoice target = services.archiveTarget();

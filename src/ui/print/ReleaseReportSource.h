@@ -10,6 +10,7 @@
 namespace korvalo {
 
 struct AppServices;
+class frmdisplay;
 
 // The profile and range the window's report covers.
 struct ReleaseChoice {
@@ -17,10 +18,12 @@ struct ReleaseChoice {
     analysis::RangeBounds bounds;
 };
 
-// For now: the Custom profile of the dataset's limits, over the whole dataset.
-ReleaseChoice windowReleaseChoice();
+// What the historical window's Analysis tab has chosen; without the window, the Custom profile
+// of the dataset's limits over the whole dataset.
+ReleaseChoice windowReleaseChoice(const frmdisplay* window);
 
-// The report of the state record's dataset, printed now.
-std::unique_ptr<report::ReleaseReport> windowReleaseReport(const AppServices& services);
+// The report of the state record's dataset under choice, printed now.
+std::unique_ptr<report::ReleaseReport> windowReleaseReport(const AppServices& services,
+                                                           const ReleaseChoice& choice);
 
 } // namespace korvalo

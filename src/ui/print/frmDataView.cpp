@@ -94,7 +94,7 @@ void frmDataView::activate() {
         m_analysis.stamp = m_stamp;
         Print_Pages = static_cast<int16_t>(m_analysis.pages.size());
     } else if (m_report == Report::Release) {
-        m_release = windowReleaseReport(services());
+        m_release = windowReleaseReport(services(), m_releaseChoice);
         m_releasePages = print::releaseReportInputOf(*m_release);
         Print_Pages = static_cast<int16_t>(m_releasePages.pages.size());
     }

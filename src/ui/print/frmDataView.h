@@ -5,6 +5,7 @@
 #include "render/print/AnalysisPage.h"
 #include "render/print/ReleasePage.h"
 #include "ui/print/PreviewWindow.h"
+#include "ui/print/ReleaseReportSource.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,10 @@ public:
     int16_t onepagerow = 0;
     int16_t Print_Pages = 0;
 
+    // The release report's profile and range (by default: Custom over the whole dataset); set
+    // before the preview is shown.
+    void setReleaseChoice(ReleaseChoice choice) { m_releaseChoice = std::move(choice); }
+
     int currentPage() const { return m_currentPage; }
     QScrollBar* scrollBar() const { return verticalBar(); }
     QComboBox* pageList() const { return m_txtPage; }
@@ -53,6 +58,7 @@ private:
 
     Report m_report = Report::Sheet;
     print::AnalysisReportInput m_analysis; // the analysis report's pages, laid out on activation
+    ReleaseChoice m_releaseChoice = windowReleaseChoice(nullptr);
     std::unique_ptr<report::ReleaseReport> m_release; // made on activation
     print::ReleaseReportInput m_releasePages;
     OutputStamp m_stamp; // the pages' closing lines, looked up on activation

@@ -153,7 +153,7 @@ protected:
             printed = PrintAnalysisReport(services, nullptr, print::analysisReportInputOf(user()));
             break;
         case Form::Release: {
-            const auto made = windowReleaseReport(services);
+            const auto made = windowReleaseReport(services, windowReleaseChoice(nullptr));
             printed = PrintReleaseReport(services, nullptr, print::releaseReportInputOf(*made));
             break;
         }
