@@ -26,6 +26,11 @@ makeReleaseReport(const DatasetView& whole, const analysis::AlarmProfile& profil
     auto report = std::make_unique<ReleaseReport>();
     report->profile = profile;
     report->ranged = std::make_unique<analysis::RangedDataset>(whole, bounds);
+    // A recorder's archived samples are named by their range: part of them is the archive's
+    // samples of that part, and the report is of that part alone.
+    if (source.dataSource == QLatin1String("recorder") && bounds.any() && report->ranged->ok())
+        return makeReleaseReport(report->ranged->view(), profile, {}, source, printedAt,
+                                 activationEnergyKj);
     analysis::AnalysisOptions base;
     base.daily = true;
     base.activationEnergyKj = activationEnergyKj;

@@ -34,7 +34,8 @@ QString printedAtNow();
 
 // The report of `whole` (the whole dataset it is made from: the file, the series or the
 // recorder's archived range) over the range `bounds`, judged by `profile`, named in the
-// archive as `source` says. printedAt as printedAtNow() gives it.
+// archive as `source` says. printedAt as printedAtNow() gives it. For a recorder's range the
+// samples within bounds are the whole dataset.
 std::unique_ptr<ReleaseReport>
 makeReleaseReport(const DatasetView& whole, const analysis::AlarmProfile& profile,
                   const analysis::RangeBounds& bounds, const ReportSource& source,

@@ -67,4 +67,16 @@ ReportSourceLookup lookUpReportRange(Archive& archive, qint64 recorderId, const 
     return withAnchor(archive, source);
 }
 
+ReportSourceLookup lookUpReportRange(const ArchiveTarget& target, const QString& recorderType,
+                                     const QString& title, const QString& from, const QString& to) {
+    Archive archive(target);
+    if (!archive.open(ArchiveAccess::ReadOnly))
+        return {{}, archive.errorText()};
+    for (const RecorderRow& row : archive.recorders())
+        if (row.typeName == recorderType && row.title == title)
+            return lookUpReportRange(archive, row.id, from, to);
+    return {{},
+            QStringLiteral("the archive holds no recorder %1 of type %2").arg(title, recorderType)};
+}
+
 } // namespace korvalo::report

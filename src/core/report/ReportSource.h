@@ -41,5 +41,9 @@ ReportSourceLookup lookUpReportSeries(const ArchiveTarget& target, const QString
 // range.
 ReportSourceLookup lookUpReportRange(Archive& archive, qint64 recorderId, const QString& from,
                                      const QString& to);
+// The same on the archive of a target for the recorder of this type and title, as a range read
+// out of it names its recorder.
+ReportSourceLookup lookUpReportRange(const ArchiveTarget& target, const QString& recorderType,
+                                     const QString& title, const QString& from, const QString& to);
 
 } // namespace korvalo::report

@@ -19,7 +19,9 @@ std::unique_ptr<report::ReleaseReport> windowReleaseReport(const AppServices& se
     const UserRecord& data = user();
     const DatasetView whole = viewOf(data);
     report::ReportSource source;
-    if (services.archiveTarget && whole.SampleCount > 0) {
+    if (services.reportSource) {
+        source = services.reportSource();
+    } else if (services.archiveTarget && whole.SampleCount > 0) {
         const ArchiveTargetChoice target = services.archiveTarget();
         if (target.target)
             source = report::lookUpReportSeries(*target.target, datasetSha256(whole),

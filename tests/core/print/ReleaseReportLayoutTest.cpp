@@ -245,3 +245,23 @@ TEST(ReleaseChart, DrawsTheChosenCurvesWithEveryLimitAndShadesTheExcursions) {
     EXPECT_EQ(chart.firstTime, "2026-12-01 00:00:00");
     EXPECT_EQ(chart.lastTime, "2026-12-01 00:20:00");
 }
+
+TEST(ReleaseReport, PartOfARecordersRangeIsTheWholeDatasetOfItsReport) {
+    const DataFileContent content = dataset(60, {"\u00B0C"}, [](int j, int) { return 5.0f + j; });
+    const report::ReportSource recorder{QStringLiteral("recorder"), {3, 4}, kArchived.anchor, {}};
+    const analysis::RangeBounds bounds{content.SampleTime[10], content.SampleTime[19]};
+    DataFileContent part = content;
+    part.SampleTime = {content.SampleTime.begin() + 10, content.SampleTime.begin() + 20};
+    part.SampleValue = {content.SampleValue.begin() + 10, content.SampleValue.begin() + 20};
+    part.SampleCount = 10;
+    for (const auto& [source, digest] : {std::pair{recorder, datasetSha256(viewOf(part))},
+                                         std::pair{kArchived, datasetSha256(viewOf(content))}}) {
+        SCOPED_TRACE(source.dataSource.toStdString());
+        const auto made = report::makeReleaseReport(viewOf(content), highOnly(8.0), bounds, source,
+                                                    QStringLiteral("2027-01-03T11:22:16Z"), 83.144);
+        EXPECT_EQ(made->content.metadata.dataSha256, digest);
+        EXPECT_EQ(made->content.metadata.rangeFrom, content.SampleTime[10]);
+        EXPECT_EQ(made->content.metadata.rangeTo, content.SampleTime[19]);
+        EXPECT_EQ(made->review.analysis.sampleCount, 10);
+    }
+}
