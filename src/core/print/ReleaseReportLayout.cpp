@@ -212,16 +212,24 @@ void addDaily(std::vector<Line>& lines, const analysis::DatasetAnalysis& analysi
     lines.push_back(Line{});
 }
 
-QString bandTitle(analysis::Band band) {
+// A band between the first and the second level is all beyond the first where there is no
+// second (its outer band is then missing from the channel's bands).
+QString bandTitle(analysis::Band band, const std::vector<analysis::BandFigure>& bands) {
+    const auto has = [&bands](analysis::Band outer) {
+        return std::any_of(bands.begin(), bands.end(),
+                           [outer](const analysis::BandFigure& b) { return b.band == outer; });
+    };
     switch (band) {
     case analysis::Band::BelowLow2:
         return QStringLiteral("below Low 2");
     case analysis::Band::Low2Low1:
-        return QStringLiteral("Low 2 to Low 1");
+        return has(analysis::Band::BelowLow2) ? QStringLiteral("Low 2 to Low 1")
+                                              : QStringLiteral("below Low 1");
     case analysis::Band::Within:
         return QStringLiteral("within");
     case analysis::Band::High1High2:
-        return QStringLiteral("High 1 to High 2");
+        return has(analysis::Band::AboveHigh2) ? QStringLiteral("High 1 to High 2")
+                                               : QStringLiteral("above High 1");
     case analysis::Band::AboveHigh2:
         return QStringLiteral("above High 2");
     }
@@ -246,7 +254,7 @@ void addBands(std::vector<Line>& lines, const analysis::DatasetAnalysis& analysi
                 band.percent ? QLocale::c().toString(*band.percent, 'f', 1) + QStringLiteral(" %")
                              : QStringLiteral("-");
             lines.push_back(
-                columns(kBandX, {channelTitle(channel), bandTitle(band.band),
+                columns(kBandX, {channelTitle(channel), bandTitle(band.band, *channel.bands),
                                  orDash(analysis::durationText(band.durationSec)), share}));
         }
     }

@@ -124,6 +124,29 @@ TEST(ReleaseReportLayout, PageOneSaysWhatWasJudgedAndTheVerdictAboveTheChart) {
     EXPECT_LE(box.timeLabelsTopMm() + kReleaseTimeLabelsHeight - 1.0, kReleaseBodyBottomY + 1e-9);
 }
 
+TEST(ReleaseReportLayout, BandsAreNamedByTheLevelsTheChannelHas) {
+    const DataFileContent content =
+        dataset(60, {"\u00B0C"}, [](int j, int) { return j < 10 ? 13.0f : 5.0f; });
+    analysis::AlarmProfile twoLevels = highOnly(8.0);
+    twoLevels.level(0, analysis::AlarmLevel::High2) = analysis::AlarmLimit{12.0, {}};
+    const struct {
+        analysis::AlarmProfile profile;
+        std::vector<QString> bands;
+    } cases[] = {
+        {highOnly(8.0), {"within", "above High 1"}},
+        {twoLevels, {"within", "High 1 to High 2", "above High 2"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<ReleasePage> pages =
+            releaseReportPages(reportOf(content, c.profile)->content);
+        std::vector<QString> bands;
+        for (const PlacedText& text : pages[1].body)
+            if (text.xMm == 70.0 && text.text != "Band") // the band column
+                bands.push_back(text.text);
+        EXPECT_EQ(bands, c.bands);
+    }
+}
+
 TEST(ReleaseReportLayout, EveryPageClosesWithTheFooterOfTheMetadata) {
     const DataFileContent content =
         dataset(5000, {"\u00B0C"}, [](int j, int) { return j % 40 < 3 ? 9.0f : 5.0f; });
