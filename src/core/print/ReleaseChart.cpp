@@ -25,11 +25,13 @@ ReleaseChart releaseChart(const DatasetView& ranged, const analysis::AlarmProfil
                           const analysis::DatasetAnalysis& analysis,
                           const std::vector<int>& curveSlots, double plotWidth, double plotHeight) {
     ReleaseChart result;
-    result.curveSlots = curveSlots;
     const int channels = std::clamp(ranged.ChannelCount, 0, kUsedChannels);
     const int32_t count = ranged.SampleCount;
     if (count < 1 || channels < 1)
-        return result;
+        return result; // no curve to draw
+    for (int slot : curveSlots)
+        if (slot >= 0 && slot < channels)
+            result.curveSlots.push_back(slot);
     result.firstTime = ranged.SampleTime[0];
     result.middleTime = ranged.SampleTime[size_t((count - 1) / 2)];
     result.lastTime = ranged.SampleTime[size_t(count - 1)];

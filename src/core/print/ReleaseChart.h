@@ -18,11 +18,11 @@
 namespace korvalo::print {
 
 struct ReleaseChart {
-    chart::PointTable points;                  // curveSlots not drawn hold NaN
+    chart::PointTable points;                  // slots not drawn hold NaN
     std::vector<history::ChannelScale> scales; // by slot
     std::vector<history::LimitLine> limits;
     std::vector<chart::ShadeSpan> shades;
-    std::vector<int> curveSlots; // the drawn curveSlots
+    std::vector<int> curveSlots; // the drawn slots (none without samples)
     QString firstTime, middleTime, lastTime;
 };
 

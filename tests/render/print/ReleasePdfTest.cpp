@@ -69,3 +69,19 @@ TEST(ReleasePdf, TheDocumentsXmpPacketReadsBackAsTheReportsValues) {
         });
     EXPECT_FALSE(report::parseReportXmp(test::xmpPacketOf(plain.bytes)));
 }
+
+TEST(ReleasePdf, AReportOfNoSamplesIsDrawnWithItsFooterAndAnEmptyChart) {
+    DataFileContent empty;
+    empty.DataTitle = QStringLiteral("Empty");
+    empty.ChannelCount = 2;
+    const auto made = report::makeReleaseReport(viewOf(empty), analysis::AlarmProfile{}, {}, {},
+                                                QStringLiteral("2027-01-03T11:22:16Z"), 83.144);
+    const print::ReleaseReportInput input = print::releaseReportInputOf(*made);
+    const print::PdfDocument pdf = print::makePdf(
+        print::fullPageA4(QPageLayout::Portrait), 300, QStringLiteral("Release Report"),
+        [&input](QPainter& painter, QPagedPaintDevice& device) {
+            return print::drawReleaseDocument(painter, device, input);
+        });
+    EXPECT_EQ(pdf.error, QString());
+    EXPECT_FALSE(pdf.bytes.isEmpty());
+}
