@@ -1,5 +1,7 @@
 #include "core/print/ReleaseChart.h"
 
+#include "core/analysis/Fahrenheit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -23,7 +25,8 @@ double scaleY(double value, const history::ChannelScale& scale, int slot, double
 
 ReleaseChart releaseChart(const DatasetView& ranged, const analysis::AlarmProfile& profile,
                           const analysis::DatasetAnalysis& analysis,
-                          const std::vector<int>& curveSlots, double plotWidth, double plotHeight) {
+                          const std::vector<int>& curveSlots, double plotWidth, double plotHeight,
+                          bool fahrenheit) {
     ReleaseChart result;
     const int channels = std::clamp(ranged.ChannelCount, 0, kUsedChannels);
     const int32_t count = ranged.SampleCount;
@@ -32,6 +35,24 @@ ReleaseChart releaseChart(const DatasetView& ranged, const analysis::AlarmProfil
     for (int slot : curveSlots)
         if (slot >= 0 && slot < channels)
             result.curveSlots.push_back(slot);
+    // The temperatures as shown: a copy of the values in °F, and the limits with them.
+    std::array<bool, kUsedChannels> converted{};
+    std::vector<std::array<float, kChannelSlots>> shownValues;
+    const std::array<float, kChannelSlots>* values = ranged.SampleValue.data();
+    if (fahrenheit) {
+        for (int slot = 0; slot < channels; ++slot)
+            converted[size_t(slot)] =
+                analysis::isTemperatureUnit(ranged.ChannelInfo[size_t(slot)].Unit);
+        shownValues.assign(ranged.SampleValue.begin(), ranged.SampleValue.begin() + count);
+        for (auto& row : shownValues)
+            for (int slot = 0; slot < channels; ++slot)
+                if (converted[size_t(slot)])
+                    row[size_t(slot)] = analysis::sampleToFahrenheit(row[size_t(slot)]);
+        values = shownValues.data();
+    }
+    const auto shownLimit = [&converted](int slot, double limit) {
+        return converted[size_t(slot)] ? analysis::celsiusToFahrenheit(limit) : limit;
+    };
     result.firstTime = ranged.SampleTime[0];
     result.middleTime = ranged.SampleTime[size_t((count - 1) / 2)];
     result.lastTime = ranged.SampleTime[size_t(count - 1)];
@@ -39,15 +60,16 @@ ReleaseChart releaseChart(const DatasetView& ranged, const analysis::AlarmProfil
     std::vector<history::ChannelWindow> windows;
     for (int slot = 0; slot < channels; ++slot) {
         history::ChannelWindow window;
-        window.first = &ranged.SampleValue[0][size_t(slot)];
+        window.first = &values[0][size_t(slot)];
         window.stride = kChannelSlots;
         window.count = count;
         windows.push_back(window);
         history::ValueRange range = history::windowRange(window);
         for (const std::optional<analysis::AlarmLimit>& level : profile.channels[size_t(slot)])
             if (level) {
-                range.hi = std::max(range.hi, static_cast<float>(level->limit));
-                range.lo = std::min(range.lo, static_cast<float>(level->limit));
+                const auto limit = static_cast<float>(shownLimit(slot, level->limit));
+                range.hi = std::max(range.hi, limit);
+                range.lo = std::min(range.lo, limit);
             }
         const double margin =
             std::max(kSmallestMargin, (double(range.hi) - range.lo) * kScaleMargin);
@@ -76,7 +98,7 @@ ReleaseChart releaseChart(const DatasetView& ranged, const analysis::AlarmProfil
         for (const std::optional<analysis::AlarmLimit>& level : profile.channels[size_t(slot)]) {
             if (!level)
                 continue;
-            const double y = scaleY(level->limit, scale, slot, plotHeight);
+            const double y = scaleY(shownLimit(slot, level->limit), scale, slot, plotHeight);
             if (y >= 0 && y <= plotHeight)
                 result.limits.push_back({slot, y});
         }

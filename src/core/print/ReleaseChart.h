@@ -27,9 +27,11 @@ struct ReleaseChart {
 };
 
 // The chart of `ranged` (the analysed range) on a plot of plotWidth x plotHeight twips;
-// analysis is the range's analysis (its excursions are shaded).
+// analysis is the range's analysis (its excursions are shaded). With fahrenheit the
+// temperature channels' values, limits and scales are in °F.
 ReleaseChart releaseChart(const DatasetView& ranged, const analysis::AlarmProfile& profile,
                           const analysis::DatasetAnalysis& analysis,
-                          const std::vector<int>& curveSlots, double plotWidth, double plotHeight);
+                          const std::vector<int>& curveSlots, double plotWidth, double plotHeight,
+                          bool fahrenheit = false);
 
 } // namespace korvalo::print

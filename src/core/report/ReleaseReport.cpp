@@ -1,5 +1,6 @@
 #include "core/report/ReleaseReport.h"
 
+#include "core/analysis/Fahrenheit.h"
 #include "core/analysis/SampleDurations.h"
 #include "core/analysis/Verdict.h"
 #include "core/archive/AuditChain.h"
@@ -22,7 +23,7 @@ QString printedAtNow() {
 std::unique_ptr<ReleaseReport>
 makeReleaseReport(const DatasetView& whole, const analysis::AlarmProfile& profile,
                   const analysis::RangeBounds& bounds, const ReportSource& source,
-                  const QString& printedAt, double activationEnergyKj) {
+                  const QString& printedAt, double activationEnergyKj, bool fahrenheit) {
     auto report = std::make_unique<ReleaseReport>();
     report->profile = profile;
     report->ranged = std::make_unique<analysis::RangedDataset>(whole, bounds);
@@ -30,12 +31,22 @@ makeReleaseReport(const DatasetView& whole, const analysis::AlarmProfile& profil
     // samples of that part, and the report is of that part alone.
     if (source.dataSource == QLatin1String("recorder") && bounds.any() && report->ranged->ok())
         return makeReleaseReport(report->ranged->view(), profile, {}, source, printedAt,
-                                 activationEnergyKj);
+                                 activationEnergyKj, fahrenheit);
     analysis::AnalysisOptions base;
     base.daily = true;
     base.activationEnergyKj = activationEnergyKj;
     report->review = analysis::reviewDataset(whole, profile, bounds, base);
     report->ok = report->review.ok && report->ranged->ok();
+    report->fahrenheit = fahrenheit;
+    if (fahrenheit) {
+        analysis::toFahrenheit(report->review.analysis);
+        if (report->review.verdict)
+            for (analysis::VerdictReason& reason : report->review.verdict->reasons)
+                if (analysis::isTemperatureUnit(reason.unit)) {
+                    reason.limit = analysis::celsiusToFahrenheit(reason.limit);
+                    reason.unit = analysis::fahrenheitUnit();
+                }
+    }
 
     ReportMetadata& m = report->content.metadata;
     m.version = QStringLiteral(KORVALO_VERSION_TEXT);

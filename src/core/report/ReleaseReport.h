@@ -22,7 +22,8 @@ struct ReleaseReport {
     analysis::AlarmProfile profile;
     analysis::DatasetReview review;
     std::unique_ptr<analysis::RangedDataset> ranged; // the analysed range, for the chart
-    print::ReleaseReportContent content;             // points into review
+    bool fahrenheit = false;             // temperatures shown in °F (computed and stored in °C)
+    print::ReleaseReportContent content; // points into review
     ReleaseReport() = default;
     ReleaseReport(const ReleaseReport&) = delete;
     ReleaseReport& operator=(const ReleaseReport&) = delete;
@@ -35,11 +36,12 @@ QString printedAtNow();
 // The report of `whole` (the whole dataset it is made from: the file, the series or the
 // recorder's archived range) over the range `bounds`, judged by `profile`, named in the
 // archive as `source` says. printedAt as printedAtNow() gives it. For a recorder's range the
-// samples within bounds are the whole dataset.
+// samples within bounds are the whole dataset. With fahrenheit the temperatures are shown in
+// °F, as the window shows them; the data's SHA-256 stays that of the stored values.
 std::unique_ptr<ReleaseReport>
 makeReleaseReport(const DatasetView& whole, const analysis::AlarmProfile& profile,
                   const analysis::RangeBounds& bounds, const ReportSource& source,
-                  const QString& printedAt, double activationEnergyKj);
+                  const QString& printedAt, double activationEnergyKj, bool fahrenheit = false);
 
 // The details of the "report" audit entry of a printed report of archived data.
 QJsonObject reportAuditDetails(const ReportMetadata& metadata, const QString& printedTo);

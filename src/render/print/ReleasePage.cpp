@@ -17,6 +17,12 @@ namespace {
 constexpr double kSwatchMm = 8.0;
 constexpr double kSwatchWidthMm = 0.8;
 
+// The unit a channel's curve is drawn in: the analysis's, which says °F where it converted.
+QString shownUnit(const report::ReleaseReport& report, int slot, const QString& stored) {
+    const std::vector<analysis::ChannelAnalysis>& channels = report.review.analysis.channels;
+    return size_t(slot) < channels.size() ? channels[size_t(slot)].unit : stored;
+}
+
 void drawChart(QPainter& painter, const CanvasMetrics& canvas, const ReleaseReportInput& input,
                const ReleaseChartBox& box) {
     const report::ReleaseReport& report = *input.report;
@@ -27,8 +33,8 @@ void drawChart(QPainter& painter, const CanvasMetrics& canvas, const ReleaseRepo
     const double plotH = box.plotHeightMm * kTwipsPerMm;
     const std::vector<int> curveSlots =
         releaseChartSlots(input.report->content.printChannel, ranged.ChannelCount);
-    const ReleaseChart chart =
-        releaseChart(ranged, report.profile, report.review.analysis, curveSlots, plotW, plotH);
+    const ReleaseChart chart = releaseChart(ranged, report.profile, report.review.analysis,
+                                            curveSlots, plotW, plotH, report.fahrenheit);
 
     TextWriter writer(painter);
     writer.setPointSize(kReleaseBodyPointSize);
@@ -49,7 +55,8 @@ void drawChart(QPainter& painter, const CanvasMetrics& canvas, const ReleaseRepo
                          canvas.at(box.plotLeftMm + kSwatchMm, middle));
         painter.setPen(input.text);
         writer.write(canvas.at(textLeft, top),
-                     releaseChartCaption(slot + 1, info.Name, info.Unit, scale.hi, scale.lo),
+                     releaseChartCaption(slot + 1, info.Name, shownUnit(report, slot, info.Unit),
+                                         scale.hi, scale.lo),
                      boxWidth);
     }
 

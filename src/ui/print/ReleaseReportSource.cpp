@@ -31,7 +31,7 @@ std::unique_ptr<report::ReleaseReport> windowReleaseReport(const AppServices& se
     std::unique_ptr<report::ReleaseReport> made = report::makeReleaseReport(
         whole, choice.profile, choice.bounds, source,
         services.localNow ? report::printedAtText(services.localNow()) : report::printedAtNow(),
-        data.AnalysisActivationEnergy);
+        data.AnalysisActivationEnergy, data.Fahrenheit != kFalse);
     made->content.printChannel = data.PrintChannel;
     return made;
 }

@@ -288,3 +288,33 @@ TEST(ReleaseReport, PartOfARecordersRangeIsTheWholeDatasetOfItsReport) {
         EXPECT_EQ(made->review.analysis.sampleCount, 10);
     }
 }
+
+TEST(ReleaseReport, InFahrenheitTheTemperaturesAreShownInFahrenheitAndTheDigestStays) {
+    const DataFileContent content = dataset(60, {"\u00B0C", "%RH"}, [](int j, int c) {
+        return c == 1 ? 50.0f : (j >= 10 && j < 15 ? 9.0f : 5.0f);
+    });
+    const auto celsius = reportOf(content, highOnly(8.0));
+    const auto made =
+        report::makeReleaseReport(viewOf(content), highOnly(8.0), {}, {},
+                                  QStringLiteral("2027-01-03T11:22:16Z"), 83.144, true);
+    EXPECT_EQ(made->content.metadata.dataSha256, celsius->content.metadata.dataSha256);
+    const std::vector<ReleasePage> pages = releaseReportPages(made->content);
+    const std::vector<PlacedText>& body = pages[0].body;
+    EXPECT_EQ(valueOf(body, "Max."), "48.20 \u00B0F");
+    EXPECT_TRUE(has(body, "50.00 %RH"));
+    EXPECT_TRUE(has(body, "Channel 1 \u2013 High 1 (46.40 \u00B0F): one excursion of 0:05:00, "
+                          "allowed 0:00:00 single"));
+
+    // The chart: 9 °C is 48.2 °F, the limit 46.4 °F, both inside the °F scale.
+    const ReleaseChart chart = releaseChart(made->ranged->view(), made->profile,
+                                            made->review.analysis, {0, 1}, 2000, 1000, true);
+    ASSERT_EQ(chart.limits.size(), 1u);
+    EXPECT_GT(chart.scales[0].hi, 48.2f);
+    EXPECT_LT(chart.scales[0].lo, 41.0f); // 5 °C
+    EXPECT_EQ(chart.scales[1].hi, releaseChart(celsius->ranged->view(), celsius->profile,
+                                               celsius->review.analysis, {0, 1}, 2000, 1000)
+                                      .scales[1]
+                                      .hi); // humidity stays
+    const double span = double(chart.scales[0].hi) - chart.scales[0].lo;
+    EXPECT_NEAR(chart.limits[0].y, 1000 - (46.4 - chart.scales[0].lo) / span * 1000, 1e-3);
+}
