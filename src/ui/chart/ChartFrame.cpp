@@ -183,33 +183,15 @@ void ChartFrame::place() {
     const int legendExtra = legendGrowth();
     m_growth = QSize(m_frameGrowth.width() - legendExtra, m_frameGrowth.height());
     const int grownHeight = m_growth.height();
-    const double scaleSpan = g.scaleSpan + m_mapper.toTwips(grownHeight);
     m_canvas->setLayoutScale(m_mapper.scale());
     m_canvas->setGeometry(anchored(g.canvas, AnchorAll));
     // The cursor line stays a thin line where it stands now, as long as the canvas is high.
     m_cursorLine->setGeometry(m_cursorLine->x(), 0, 1, px(g.cursorLineLength) + grownHeight);
     m_cursorTime->setGeometry(anchored(g.cursorTime, AnchorBottomLeft, true));
 
-    for (int slot = 0; slot < kUsedChannels; ++slot) {
-        const bool inside = slot >= 2;
-        const unsigned side = scaleAtRightEdge(slot) ? AnchorRight : AnchorLeft;
-        for (int position = 0; position < kScaleLabelsPerChannel; ++position) {
-            QLabel* label = m_scaleLabels[scaleLabelIndex(slot, position)];
-            // The nine labels share the canvas's height as it grows.
-            const double top =
-                (inside ? g.innerScaleTop : g.outerScaleTop) + scaleSpan * position / 8.0;
-            if (inside)
-                label->setGeometry(
-                    anchored({g.scaleLeft[slot], top, g.scaleLabelWidth + g.innerScaleExtraWidth,
-                              g.scaleLabelHeight},
-                             side, true));
-            else
-                label->setGeometry(anchored(
-                    {g.scaleLeft[slot], top, g.scaleLabelWidth, g.scaleLabelHeight}, side));
-            // Keep the texts of neighbouring scales apart at the canvas edges.
-            label->setIndent(slot == 1 ? px(kRightScaleIndent) : px(kScaleIndent));
-        }
-    }
+    for (int slot = 0; slot < kUsedChannels; ++slot)
+        for (int position = 0; position < kScaleLabelsPerChannel; ++position)
+            placeScaleLabel(slot, position);
 
     for (int k = 0; k < 4; ++k) {
         m_channelLabels[k + 4]->setGeometry(
@@ -250,6 +232,53 @@ void ChartFrame::place() {
     placeTitles();
 }
 
+void ChartFrame::placeScaleLabel(int slot, int position) {
+    const chart::ChartFrameGeometry& g = m_geometry;
+    auto* label = static_cast<FitLabel*>(m_scaleLabels[scaleLabelIndex(slot, position)]);
+    const bool inside = slot >= 2;
+    const unsigned side = scaleAtRightEdge(slot) ? AnchorRight : AnchorLeft;
+    // The nine labels share the canvas's height as it grows.
+    const double scaleSpan = g.scaleSpan + m_mapper.toTwips(m_growth.height());
+    const double top = (inside ? g.innerScaleTop : g.outerScaleTop) + scaleSpan * position / 8.0;
+    const double width = g.scaleLabelWidth + (inside ? g.innerScaleExtraWidth : 0);
+    QRect box = anchored({g.scaleLeft[slot], top, width, g.scaleLabelHeight}, side, inside);
+    // Keep the texts of neighbouring scales apart at the canvas edges.
+    int indent = slot == 1 ? px(kRightScaleIndent) : px(kScaleIndent);
+    label->setGeometry(box);
+    label->setIndent(indent);
+    int lack = label->wholeTextShortfall();
+    if (lack <= 0)
+        return;
+    // A number on a scale is never cut. Its label widens by what it lacks away from the
+    // canvas's middle: beside the canvas to the surface's edge, in it to the canvas's edge.
+    // What that cannot give comes out of the indent, as far as keeps a number beside the canvas
+    // off the plot and one in it a pixel off the canvas's edge; a number in the canvas, which
+    // stands on the plot anyway, takes the rest towards the canvas's middle.
+    const bool growsRight = slot == 1 || slot == 3;
+    const int reach =
+        inside ? m_canvas->width() : qMax(m_surface.width(), m_surface.minimumWidth());
+    const int room = growsRight ? reach - 1 - box.right() : box.left();
+    const int outward = qBound(0, lack, room);
+    if (growsRight)
+        box.setRight(box.right() + outward);
+    else
+        box.setLeft(box.left() - outward);
+    lack -= outward;
+    const int leastIndent =
+        inside ? 1 : (slot == 1 ? qMax(0, m_canvas->geometry().right() + 1 - box.left()) : 0);
+    const int fromIndent = qBound(0, lack, indent - leastIndent);
+    indent -= fromIndent;
+    lack -= fromIndent;
+    if (inside && lack > 0) {
+        if (slot == 2)
+            box.setRight(qMin(box.right() + lack, m_canvas->width() - 1));
+        else
+            box.setLeft(qMax(box.left() - lack, 0));
+    }
+    label->setGeometry(box);
+    label->setIndent(indent);
+}
+
 void ChartFrame::describeChart(const QStringList& readout) {
     QStringList channels;
     for (int slot = 0; slot < qMin(m_shownChannels, 4); ++slot)
@@ -270,6 +299,7 @@ void ChartFrame::describeChart(const QStringList& readout) {
 
 void ChartFrame::setScaleText(int index, const QString& text) {
     m_scaleLabels[index]->setText(text);
+    placeScaleLabel(index / kScaleLabelsPerChannel, index % kScaleLabelsPerChannel);
 }
 
 std::vector<QRectF> ChartFrame::canvasScaleTexts() const {

@@ -6,6 +6,7 @@
 #include "core/layout/LayoutScale.h"
 #include "render/chart/ChartPainter.h"
 #include "ui/chart/ChartCanvas.h"
+#include "ui/text/FitLabel.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -116,15 +117,27 @@ TEST_F(HistoryLayoutScaleTest, ControlsKeepToTheirAnchoredEdges) {
         EXPECT_EQ(
             control<QWidget>(QStringLiteral("Cmd6"))->geometry(),
             onPage(g.buttonLeft, kTimeButtonTop, g.buttonSize, g.buttonSize).translated(dx, dy));
-        // Slot 1's scale at the plot's right edge; its nine labels share the plot's height.
-        EXPECT_EQ(control<QWidget>(QStringLiteral("Label4(13)"))->geometry(),
-                  onPage(g.scaleLeft[1], g.outerScaleTop + (g.scaleSpan + m.toTwips(dy)) / 2,
-                         g.scaleLabelWidth, g.scaleLabelHeight)
-                      .translated(dx, 0));
-        EXPECT_EQ(control<QWidget>(QStringLiteral("Label4(35)"))->geometry(), // in Pic1
-                  m.rect(g.scaleLeft[3], g.scaleLabelTop(g.innerScaleTop, 8),
-                         g.scaleLabelWidth + g.innerScaleExtraWidth, g.scaleLabelHeight)
-                      .translated(dx, dy));
+        // Slot 1's scale at the plot's right edge; its nine labels share the plot's height. A
+        // scale label whose number the desktop's font would cut widens by what it lacks, so
+        // its box holds the specified one, keeps its left edge and shows the number whole.
+        auto expectScaleBox = [&](const QString& name, const QRect& specified) {
+            SCOPED_TRACE(name.toStdString());
+            auto* label = control<FitLabel>(name);
+            const QRect box = label->geometry();
+            EXPECT_TRUE(box.contains(specified));
+            EXPECT_EQ(box.left(), specified.left());
+            EXPECT_EQ(box.top(), specified.top());
+            EXPECT_EQ(box.height(), specified.height());
+            EXPECT_FALSE(label->fitted().elided);
+        };
+        expectScaleBox(QStringLiteral("Label4(13)"),
+                       onPage(g.scaleLeft[1], g.outerScaleTop + (g.scaleSpan + m.toTwips(dy)) / 2,
+                              g.scaleLabelWidth, g.scaleLabelHeight)
+                           .translated(dx, 0));
+        expectScaleBox(QStringLiteral("Label4(35)"), // in Pic1
+                       m.rect(g.scaleLeft[3], g.scaleLabelTop(g.innerScaleTop, 8),
+                              g.scaleLabelWidth + g.innerScaleExtraWidth, g.scaleLabelHeight)
+                           .translated(dx, dy));
         // The cursor in the middle, where the time covers no scale label and keeps its top.
         window.Pic1_MouseDown(window.plotSizeTwips().width() / 2);
         EXPECT_EQ(control<QWidget>(QStringLiteral("Label5"))->geometry().topLeft().y(),
