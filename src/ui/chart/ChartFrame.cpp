@@ -161,12 +161,22 @@ ChartButton* ChartFrame::addButton(const QString& name, const QString& text, dou
     auto* button = new ChartButton(text, &m_surface);
     button->setObjectName(name);
     m_extraButtons.emplace_back(button, top);
-    button->setGeometry(
-        anchored({m_geometry.buttonLeft, top, m_geometry.buttonSize, m_geometry.buttonSize},
-                 AnchorBottomRight));
+    placeButton(button, top);
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::TabFocus);
     return button;
+}
+
+void ChartFrame::placeButton(ChartButton* button, double top) {
+    const chart::ChartFrameGeometry& g = m_geometry;
+    QRect box = anchored({g.buttonLeft, top, g.buttonSize, g.buttonSize}, AnchorBottomRight);
+    // At the specified size a button keeps its box (its picture gives way to the caption); a
+    // grown frame lets it widen to show its face whole, towards the surface's right edge.
+    if (m_frameGrowth.width() > 0 || m_frameGrowth.height() > 0) {
+        const int edge = qMax(m_surface.width(), m_surface.minimumWidth());
+        box.setWidth(qBound(box.width(), button->faceWidth(), edge - box.left()));
+    }
+    button->setGeometry(box);
 }
 
 int ChartFrame::legendGrowth() const {
@@ -223,12 +233,8 @@ void ChartFrame::place() {
         anchored({g.windowTimeLeft[1], g.windowTimeTop, g.windowTimeWidth, g.windowTimeHeight},
                  AnchorBottomRight));
     m_slider->setGeometry(anchored(g.slider, AnchorLeft | AnchorRight | AnchorBottom));
-    for (int index = 0; index < 2; ++index)
-        m_zoomButtons[index]->setGeometry(anchored(
-            {g.buttonLeft, g.zoomButtonTop[index], g.buttonSize, g.buttonSize}, AnchorBottomRight));
     for (const auto& [button, top] : m_extraButtons)
-        button->setGeometry(
-            anchored({g.buttonLeft, top, g.buttonSize, g.buttonSize}, AnchorBottomRight));
+        placeButton(button, top);
     placeTitles();
 }
 

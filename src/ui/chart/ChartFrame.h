@@ -109,6 +109,7 @@ private:
     void build(const ChartFrameStyle& style);
     void place();
     void placeScaleLabel(int slot, int position);
+    void placeButton(ChartButton* button, double top);
     std::vector<QRectF> canvasScaleTexts() const;
     void placeTitles();
     void spreadFixedTitles();
@@ -121,7 +122,7 @@ private:
     QSize m_frameGrowth{0, 0}; // of the surface
     QSize m_growth{0, 0};      // what the canvas and the anchored controls take of it
     int m_originTopPixels;
-    std::vector<std::pair<QPushButton*, double>> m_extraButtons; // addButton's, with their tops
+    std::vector<std::pair<ChartButton*, double>> m_extraButtons; // addButton's, with their tops
 
     int m_shownChannels = kUsedChannels;
     QString m_legendValueRole;

@@ -6,6 +6,7 @@
 #include "core/realtime/LiveChartGeometry.h"
 #include "render/chart/ChartPainter.h"
 #include "render/text/TextFit.h"
+#include "support/ui/ChartButtonCheck.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/text/FitLabel.h"
 
@@ -114,9 +115,10 @@ TEST_F(ChartFrameTest, ControlsKeepToTheEdgesTheyAreAnchoredTo) {
         EXPECT_EQ(m_frame->slider()->geometry(), at(g.slider).adjusted(0, dy, dx, dy));
         // Buttons keep to the bottom right, the legend to the right, the window times to the
         // bottom (the first at the left, the last at the right).
-        EXPECT_EQ(
-            m_frame->zoomButton(1)->geometry(),
-            at({g.buttonLeft, g.zoomButtonTop[1], g.buttonSize, g.buttonSize}).translated(dx, dy));
+        test::expectChartButtonBox(
+            m_frame->zoomButton(1),
+            at({g.buttonLeft, g.zoomButtonTop[1], g.buttonSize, g.buttonSize}).translated(dx, dy),
+            !growth.isNull());
         EXPECT_EQ(m_frame->channelLabels()[5]->geometry(),
                   at({g.legendLeft, g.legendTextTop[1], g.legendTextWidth, g.legendTextHeight})
                       .translated(dx, 0));

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 #include "core/state/User.h"
+#include "support/ui/ChartButtonCheck.h"
 #include "support/ui/TextLayoutCheck.h"
 
 #include "core/history/ChartGeometry.h"
@@ -111,12 +112,14 @@ TEST_F(HistoryLayoutScaleTest, ControlsKeepToTheirAnchoredEdges) {
                   at(g.canvas).adjusted(0, 0, dx, dy));
         EXPECT_EQ(control<QWidget>(QStringLiteral("Slider1"))->geometry(),
                   at(g.slider).adjusted(0, dy, dx, dy));
-        EXPECT_EQ(control<QWidget>(QStringLiteral("cmd(1)"))->geometry(),
-                  onPage(g.buttonLeft, g.zoomButtonTop[1], g.buttonSize, g.buttonSize)
-                      .translated(dx, dy));
-        EXPECT_EQ(
-            control<QWidget>(QStringLiteral("Cmd6"))->geometry(),
-            onPage(g.buttonLeft, kTimeButtonTop, g.buttonSize, g.buttonSize).translated(dx, dy));
+        test::expectChartButtonBox(
+            control<QWidget>(QStringLiteral("cmd(1)")),
+            onPage(g.buttonLeft, g.zoomButtonTop[1], g.buttonSize, g.buttonSize).translated(dx, dy),
+            s > 1);
+        test::expectChartButtonBox(
+            control<QWidget>(QStringLiteral("Cmd6")),
+            onPage(g.buttonLeft, kTimeButtonTop, g.buttonSize, g.buttonSize).translated(dx, dy),
+            s > 1);
         // Slot 1's scale at the plot's right edge; its nine labels share the plot's height. A
         // scale label whose number the desktop's font would cut widens by what it lacks, so
         // its box holds the specified one, keeps its left edge and shows the number whole.
