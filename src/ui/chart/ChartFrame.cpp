@@ -161,22 +161,29 @@ ChartButton* ChartFrame::addButton(const QString& name, const QString& text, dou
     auto* button = new ChartButton(text, &m_surface);
     button->setObjectName(name);
     m_extraButtons.emplace_back(button, top);
-    placeButton(button, top);
+    placeButtons();
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
-void ChartFrame::placeButton(ChartButton* button, double top) {
+void ChartFrame::placeButtons() {
     const chart::ChartFrameGeometry& g = m_geometry;
-    QRect box = anchored({g.buttonLeft, top, g.buttonSize, g.buttonSize}, AnchorBottomRight);
-    // At the specified size a button keeps its box (its picture gives way to the caption); a
-    // grown frame lets it widen to show its face whole, towards the surface's right edge.
-    if (m_frameGrowth.width() > 0 || m_frameGrowth.height() > 0) {
-        const int edge = qMax(m_surface.width(), m_surface.minimumWidth());
-        box.setWidth(qBound(box.width(), button->faceWidth(), edge - box.left()));
+    // At the specified size the buttons keep their boxes (a picture gives way to its
+    // caption); a grown frame widens the column to show every face whole, towards the
+    // surface's right edge, all its buttons alike.
+    const bool grown = m_frameGrowth.width() > 0 || m_frameGrowth.height() > 0;
+    int faceWidth = 0;
+    for (const auto& [button, top] : m_extraButtons)
+        faceWidth = qMax(faceWidth, button->faceWidth());
+    for (const auto& [button, top] : m_extraButtons) {
+        QRect box = anchored({g.buttonLeft, top, g.buttonSize, g.buttonSize}, AnchorBottomRight);
+        if (grown) {
+            const int edge = qMax(m_surface.width(), m_surface.minimumWidth());
+            box.setWidth(qBound(box.width(), faceWidth, edge - box.left()));
+        }
+        button->setGeometry(box);
     }
-    button->setGeometry(box);
 }
 
 int ChartFrame::legendGrowth() const {
@@ -233,8 +240,7 @@ void ChartFrame::place() {
         anchored({g.windowTimeLeft[1], g.windowTimeTop, g.windowTimeWidth, g.windowTimeHeight},
                  AnchorBottomRight));
     m_slider->setGeometry(anchored(g.slider, AnchorLeft | AnchorRight | AnchorBottom));
-    for (const auto& [button, top] : m_extraButtons)
-        placeButton(button, top);
+    placeButtons();
     placeTitles();
 }
 

@@ -109,7 +109,7 @@ private:
     void build(const ChartFrameStyle& style);
     void place();
     void placeScaleLabel(int slot, int position);
-    void placeButton(ChartButton* button, double top);
+    void placeButtons();
     std::vector<QRectF> canvasScaleTexts() const;
     void placeTitles();
     void spreadFixedTitles();

@@ -214,8 +214,12 @@ TEST_F(HistoryLayoutScaleTest, TheFactListWidensForItsLongestValueInALargerFrame
         window.flushLayout();
         EXPECT_EQ(list->width() > designList.width(), c.widens);
         EXPECT_LE(list->width(), std::max(designList.width(), qRound(window.width() * 0.35)));
-        // The value column is as wide as the list lets it be, the whole value at most.
+        // The value column is as wide as the list lets it be, the whole value at most; where
+        // the list is not held to its share of the window, the whole value shows in it.
         EXPECT_LE(list->columnWidth(2), std::max(m.px(kFactValueColumnWidth), valueWidth + 16));
+        if (c.widens && list->width() < qRound(window.width() * 0.35)) {
+            EXPECT_LE(list->columnWidth(1) + valueWidth, list->viewport()->width());
+        }
         EXPECT_EQ(tabs->x() - list->geometry().right(), designGap);
         EXPECT_EQ(tabs->geometry().right(),
                   m.rect(kTabRect.left, kTabRect.top, kTabRect.width, kTabRect.height).right() +
