@@ -120,6 +120,10 @@ void ChartFrame::build(const ChartFrameStyle& style) {
         m_channelLabels[k] = channelText(k);
         m_channelLabels[k + 4] = channelText(k + 4);
         m_channelLabels[k + 8] = makeLabel(&m_surface, indexed("Label3", k + 8), Qt::AlignLeft);
+        // A number of the scale beside them may reach to the legend's edge: its texts keep
+        // clear of it.
+        for (int label : {k + 4, k + 8})
+            m_channelLabels[label]->setIndent(px(kRightScaleIndent));
 
         auto* line = new QFrame(&m_surface);
         line->setObjectName(indexed("Line1", k));
@@ -441,10 +445,11 @@ void ChartFrame::placeTitles() {
 }
 
 int ChartFrame::naturalWidth(const QLabel* label) const {
-    // The text's advance and the fit rule's slack of a pixel or two.
+    // The text's advance, its indent and the fit rule's slack of a pixel or two.
     constexpr int kSlack = 3;
     return label->text().isEmpty() ? 0
-                                   : label->fontMetrics().horizontalAdvance(label->text()) + kSlack;
+                                   : label->fontMetrics().horizontalAdvance(label->text()) +
+                                         qMax(0, label->indent()) + kSlack;
 }
 
 void ChartFrame::spreadFixedTitles() {

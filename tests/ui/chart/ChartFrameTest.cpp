@@ -213,10 +213,13 @@ TEST_F(ChartFrameTest, ScaleNumbersAreWholeAtTheSpecifiedSize) {
                            qRound(c.surfaceTwips.height() / 15));
             ChartFrame frame(surface, *c.geometry, 0, ChartFrameStyle{});
             frame.showChannels(4);
-            for (int slot = 0; slot < 4; ++slot)
+            for (int slot = 0; slot < 4; ++slot) {
+                frame.setChannelLabel(slot, QStringLiteral("Door Probe %1 \u00B0C").arg(slot));
+                frame.channelLabels()[slot + 8]->setText(QStringLiteral("-21.50"));
                 for (int position = 0; position < 9; ++position)
                     frame.setScaleText(scaleLabelIndex(slot, position),
                                        QString::fromLatin1(c.texts[position]));
+            }
             const chart::ChartFrameGeometry& g = *c.geometry;
             for (int slot = 0; slot < 4; ++slot) {
                 const bool inside = slot >= 2;
@@ -229,6 +232,14 @@ TEST_F(ChartFrameTest, ScaleNumbersAreWholeAtTheSpecifiedSize) {
                     expectScaleLabelRule(frame, slot, position,
                                          inside ? frame.canvasRect(specified)
                                                 : frame.surfaceRect(specified));
+                    // A number widened towards the legend stays clear of its texts.
+                    if (slot == 1) {
+                        QLabel* scale = frame.scaleLabels()[scaleLabelIndex(slot, position)];
+                        for (int legend = 4; legend < 12; ++legend)
+                            EXPECT_FALSE(drawnText(scale).intersects(
+                                drawnText(frame.channelLabels()[legend])))
+                                << position << " and Label3(" << legend << ")";
+                    }
                 }
             }
         }
