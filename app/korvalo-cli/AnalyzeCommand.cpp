@@ -8,6 +8,7 @@
 #include "core/analysis/AnalysedRange.h"
 #include "core/analysis/AnalysisReport.h"
 #include "core/analysis/DatasetAnalysis.h"
+#include "core/analysis/DatasetReview.h"
 #include "core/analysis/Fahrenheit.h"
 #include "core/analysis/LimitArguments.h"
 #include "core/analysis/Verdict.h"
@@ -112,15 +113,7 @@ int runAnalyze(const QCommandLineParser& parser) {
                               .toUtf8());
         return kExitFailure;
     }
-    const analysis::RangedDataset ranged(viewOf(read.content), bounds);
-    if (!ranged.ok()) {
-        writeText(stderr, QStringLiteral("korvalo-cli analyze: %1: time texts not in "
-                                         "YYYY-MM-DD HH:MM:SS form, --from/--to cannot apply\n")
-                              .arg(path)
-                              .toUtf8());
-        return kExitFailure;
-    }
-    const DatasetView& dataset = ranged.view();
+    const DatasetView dataset = viewOf(read.content);
     if (const QString channelError =
             analysis::checkLimitChannels(options.limits, dataset.ChannelCount, path);
         !channelError.isEmpty())
@@ -134,19 +127,17 @@ int runAnalyze(const QCommandLineParser& parser) {
                       options.limits, dataset);
     if (!choice.error.isEmpty())
         return usageError(choice.error);
-    options.limits = analysis::profileLimits(choice.profile);
-    for (size_t slot = 0; slot < options.high2.size(); ++slot) {
-        const int position = static_cast<int>(slot);
-        if (const auto& high2 = choice.profile.level(position, analysis::AlarmLevel::High2))
-            options.high2[slot] = high2->limit;
-        if (const auto& low2 = choice.profile.level(position, analysis::AlarmLevel::Low2))
-            options.low2[slot] = low2->limit;
+    analysis::DatasetReview review =
+        analysis::reviewDataset(dataset, choice.profile, bounds, options);
+    if (!review.ok) {
+        writeText(stderr, QStringLiteral("korvalo-cli analyze: %1: time texts not in "
+                                         "YYYY-MM-DD HH:MM:SS form, --from/--to cannot apply\n")
+                              .arg(path)
+                              .toUtf8());
+        return kExitFailure;
     }
-    const std::optional<analysis::Verdict> verdict =
-        analysis::judgeDataset(dataset, choice.profile);
-    analysis::DatasetAnalysis result = analysis::analyzeDataset(dataset, options);
-    if (bounds.any() || options.daily)
-        result.range = ranged.label();
+    const std::optional<analysis::Verdict>& verdict = review.verdict;
+    analysis::DatasetAnalysis& result = review.analysis;
     if (fahrenheit)
         analysis::toFahrenheit(result);
 

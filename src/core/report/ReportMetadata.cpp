@@ -68,6 +68,7 @@ std::vector<std::pair<const char*, QString ReportMetadata::*>> textFields() {
             {"rangeTo", &ReportMetadata::rangeTo},
             {"profile", &ReportMetadata::profile},
             {"dataSha256", &ReportMetadata::dataSha256},
+            {"dataSource", &ReportMetadata::dataSource},
             {"archiveAnchor", &ReportMetadata::archiveAnchor}};
 }
 

@@ -12,6 +12,9 @@
 //   korvalo:rangeFrom, korvalo:rangeTo   "YYYY-MM-DD HH:MM:SS"
 //   korvalo:profile
 //   korvalo:dataSha256     64 lower-case hex digits
+//   korvalo:dataSource     "series": the data is the whole of series seriesIds[0];
+//                          "recorder": the recorder's archived samples from rangeFrom to
+//                          rangeTo (seriesIds: the series they come from); empty: not archived
 //   korvalo:seriesIds      "7 8" (the archive's series ids, space-separated; empty: not archived)
 //   korvalo:archiveAnchor  the anchor line; empty when not archived
 //   korvalo:signatures     "ENTRYID:HASH ENTRYID:HASH" (audit entry ids and hashes)
@@ -42,7 +45,8 @@ struct ReportMetadata {
     QString rangeFrom;
     QString rangeTo;
     QString profile;
-    QString dataSha256;
+    QString dataSha256;            // datasetSha256 of the whole dataset the report was made from
+    QString dataSource;            // "series", "recorder" or empty (see above)
     std::vector<qint64> seriesIds; // empty: the data is not archived
     QString archiveAnchor;         // empty: not archived
     std::vector<ReportSignatureRef> signatures;

@@ -21,6 +21,7 @@ ReportMetadata archivedReport() {
     m.rangeTo = QStringLiteral("2026-12-02 00:00:00");
     m.profile = QStringLiteral("Vaccine 2-8");
     m.dataSha256 = QString(64, QLatin1Char('a'));
+    m.dataSource = QStringLiteral("recorder");
     m.seriesIds = {7, 12};
     m.archiveAnchor = QStringLiteral("korvalo-anchor 1 41 0f0f");
     m.signatures = {{42, QString(64, QLatin1Char('b'))}, {43, QString(64, QLatin1Char('c'))}};
@@ -32,6 +33,7 @@ ReportMetadata archivedReport() {
 TEST(ReportMetadataTest, PacketRoundTrips) {
     const ReportMetadata archived = archivedReport();
     ReportMetadata unarchived = archived;
+    unarchived.dataSource.clear();
     unarchived.seriesIds.clear();
     unarchived.archiveAnchor.clear();
     unarchived.signatures.clear();
