@@ -184,7 +184,7 @@ void ChartFrame::placeButtons() {
         QRect box = anchored({g.buttonLeft, top, g.buttonSize, g.buttonSize}, AnchorBottomRight);
         if (grown) {
             const int edge = qMax(m_surface.width(), m_surface.minimumWidth());
-            box.setWidth(qBound(box.width(), faceWidth, edge - box.left()));
+            box.setWidth(qMax(box.width(), qMin(faceWidth, edge - box.left())));
         }
         button->setGeometry(box);
     }
@@ -274,7 +274,7 @@ void ChartFrame::placeScaleLabel(int slot, int position) {
     const int reach =
         inside ? m_canvas->width() : qMax(m_surface.width(), m_surface.minimumWidth());
     const int room = growsRight ? reach - 1 - box.right() : box.left();
-    const int outward = qBound(0, lack, room);
+    const int outward = qMin(lack, qMax(0, room));
     if (growsRight)
         box.setRight(box.right() + outward);
     else
@@ -282,7 +282,7 @@ void ChartFrame::placeScaleLabel(int slot, int position) {
     lack -= outward;
     const int leastIndent =
         inside ? 1 : (slot == 1 ? qMax(0, m_canvas->geometry().right() + 1 - box.left()) : 0);
-    const int fromIndent = qBound(0, lack, indent - leastIndent);
+    const int fromIndent = qMin(lack, qMax(0, indent - leastIndent));
     indent -= fromIndent;
     lack -= fromIndent;
     if (inside && lack > 0) {
