@@ -125,6 +125,9 @@ frmmdi::frmmdi(const QString& appFolder, AppServices services, QWidget* parent)
         stamp.calibration = calibrationNote(user().Calibration);
         return stamp;
     };
+    m_services.reportSource = [archive = m_archive] {
+        return archive->reportSource(viewOf(user()));
+    };
     createMenus();
     createFahrenheitMenuItem();
     createCalibrationMenuItem();
