@@ -18,6 +18,7 @@ const Field kFields[] = {
     {"to", &ReleaseOptions::to},
     {"channels", &ReleaseOptions::channels},
     {"mkt-dh", &ReleaseOptions::activationEnergy},
+    {"release-calibrations", &ReleaseOptions::calibrations},
     {"o", &ReleaseOptions::output},
 };
 

@@ -17,6 +17,7 @@ struct ReleaseOptions {
     QString from, to;    // the analysed range; empty: open
     QString channels;    // "1,3": the chart's curves; empty: all
     QString activationEnergy;
+    QString calibrations; // the calibrations to apply as a JSON array; empty: raw values
     QString output;
 };
 

@@ -26,7 +26,8 @@ bool calibratedRequested(const QCommandLineParser& parser) {
 
 std::optional<RecorderCalibration> requestedCalibration(const QCommandLineParser& parser,
                                                         const DatasetView& dataset,
-                                                        const char* commandName, int& exitCode) {
+                                                        const char* commandName, int& exitCode,
+                                                        const QString& archiveChoice) {
     if (!parser.isSet(kCalibrated))
         return RecorderCalibration{};
     const QString prefix = QStringLiteral("korvalo-cli %1: ").arg(QLatin1String(commandName));
@@ -37,7 +38,7 @@ std::optional<RecorderCalibration> requestedCalibration(const QCommandLineParser
                                                           "--no-archive"));
         return std::nullopt;
     }
-    const ArchiveTargetChoice choice = chooseArchiveTarget(QString());
+    const ArchiveTargetChoice choice = chooseArchiveTarget(archiveChoice);
     if (!choice.target) {
         printLine(stderr, prefix + QStringLiteral("archive: ") + choice.error);
         exitCode = kExitFailure;

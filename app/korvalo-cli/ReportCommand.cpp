@@ -3,6 +3,7 @@
 // the pages are drawn by the korvalo-print helper, as for print.
 #include "AnalyzeProfile.h"
 #include "ArchiveCli.h"
+#include "CalibratedOption.h"
 #include "CliCommand.h"
 #include "CliOutput.h"
 #include "HelperProgram.h"
@@ -13,11 +14,13 @@
 #include "core/archive/ArchiveEvents.h"
 #include "core/archive/AuditChain.h"
 #include "core/archive/DatasetDigest.h"
+#include "core/calibration/CalibrationJson.h"
 #include "core/files/DataFile.h"
 #include "core/report/ReleaseReport.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 namespace korvalo::cli {
@@ -63,6 +66,7 @@ void declareReport(QCommandLineParser& parser) {
     parser.addPositionalArgument(QStringLiteral("FILE.vrd"), QStringLiteral("The data file."));
     parser.addOptions({seriesOption, recorderOption, typeOption, fromOption, toOption,
                        profileOption, profilesOption, channelsOption, archiveOption, outputOption});
+    declareCalibratedOption(parser);
     declareNoArchiveOption(parser);
 }
 
@@ -229,9 +233,15 @@ int runReport(const QCommandLineParser& parser) {
     if (!choice.error.isEmpty())
         return reportUsage(choice.error);
 
-    const std::unique_ptr<report::ReleaseReport> made =
-        report::makeReleaseReport(whole, choice.profile, data.bounds, data.source,
-                                  report::printedAtNow(), analysis::kDefaultActivationEnergyKj);
+    int calibrationExit = kExitOk;
+    const std::optional<RecorderCalibration> calibration =
+        requestedCalibration(parser, whole, "report", calibrationExit, parser.value(archiveOption));
+    if (!calibration)
+        return calibrationExit;
+
+    const std::unique_ptr<report::ReleaseReport> made = report::makeReleaseReport(
+        whole, choice.profile, data.bounds, data.source, report::printedAtNow(),
+        analysis::kDefaultActivationEnergyKj, false, *calibration);
     if (!made->ok)
         return reportFailure(QStringLiteral("time texts not in YYYY-MM-DD HH:MM:SS form, "
                                             "--from/--to cannot apply"));
@@ -249,6 +259,9 @@ int runReport(const QCommandLineParser& parser) {
     options.from = data.bounds.from.value_or(QString());
     options.to = data.bounds.to.value_or(QString());
     options.channels = parser.value(channelsOption);
+    if (!calibration->empty())
+        options.calibrations = QString::fromUtf8(
+            QJsonDocument(calibrationsJson(*calibration)).toJson(QJsonDocument::Compact));
     options.output = output;
     if (!writeText(options.data, encodeDataFile(whole)) ||
         !writeText(options.profile, analysis::profileSectionText(choice.profile).toUtf8()) ||
@@ -280,7 +293,7 @@ int runReport(const QCommandLineParser& parser) {
 const CliRegistration registration(
     {"report",
      "(FILE.vrd | --series ID | --recorder TITLE [--type NAME]) [--from T --to T] "
-     "[--profile NAME] [--profiles FILE] [--channels 1,2,..] -o report.pdf|-",
+     "[--profile NAME] [--profiles FILE] [--channels 1,2,..] [--calibrated] -o report.pdf|-",
      "Print the release report (verdict, figures, chart, daily table, bands, excursions, "
      "signature lines) of a data file or of archived data to a PDF.",
      declareReport, runReport});

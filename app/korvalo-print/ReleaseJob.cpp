@@ -7,16 +7,19 @@
 #include "PrintJob.h"
 
 #include "core/analysis/ProfileFile.h"
+#include "core/calibration/CalibrationJson.h"
 #include "core/files/DataFile.h"
 #include "core/report/ReleaseReport.h"
 #include "render/print/PdfOutput.h"
 #include "render/print/ReleasePage.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QLocale>
 #include <QPagedPaintDevice>
 
 #include <cstdio>
+#include <optional>
 
 namespace korvalo::print_cli {
 
@@ -60,9 +63,17 @@ int runReleaseJob(const ReleaseOptions& options) {
     source.seriesIds = metadata->seriesIds;
     source.anchor = metadata->archiveAnchor;
     source.description = options.description;
+    std::optional<std::vector<ChannelCalibration>> calibrations;
+    if (!options.calibrations.isEmpty()) {
+        calibrations =
+            calibrationsFromJson(QJsonDocument::fromJson(options.calibrations.toUtf8()).array());
+        if (!calibrations)
+            return fail(QStringLiteral("the calibrations cannot be read"));
+    }
     const DatasetView whole = viewOf(read.content);
     const std::unique_ptr<report::ReleaseReport> made = report::makeReleaseReport(
-        whole, profiles.profiles.front(), bounds, source, metadata->printedAt, activationEnergy);
+        whole, profiles.profiles.front(), bounds, source, metadata->printedAt, activationEnergy,
+        false, calibrations.value_or(RecorderCalibration{}));
     if (!made->ok)
         return fail(QStringLiteral("time texts not in YYYY-MM-DD HH:MM:SS form, --from/--to "
                                    "cannot apply"));

@@ -82,6 +82,25 @@ DataFileContent calibratedContent(const UserRecord& record) {
     return copy;
 }
 
+DataFileContent calibratedContent(const DatasetView& dataset,
+                                  const RecorderCalibration& calibrations) {
+    DataFileContent copy;
+    copy.DataTitle = dataset.DataTitle;
+    copy.RecorderName = dataset.RecorderName;
+    copy.ChannelCount = static_cast<int16_t>(std::clamp(dataset.ChannelCount, 0, kChannelSlots));
+    for (int slot = 0; slot < copy.ChannelCount; ++slot)
+        copy.ChannelInfo[static_cast<size_t>(slot)] =
+            dataset.ChannelInfo[static_cast<size_t>(slot)];
+    const auto count = static_cast<size_t>(std::max(dataset.SampleCount, 0));
+    copy.SampleCount = static_cast<int32_t>(count);
+    copy.SampleTime.assign(dataset.SampleTime.begin(),
+                           dataset.SampleTime.begin() + static_cast<std::ptrdiff_t>(count));
+    copy.SampleValue.assign(dataset.SampleValue.begin(),
+                            dataset.SampleValue.begin() + static_cast<std::ptrdiff_t>(count));
+    calibrateContent(copy, calibrations);
+    return copy;
+}
+
 void calibrateRecord(UserRecord& copy, const RecorderCalibration& calibrations) {
     const std::vector<int> changed = calibrateValues(
         copy.ChannelInfo, copy.ChannelCount, copy.SampleValue, copy.SampleCount, calibrations);

@@ -28,5 +28,8 @@ void calibrateRecord(UserRecord& copy, const RecorderCalibration& calibrations);
 // The dataset of the state record (or a copy of it) as a content of its own, with the record's
 // calibration applied: what an analysis of the shown values reads.
 DataFileContent calibratedContent(const UserRecord& record);
+// Any dataset as a content of its own, corrected by these calibrations.
+DataFileContent calibratedContent(const DatasetView& dataset,
+                                  const RecorderCalibration& calibrations);
 
 } // namespace korvalo

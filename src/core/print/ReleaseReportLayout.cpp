@@ -94,6 +94,8 @@ void addHeader(std::vector<Line>& lines, const ReleaseReportContent& content) {
     fact(QStringLiteral("Samples"), QString::number(analysis.sampleCount));
     fact(QStringLiteral("Interval"), content.interval);
     fact(QStringLiteral("Profile"), m.profile);
+    for (qsizetype k = 0; k < content.calibration.size(); ++k)
+        fact(k == 0 ? QStringLiteral("Calibration") : QString(), content.calibration[k]);
     lines.push_back(Line{});
 }
 

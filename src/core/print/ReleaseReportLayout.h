@@ -70,6 +70,9 @@ struct ReleaseReportContent {
     QString description; // the recorder's, when the archive knows it
     const analysis::DatasetReview* review = nullptr;
     QString interval; // "0:01:00", empty when unknown
+    // The calibration the values were corrected with ("calibrated with certificate ...") and
+    // a warning for each one due within 30 days or overdue; empty for raw values.
+    QStringList calibration;
     // PrintChannel(i + 1) >= 1: slot i's curve is drawn (the figures show every channel).
     std::array<int16_t, 5> printChannel{0, 1, 1, 1, 1};
 };

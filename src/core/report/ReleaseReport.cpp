@@ -5,6 +5,7 @@
 #include "core/analysis/Verdict.h"
 #include "core/archive/AuditChain.h"
 #include "core/archive/DatasetDigest.h"
+#include "core/calibration/CalibratedDataset.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -23,7 +24,8 @@ QString printedAtNow() {
 std::unique_ptr<ReleaseReport>
 makeReleaseReport(const DatasetView& whole, const analysis::AlarmProfile& profile,
                   const analysis::RangeBounds& bounds, const ReportSource& source,
-                  const QString& printedAt, double activationEnergyKj, bool fahrenheit) {
+                  const QString& printedAt, double activationEnergyKj, bool fahrenheit,
+                  const RecorderCalibration& calibration) {
     auto report = std::make_unique<ReleaseReport>();
     report->profile = profile;
     report->ranged = std::make_unique<analysis::RangedDataset>(whole, bounds);
@@ -31,11 +33,22 @@ makeReleaseReport(const DatasetView& whole, const analysis::AlarmProfile& profil
     // samples of that part, and the report is of that part alone.
     if (source.dataSource == QLatin1String("recorder") && bounds.any() && report->ranged->ok())
         return makeReleaseReport(report->ranged->view(), profile, {}, source, printedAt,
-                                 activationEnergyKj, fahrenheit);
+                                 activationEnergyKj, fahrenheit, calibration);
+    // What is reviewed and drawn: the stored values, or their corrected copy.
+    DatasetView shown = whole;
+    if (!calibration.empty()) {
+        report->calibrated =
+            std::make_unique<DataFileContent>(calibratedContent(whole, calibration));
+        shown = viewOf(*report->calibrated);
+        report->ranged = std::make_unique<analysis::RangedDataset>(shown, bounds);
+        report->content.calibration =
+            QStringList{calibrationNote(calibration)} +
+            calibrationDueWarnings(calibration, QDate::fromString(printedAt.left(10), Qt::ISODate));
+    }
     analysis::AnalysisOptions base;
     base.daily = true;
     base.activationEnergyKj = activationEnergyKj;
-    report->review = analysis::reviewDataset(whole, profile, bounds, base);
+    report->review = analysis::reviewDataset(shown, profile, bounds, base);
     report->ok = report->review.ok && report->ranged->ok();
     report->fahrenheit = fahrenheit;
     if (fahrenheit) {

@@ -7,6 +7,7 @@
 #include "core/analysis/AlarmProfile.h"
 #include "core/analysis/AnalysedRange.h"
 #include "core/analysis/DatasetReview.h"
+#include "core/calibration/Calibration.h"
 #include "core/print/ReleaseReportLayout.h"
 #include "core/report/ReportMetadata.h"
 #include "core/report/ReportSource.h"
@@ -22,7 +23,10 @@ struct ReleaseReport {
     analysis::AlarmProfile profile;
     analysis::DatasetReview review;
     std::unique_ptr<analysis::RangedDataset> ranged; // the analysed range, for the chart
-    bool fahrenheit = false;             // temperatures shown in °F (computed and stored in °C)
+    bool fahrenheit = false; // temperatures shown in °F (computed and stored in °C)
+    // The values as the calibration corrects them, when one is applied: what is reviewed and
+    // drawn (the data's SHA-256 stays that of the stored values).
+    std::unique_ptr<DataFileContent> calibrated;
     print::ReleaseReportContent content; // points into review
     ReleaseReport() = default;
     ReleaseReport(const ReleaseReport&) = delete;
@@ -37,11 +41,14 @@ QString printedAtNow();
 // recorder's archived range) over the range `bounds`, judged by `profile`, named in the
 // archive as `source` says. printedAt as printedAtNow() gives it. For a recorder's range the
 // samples within bounds are the whole dataset. With fahrenheit the temperatures are shown in
-// °F, as the window shows them; the data's SHA-256 stays that of the stored values.
+// °F, as the window shows them; with a calibration the values are corrected by it and the
+// header says so, with a warning for a due date within 30 days of printedAt or past it. The
+// data's SHA-256 stays that of the stored values.
 std::unique_ptr<ReleaseReport>
 makeReleaseReport(const DatasetView& whole, const analysis::AlarmProfile& profile,
                   const analysis::RangeBounds& bounds, const ReportSource& source,
-                  const QString& printedAt, double activationEnergyKj, bool fahrenheit = false);
+                  const QString& printedAt, double activationEnergyKj, bool fahrenheit = false,
+                  const RecorderCalibration& calibration = {});
 
 // The details of the "report" audit entry of a printed report of archived data.
 QJsonObject reportAuditDetails(const ReportMetadata& metadata, const QString& printedTo);

@@ -31,7 +31,7 @@ std::unique_ptr<report::ReleaseReport> windowReleaseReport(const AppServices& se
     std::unique_ptr<report::ReleaseReport> made = report::makeReleaseReport(
         whole, choice.profile, choice.bounds, source,
         services.localNow ? report::printedAtText(services.localNow()) : report::printedAtNow(),
-        data.AnalysisActivationEnergy, data.Fahrenheit != kFalse);
+        data.AnalysisActivationEnergy, data.Fahrenheit != kFalse, data.Calibration);
     made->content.printChannel = data.PrintChannel;
     return made;
 }

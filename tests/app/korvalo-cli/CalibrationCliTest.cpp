@@ -193,4 +193,34 @@ TEST_F(CalibrationCli, CalibratedOutputsAreCorrectedAndSaySo) {
     EXPECT_GT(noteTop, pdf.pageHeightMm / 2);
 }
 
+TEST_F(CalibrationCli, TheReleaseReportIsCalibratedOnRequestAndNamesTheStoredData) {
+    calibrateTemperature();
+    const CliRun made = runCli({"report", kColdRoom, "--calibrated", "-o", path("calibrated.pdf")});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    ASSERT_EQ(runCli({"report", kColdRoom, "-o", path("raw.pdf")}).exitCode, 0);
+    const korvalo::test::PdfText calibrated = korvalo::test::readPdfText(path("calibrated.pdf"));
+    const korvalo::test::PdfText raw = korvalo::test::readPdfText(path("raw.pdf"));
+    EXPECT_FALSE(calibrated.find(1, QStringLiteral("Calibration")).empty());
+    EXPECT_FALSE(calibrated.find(1, QStringLiteral("C-123,")).empty());
+    EXPECT_TRUE(raw.find(1, QStringLiteral("C-123,")).empty());
+    // Max. 9 read 0.5 high.
+    const auto maxRow = [](const korvalo::test::PdfText& pdf) {
+        const auto label = pdf.find(1, QStringLiteral("Max."));
+        return label.empty() ? QString() : pdf.row(1, label.front().yMin).at(1).text;
+    };
+    EXPECT_EQ(maxRow(raw), QStringLiteral("9.00"));
+    EXPECT_EQ(maxRow(calibrated), QStringLiteral("8.50"));
+    // Both name the data as stored.
+    const auto sha = [](const korvalo::test::PdfText& pdf) {
+        const auto label = pdf.find(1, QStringLiteral("SHA-256:"));
+        return label.empty() ? QString() : pdf.row(1, label.front().yMin).back().text;
+    };
+    EXPECT_FALSE(sha(raw).isEmpty());
+    EXPECT_EQ(sha(calibrated), sha(raw));
+
+    const CliRun unarchived =
+        runCli({"report", kColdRoom, "--calibrated", "--no-archive", "-o", path("x.pdf")});
+    EXPECT_EQ(unarchived.exitCode, 2);
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include "ui/history/AnalysisPanel.h"
 #include "ui/history/CalibrationNotice.h"
 #include "ui/history/frmdisplay.h"
+#include "ui/print/ReleaseReportSource.h"
 #include "ui/shell/frmmdi.h"
 
 #include <QAction>
@@ -88,6 +89,9 @@ TEST_F(ApplyCalibration, IsOnForACalibratedRecorderAndCorrectsWhatIsShownAndExpo
     EXPECT_EQ(window->analysis()->shown()->channels[1].max, user().ChannelStats[StatMax][1] + 1.0);
     EXPECT_EQ(m_window->services().outputStamp().calibration,
               QStringLiteral("calibrated with certificate C-123, due 2027-06-30"));
+    EXPECT_EQ(windowReleaseReport(m_window->services(), windowReleaseChoice(window))
+                  ->content.calibration.size(),
+              2); // the note and the due date's warning
 
     // Due within 30 days of the window's today: the Analysis tab warns.
     const CalibrationNotice& notice = window->calibrationNotice();
@@ -122,6 +126,8 @@ TEST_F(ApplyCalibration, IsOnForACalibratedRecorderAndCorrectsWhatIsShownAndExpo
     EXPECT_TRUE(notice.isHidden());
     EXPECT_EQ(window->analysis()->shown()->channels[1].max, user().ChannelStats[StatMax][1]);
     EXPECT_TRUE(m_window->services().outputStamp().calibration.isEmpty());
+    EXPECT_TRUE(windowReleaseReport(m_window->services(), windowReleaseChoice(window))
+                    ->content.calibration.isEmpty());
     EXPECT_FALSE(exported("off").contains(QStringLiteral("calibrated")));
 }
 
