@@ -16,6 +16,7 @@ inline const QString kImport = QStringLiteral("import");
 inline const QString kExport = QStringLiteral("export");
 inline const QString kPrint = QStringLiteral("print");
 inline const QString kArchiveOpened = QStringLiteral("archive opened");
+inline const QString kAlarm = QStringLiteral("alarm");
 } // namespace audit
 
 struct AuditEntry {
