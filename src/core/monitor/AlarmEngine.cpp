@@ -32,10 +32,8 @@ QString logText(const AlarmNotice& notice) {
 
 } // namespace
 
-AlarmEngine::AlarmEngine(MonitorClock& clock, AlarmStore& store, AlarmDelivery& delivery,
-                         int silentAfterPolls)
-    : m_clock(clock), m_store(store), m_delivery(delivery),
-      m_silentAfterPolls(std::max(1, silentAfterPolls)) {}
+AlarmEngine::AlarmEngine(MonitorClock& clock, AlarmStore& store, int silentAfterPolls)
+    : m_clock(clock), m_store(store), m_silentAfterPolls(std::max(1, silentAfterPolls)) {}
 
 void AlarmEngine::addRecorder(const RecorderAlarmSetup& setup) {
     Recorder recorder;
@@ -58,47 +56,72 @@ void AlarmEngine::resumeOpenAlarms() {
         return;
     }
     for (const AlarmRow& row : *rows) {
-        Recorder* recorder = find(row.recorder);
-        const std::optional<AlarmKind> kind = kindOf(row.kind);
-        if (!recorder || !kind) {
-            qCWarning(monitorLog, "alarm %lld (%s) stays open: no such recorder or kind here",
-                      static_cast<long long>(row.id), qUtf8Printable(row.recorder));
+        if (resume(row))
+            continue;
+        const Recorder* recorder = find(row.recorder);
+        if (recorder && row.kind == alarmKindKey(AlarmKind::Level) &&
+            !recorder->setup.profile.anyLevel()) {
+            m_awaitingProfile.push_back(row);
             continue;
         }
-        AlarmNotice notice;
-        std::optional<qint64>* slotOpen = nullptr;
-        if (*kind == AlarmKind::Level) {
-            const int slot = row.channel - 1;
-            std::optional<size_t> levelIndex;
-            for (size_t i = 0; i < analysis::kAlarmLevels.size(); ++i)
-                if (analysis::levelKey(analysis::kAlarmLevels[i]) == row.level)
-                    levelIndex = i;
-            if (slot < 0 || slot >= static_cast<int>(recorder->levels.size()) || !levelIndex ||
-                !recorder->setup.profile.level(slot, analysis::kAlarmLevels[*levelIndex])) {
-                qCWarning(monitorLog, "alarm %lld stays open: its level is no longer watched",
-                          static_cast<long long>(row.id));
-                continue;
-            }
-            notice = levelNotice(*recorder, slot, analysis::kAlarmLevels[*levelIndex]);
-            slotOpen = &recorder->levels[static_cast<size_t>(slot)][*levelIndex].open;
-        } else {
-            notice = recorderNotice(*recorder, *kind);
-            CountState& state = *kind == AlarmKind::Silent              ? recorder->silent
-                                : *kind == AlarmKind::BatteryLow        ? recorder->battery
-                                : *kind == AlarmKind::ArchiveNotWritten ? recorder->archive
-                                                                        : recorder->journal;
-            slotOpen = &state.open;
-        }
-        notice.id = row.id;
-        notice.value = row.value;
-        notice.raisedAt = row.raisedAt;
-        *slotOpen = row.id;
-        m_open[row.id] = {notice, row.acknowledged()};
-        m_delivery.resume(notice, row.acknowledged(),
-                          row.lastNotified.isValid() ? row.lastNotified : row.raisedAt);
-        qCInfo(monitorLog, "alarm %lld resumed: %s", static_cast<long long>(row.id),
-               qUtf8Printable(logText(notice)));
+        qCWarning(monitorLog, "alarm %lld (%s) stays open: it is not watched any more",
+                  static_cast<long long>(row.id), qUtf8Printable(row.recorder));
     }
+}
+
+void AlarmEngine::setProfile(const QString& name, const analysis::AlarmProfile& profile) {
+    Recorder* recorder = find(name);
+    if (!recorder)
+        return;
+    recorder->setup.profile = profile;
+    std::vector<AlarmRow> waiting;
+    std::swap(waiting, m_awaitingProfile);
+    for (const AlarmRow& row : waiting) {
+        if (row.recorder != name)
+            m_awaitingProfile.push_back(row);
+        else if (!resume(row))
+            qCWarning(monitorLog, "alarm %lld (%s) stays open: its level is not watched any more",
+                      static_cast<long long>(row.id), qUtf8Printable(row.recorder));
+    }
+}
+
+bool AlarmEngine::resume(const AlarmRow& row) {
+    Recorder* recorder = find(row.recorder);
+    const std::optional<AlarmKind> kind = kindOf(row.kind);
+    if (!recorder || !kind)
+        return false;
+    AlarmNotice notice;
+    std::optional<qint64>* slotOpen = nullptr;
+    if (*kind == AlarmKind::Level) {
+        const int slot = row.channel - 1;
+        std::optional<size_t> levelIndex;
+        for (size_t i = 0; i < analysis::kAlarmLevels.size(); ++i)
+            if (analysis::levelKey(analysis::kAlarmLevels[i]) == row.level)
+                levelIndex = i;
+        if (slot < 0 || slot >= static_cast<int>(recorder->levels.size()) || !levelIndex ||
+            !recorder->setup.profile.level(slot, analysis::kAlarmLevels[*levelIndex]))
+            return false;
+        notice = levelNotice(*recorder, slot, analysis::kAlarmLevels[*levelIndex]);
+        slotOpen = &recorder->levels[static_cast<size_t>(slot)][*levelIndex].open;
+    } else {
+        notice = recorderNotice(*recorder, *kind);
+        CountState& state = *kind == AlarmKind::Silent              ? recorder->silent
+                            : *kind == AlarmKind::BatteryLow        ? recorder->battery
+                            : *kind == AlarmKind::ArchiveNotWritten ? recorder->archive
+                                                                    : recorder->journal;
+        slotOpen = &state.open;
+    }
+    notice.id = row.id;
+    notice.value = row.value;
+    notice.raisedAt = row.raisedAt;
+    *slotOpen = row.id;
+    m_open[row.id] = {notice, row.acknowledged()};
+    if (m_delivery)
+        m_delivery->resume(notice, row.acknowledged(),
+                           row.lastNotified.isValid() ? row.lastNotified : row.raisedAt);
+    qCInfo(monitorLog, "alarm %lld resumed: %s", static_cast<long long>(row.id),
+           qUtf8Printable(logText(notice)));
+    return true;
 }
 
 void AlarmEngine::pollAnswered(const QString& name, const std::vector<float>& values,
@@ -228,7 +251,8 @@ void AlarmEngine::readAcknowledgements() {
         it->second.acknowledged = true;
         qCInfo(monitorLog, "alarm %lld acknowledged by %s", static_cast<long long>(row.id),
                qUtf8Printable(row.acknowledgedBy));
-        m_delivery.acknowledged(row.id);
+        if (m_delivery)
+            m_delivery->acknowledged(row.id);
     }
 }
 
@@ -240,7 +264,8 @@ bool AlarmEngine::acknowledge(qint64 alarmId, const QString& login, const QStrin
         return false;
     if (!it->second.acknowledged) {
         it->second.acknowledged = true;
-        m_delivery.acknowledged(alarmId);
+        if (m_delivery)
+            m_delivery->acknowledged(alarmId);
     }
     return true;
 }
@@ -288,7 +313,8 @@ std::optional<qint64> AlarmEngine::raise(AlarmNotice notice) {
     m_open[*id] = {notice, false};
     qCWarning(monitorLog, "alarm %lld raised: %s", static_cast<long long>(*id),
               qUtf8Printable(logText(notice)));
-    m_delivery.deliver(notice, NoticeState::Raised);
+    if (m_delivery)
+        m_delivery->deliver(notice, NoticeState::Raised);
     return id;
 }
 
@@ -307,7 +333,8 @@ void AlarmEngine::clear(std::optional<qint64>& open) {
                   static_cast<long long>(id));
     qCWarning(monitorLog, "alarm %lld cleared: %s", static_cast<long long>(id),
               qUtf8Printable(logText(notice)));
-    m_delivery.deliver(notice, NoticeState::Cleared);
+    if (m_delivery)
+        m_delivery->deliver(notice, NoticeState::Cleared);
 }
 
 } // namespace korvalo::monitor

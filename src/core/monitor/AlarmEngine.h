@@ -36,10 +36,14 @@ struct RecorderAlarmSetup {
 
 class AlarmEngine final : public AlarmAcknowledger {
 public:
-    AlarmEngine(MonitorClock& clock, AlarmStore& store, AlarmDelivery& delivery,
-                int silentAfterPolls);
+    AlarmEngine(MonitorClock& clock, AlarmStore& store, int silentAfterPolls);
+    // Whom the engine tells; made after the engine, since it acknowledges through it.
+    void setDelivery(AlarmDelivery& delivery) { m_delivery = &delivery; }
 
     void addRecorder(const RecorderAlarmSetup& setup);
+    // A recorder without a profile is judged by its own limits once they are read; its level
+    // alarms left open by a previous run are resumed then.
+    void setProfile(const QString& recorder, const analysis::AlarmProfile& profile);
     // At start: the alarms a previous run left open take their places again; the delivery code
     // goes on repeating them without a second "raised".
     void resumeOpenAlarms();
@@ -85,6 +89,8 @@ private:
     };
 
     Recorder* find(const QString& name);
+    // False when the row's recorder, kind or level is not watched (yet).
+    bool resume(const AlarmRow& row);
     void judgeLevel(Recorder& recorder, int slot, size_t levelIndex, float value);
     AlarmNotice levelNotice(const Recorder& recorder, int slot, analysis::AlarmLevel level) const;
     AlarmNotice recorderNotice(const Recorder& recorder, AlarmKind kind) const;
@@ -93,11 +99,12 @@ private:
 
     MonitorClock& m_clock;
     AlarmStore& m_store;
-    AlarmDelivery& m_delivery;
+    AlarmDelivery* m_delivery = nullptr;
     int m_silentAfterPolls;
     std::vector<Recorder> m_recorders;
     std::map<qint64, OpenAlarm> m_open;
-    qint64 m_unstoredId = 0; // alarms the store could not take get ids below 0
+    std::vector<AlarmRow> m_awaitingProfile; // level alarms of recorders whose limits are unread
+    qint64 m_unstoredId = 0;                 // alarms the store could not take get ids below 0
 };
 
 } // namespace korvalo::monitor
