@@ -212,7 +212,9 @@ const QStringList kVersion7 = {
         "quote_ident(pg_get_userbyid(a.grantee)) END FROM pg_proc p, aclexplode(p.proacl) a "
         "WHERE p.proname = 'append_audit_entry' AND a.privilege_type = 'EXECUTE' AND "
         "a.grantee <> p.proowner LOOP\n"
-        "  EXECUTE 'GRANT SELECT, INSERT, UPDATE ON alarms, notifications TO ' || writer;\n"
+        "  EXECUTE 'GRANT SELECT, INSERT ON alarms, notifications TO ' || writer;\n"
+        "  EXECUTE 'GRANT UPDATE (acknowledged_at, acknowledged_by, note, cleared_at) ON alarms "
+        "TO ' || writer;\n"
         "  EXECUTE 'GRANT USAGE ON SEQUENCE ' || pg_get_serial_sequence('alarms', 'id') || "
         "', ' || pg_get_serial_sequence('notifications', 'id') || ' TO ' || writer;\n"
         "END LOOP; END $do$"),
