@@ -159,7 +159,10 @@ bool Monitor::start(QString* error) {
                                      recordingStart + QLatin1Char(' ') + journalStem(config.name)),
             recordingStart, onlineRecordingKey(recordingStart, config.name), m_chunkMinutes,
             sink());
-        recorder->link = std::make_unique<LinkThread>(m_setup.lineFactory);
+        LinkClock* linkClock =
+            m_setup.linkClock ? m_setup.linkClock(recorder->devicePath) : nullptr;
+        recorder->link = std::make_unique<LinkThread>(m_setup.lineFactory,
+                                                      linkClock ? *linkClock : steadyLinkClock());
         recorder->nextPoll = m_clock.now();
         m_recorders.push_back(std::move(recorder));
     }

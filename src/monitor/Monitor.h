@@ -50,6 +50,8 @@ public:
         ArchiveTarget archive;
         QString stateFolder;
         LinkSession::LineFactory lineFactory;
+        // The link clock of a recorder's thread; empty or null: the steady clock.
+        std::function<LinkClock*(const QString& devicePath)> linkClock;
         DeliveryFactory makeDelivery;
     };
     Monitor(Setup setup, MonitorClock& clock);
