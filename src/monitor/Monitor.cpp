@@ -24,7 +24,7 @@ namespace korvalo::monitor {
 
 QString monitorStateFolder() {
     const QString state = qEnvironmentVariable("STATE_DIRECTORY").section(QLatin1Char(':'), 0, 0);
-    const QString folder = state.isEmpty() ? archiveDataFolder() : state;
+    QString folder = state.isEmpty() ? archiveDataFolder() : state;
     QDir().mkpath(folder);
     return folder;
 }

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AlarmHysteresis,
                                                           80.0, std::nullopt, 81.0F, 78.5F, 78.0F},
                                            HysteresisCase{"low_from_profile", 0, AlarmLevel::Low1,
                                                           2.0, 0.25, 1.5F, 2.2F, 2.25F}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& testCase) { return std::string(testCase.param.what); });
 
 TEST_F(AlarmEngineTest, SilentAfterTheFailedPollsAndClearedWhenTheRecorderAnswers) {
     watch({}, 3);

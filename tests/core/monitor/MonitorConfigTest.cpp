@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"smtp_password", "[smtp]\npassword = secret\n",
                   "line 2, section [smtp], key password: unknown key (url, from, user, "
                   "password_file or tls)"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& testCase) { return std::string(testCase.param.what); });
 
 TEST(MonitorConfig, APasswordFileOthersCanReadIsRefused) {
     QTemporaryDir dir;
