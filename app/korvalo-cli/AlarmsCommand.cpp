@@ -4,6 +4,7 @@
 
 #include "core/archive/Archive.h"
 #include "core/archive/AuditChain.h"
+#include "core/state/DateTimeText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,7 +48,7 @@ std::unique_ptr<Archive> openAlarmArchive(const QCommandLineParser& parser, bool
 }
 
 QString timeText(const QDateTime& time) {
-    return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+    return time.isValid() ? dateTimeText(time) : QString();
 }
 
 QString whatText(const AlarmRow& row) {
