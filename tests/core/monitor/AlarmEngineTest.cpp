@@ -239,6 +239,17 @@ TEST_F(AlarmEngineTest, AcknowledgementsMadeElsewhereAreToldOnce) {
     pollAfterMinute(7.0F);
     pollAfterMinute(7.0F);
     EXPECT_FALSE(engine->acknowledge(id, QStringLiteral("cook"), QStringLiteral("late")));
+    engine->pollFailed(kRoom);
+    engine->pollFailed(kRoom);
+    engine->pollFailed(kRoom);
+    const qint64 silent = delivery.calls.back().notice.id;
+    ASSERT_EQ(delivery.calls.back().notice.kind, AlarmKind::Silent);
+    EXPECT_TRUE(engine->acknowledge(silent, QStringLiteral("cook"),
+                                    QStringLiteral("(desktop notification)")));
+    EXPECT_EQ(store.rows.at(silent).note, QStringLiteral("(desktop notification)"));
+    EXPECT_EQ(store.rows.at(silent).acknowledgedBy, QStringLiteral("cook"));
+    EXPECT_EQ(delivery.count(QStringLiteral("acknowledged")), 2);
+    EXPECT_TRUE(store.rows.at(silent).open()) << "acknowledged, not cleared";
 }
 
 } // namespace
