@@ -73,6 +73,22 @@ TEST_F(MonitorProgramTest, AConfigurationErrorExitsTwoWithoutPolling) {
     EXPECT_EQ(program->run({QStringLiteral("--check")}), 0) << program->log().toStdString();
 }
 
+TEST_F(MonitorProgramTest, OnceExitsOneWhenARecorderDoesNotAnswer) {
+    SimProcess& answering = startSim(0);
+    program->writeConfig(
+        QStringLiteral("poll_seconds = 5"),
+        recorderSection(QStringLiteral("Cold room 3"), answering.path()) +
+            recorderSection(QStringLiteral("Gone"), QStringLiteral("/dev/korvalo-no-such-port")));
+    EXPECT_EQ(program->run({QStringLiteral("--once")}), 1) << program->log().toStdString();
+    auto archive = openArchive();
+    ASSERT_EQ(archive->recorders().size(), 1u) << "the answer that came is archived";
+    EXPECT_EQ(archive->countTimes(archive->recorders()[0].id, {}, {}), 1);
+
+    program->writeConfig(QStringLiteral("poll_seconds = 5"),
+                         recorderSection(QStringLiteral("Cold room 3"), answering.path()));
+    EXPECT_EQ(program->run({QStringLiteral("--once")}), 0) << program->log().toStdString();
+}
+
 TEST_F(MonitorProgramTest, EndToEndAnExcursionADeadRecorderAndAnAcknowledgement) {
     SimProcess& cold = startSim(6);
     SimProcess& freezer = startSim(100000);
