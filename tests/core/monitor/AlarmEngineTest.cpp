@@ -18,7 +18,7 @@ TEST_F(AlarmEngineTest, SingleAllowanceRaisesOnceItIsExceededAndClearsTwoPollsBa
     EXPECT_EQ(delivery.count(QStringLiteral("raised")), 0) << "5 minutes beyond are allowed";
     pollAfterMinute(9.25F); // 02:06
     ASSERT_EQ(delivery.count(QStringLiteral("raised")), 1);
-    const AlarmNotice& raised = delivery.calls.back().notice;
+    const AlarmNotice raised = delivery.calls.back().notice; // a copy: the calls go on
     EXPECT_EQ(raised.recorder, kRoom);
     EXPECT_EQ(raised.channel, 1);
     EXPECT_EQ(raised.level, QStringLiteral("high1"));
