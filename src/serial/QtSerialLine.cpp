@@ -56,6 +56,7 @@ SerialOpenFailure diagnoseOpenFailure(const QString& path, const QSerialPort& po
     case QSerialPort::PermissionError:
         // Readable and writable for us, so another program holds it (a lock or exclusive open).
         failure.kind = SerialOpenFailure::Kind::Busy;
+        failure.holder = serialLockHolder(path);
         break;
     default:
         failure.kind = SerialOpenFailure::Kind::Other;
@@ -78,6 +79,11 @@ bool isPseudoTerminalDevice(const QString& path) {
 QString SerialOpenFailure::message() const {
     if (ok())
         return {};
+    // The monitor (or another program) that holds the port says who to ask.
+    if (kind == Kind::Busy && holder)
+        return QStringLiteral("%1 is in use by %2 (pid %3)")
+            .arg(devicePath, holder->program)
+            .arg(holder->pid);
     QString text = devicePath + QStringLiteral(": ") + systemReason;
     switch (kind) {
     case Kind::PermissionDenied:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/link/SerialLine.h"
+#include "serial/SerialLockHolder.h"
 
 #include <QString>
 
@@ -15,8 +16,9 @@ struct SerialOpenFailure {
     enum class Kind { None, NotFound, PermissionDenied, Busy, Other };
     Kind kind = Kind::None;
     QString devicePath;
-    QString systemReason; // the system's own words ("Permission denied")
-    QString owningGroup;  // group that owns the device, when it could be read
+    QString systemReason;                   // the system's own words ("Permission denied")
+    QString owningGroup;                    // group that owns the device, when it could be read
+    std::optional<SerialLockHolder> holder; // Busy: the program whose lock file holds it
 
     bool ok() const { return kind == Kind::None; }
     // One line: the device, the reason and, for a permission error, what to do about it.

@@ -99,6 +99,7 @@ public:
     }
 
     const QString& log() const { return m_log; }
+    qint64 pid() const { return m_process.processId(); }
 
 private:
     QString m_home;

@@ -100,6 +100,14 @@ TEST_F(MonitorProgramTest, EndToEndAnExcursionADeadRecorderAndAnAcknowledgement)
                                                    "at 45.00"),
                                     20000))
         << program->log().toStdString();
+    // The port is the monitor's: korvalo-cli is told who holds it.
+    const auto status = runCli({QStringLiteral("status"), QStringLiteral("--port"), cold.path(),
+                                QStringLiteral("--type"), QStringLiteral("KV-TH2 Temp/Humidity")});
+    EXPECT_EQ(status.exitCode, 1);
+    EXPECT_TRUE(status.err.contains(QStringLiteral("%1 is in use by korvalo-monitor (pid %2)")
+                                        .arg(cold.path())
+                                        .arg(program->pid())))
+        << status.err.toStdString();
     freezer.kill();
     ASSERT_TRUE(program->waitForLog(QStringLiteral("alarm 2 raised: Freezer: silent"), 20000))
         << program->log().toStdString();
