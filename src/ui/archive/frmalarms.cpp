@@ -50,7 +50,8 @@ QString alarmText(const AlarmRow& row) {
 
 } // namespace
 
-frmalarms::frmalarms(Archive& archive, QWidget* parent) : QDialog(parent), m_archive(archive) {
+frmalarms::frmalarms(Archive& archive, std::function<QDateTime()> localNow, QWidget* parent)
+    : QDialog(parent), m_archive(archive), m_localNow(std::move(localNow)) {
     setObjectName(QStringLiteral("frmalarms"));
     setWindowTitle(QStringLiteral("Alarms"));
     resize(900, 420);
@@ -147,7 +148,7 @@ bool frmalarms::cmdAcknowledge_Click() {
         return false;
     const qint64 id = m_rows[static_cast<size_t>(row)].id;
     const AlarmAcknowledgement done =
-        m_archive.acknowledgeAlarm(id, archiveUserName(), note, QDateTime::currentDateTime());
+        m_archive.acknowledgeAlarm(id, archiveUserName(), note, m_localNow());
     if (done != AlarmAcknowledgement::Done) {
         m_status->setText(done == AlarmAcknowledgement::NotOpen
                               ? QStringLiteral("no open alarm %1").arg(id)
@@ -177,7 +178,7 @@ void alarmsCommand(frmmdi& main) {
         dialogs.message(&main, archive.errorText(), applicationTitle());
         return;
     }
-    frmalarms dialog(archive, &main);
+    frmalarms dialog(archive, main.services().localNow, &main);
     dialog.exec();
     if (auto* count = main.findChild<AlarmCountPanel*>())
         count->refresh();

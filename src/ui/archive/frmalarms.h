@@ -25,7 +25,8 @@ class frmmdi;
 class frmalarms : public QDialog {
     Q_OBJECT
 public:
-    frmalarms(Archive& archive, QWidget* parent);
+    // localNow is the window's clock (AppServices::localNow), the acknowledgement's time.
+    frmalarms(Archive& archive, std::function<QDateTime()> localNow, QWidget* parent);
 
     // Acknowledges the chosen alarm with the note typed (required); false when nothing was
     // written (no open alarm chosen, no note, the archive refused).
@@ -41,6 +42,7 @@ private:
     void refreshButton();
 
     Archive& m_archive;
+    std::function<QDateTime()> m_localNow;
     std::vector<AlarmRow> m_rows;
     QTableWidget* m_list = nullptr;
     QLineEdit* m_note = nullptr;

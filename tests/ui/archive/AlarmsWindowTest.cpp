@@ -41,7 +41,8 @@ TEST_F(AlarmsWindowTest, ListsOpenAlarmsFirstAndAcknowledgesOnlyWithANote) {
     ASSERT_TRUE(archive->clearAlarm(cleared, QDateTime(QDate(2027, 1, 4), QTime(2, 5))));
     const qint64 open = raise(QStringLiteral("Cold room 3"), QStringLiteral("level"), 2);
 
-    frmalarms window(*archive, nullptr);
+    frmalarms window(
+        *archive, [] { return QDateTime(QDate(2027, 1, 4), QTime(2, 40)); }, nullptr);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Alarms"));
     QTableWidget* list = window.alarmList();
     ASSERT_EQ(list->rowCount(), 2);
@@ -64,6 +65,7 @@ TEST_F(AlarmsWindowTest, ListsOpenAlarmsFirstAndAcknowledgesOnlyWithANote) {
     const auto rows = archive->alarms(true);
     ASSERT_EQ(rows->size(), 1u);
     EXPECT_EQ(rows->front().note, QStringLiteral("door shut"));
+    EXPECT_EQ(rows->front().acknowledgedAt.time(), QTime(2, 40));
     EXPECT_EQ(window.statusText(), QStringLiteral("Alarm %1 acknowledged").arg(open));
     EXPECT_EQ(window.alarmList()->item(0, 1)->text(), QStringLiteral("acknowledged"));
     window.alarmList()->selectRow(0);
@@ -83,7 +85,8 @@ TEST_F(AlarmsWindowTest, PictureForALook) {
     archive->acknowledgeAlarm(raise(QStringLiteral("Cold room 4"), QStringLiteral("battery"), 20),
                               QStringLiteral("cook"), QStringLiteral("battery ordered"),
                               QDateTime(QDate(2027, 1, 4), QTime(2, 30)));
-    frmalarms window(*archive, nullptr);
+    frmalarms window(
+        *archive, [] { return QDateTime(QDate(2027, 1, 4), QTime(2, 40)); }, nullptr);
     window.show();
     window.alarmList()->selectRow(0);
     window.noteBox()->setText(QStringLiteral("door shut, product checked"));
