@@ -85,6 +85,9 @@ bool Monitor::start(QString* error) {
     if (!chunks.error.isEmpty())
         qCWarning(monitorLog, "%s", qUtf8Printable(chunks.error));
     m_writer = std::make_unique<ArchiveWriter>(m_setup.archive);
+    if (m_setup.archiveOpenHook)
+        m_writer->setOpenHook(m_setup.archiveOpenHook);
+    m_writer->setRetryInterval(m_setup.archiveRetry);
     connect(m_writer.get(), &ArchiveWriter::seriesWritten, this,
             [this](quint64 ticket) { chunkWritten(ticket); });
     connect(m_writer.get(), &ArchiveWriter::failed, this,

@@ -53,6 +53,9 @@ public:
         // The link clock of a recorder's thread; empty or null: the steady clock.
         std::function<LinkClock*(const QString& devicePath)> linkClock;
         DeliveryFactory makeDelivery;
+        // Runs on the archive writer's thread after each connection (tests make it refuse).
+        std::function<void(Archive&)> archiveOpenHook;
+        std::chrono::milliseconds archiveRetry = std::chrono::seconds{60};
     };
     Monitor(Setup setup, MonitorClock& clock);
     ~Monitor() override; // stop()

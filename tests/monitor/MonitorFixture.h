@@ -107,6 +107,9 @@ protected:
                                     AlarmAcknowledger*) {
             return std::make_unique<Forwarding>(delivery);
         };
+        setup.archive.recordingChunkMinutes = chunkMinutes;
+        setup.archiveOpenHook = archiveOpenHook;
+        setup.archiveRetry = std::chrono::milliseconds{20};
         monitor = std::make_unique<Monitor>(std::move(setup), clock);
         QString error;
         ASSERT_TRUE(monitor->start(&error)) << error.toStdString();
@@ -134,6 +137,8 @@ protected:
     std::map<QString, std::unique_ptr<SimPort>> ports;
     std::set<QString> unplugged;
     RecordingDelivery delivery;
+    int chunkMinutes = kRecordingChunkMinutesDefault;
+    std::function<void(Archive&)> archiveOpenHook;
     std::unique_ptr<Monitor> monitor;
 
 private:

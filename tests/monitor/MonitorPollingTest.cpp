@@ -5,9 +5,13 @@
 
 #include "support/core/CliRun.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlQuery>
+
+#include <atomic>
 
 using namespace korvalo;
 using namespace korvalo::monitor;
@@ -118,6 +122,37 @@ TEST_F(MonitorTest, ASilentRecorderIsReportedWithoutDelayingTheOthers) {
     auto archive = openArchive();
     EXPECT_EQ(storedTimes(*archive, QStringLiteral("Freezer")), 6);
     EXPECT_EQ(storedTimes(*archive, QStringLiteral("Cold room 3")), 2);
+}
+
+TEST_F(MonitorTest, AnArchiveThatRefusesWritesIsAnAlarmAndLosesNoPoll) {
+    addRecorder(QStringLiteral("Cold room 3"));
+    chunkMinutes = 1; // a series at every poll
+    auto refuse = std::make_shared<std::atomic<bool>>(true);
+    archiveOpenHook = [refuse](Archive& archive) {
+        if (*refuse)
+            QSqlQuery(archive.database()).exec(QStringLiteral("PRAGMA query_only = ON"));
+    };
+    start();
+    for (int n = 0; n < 3; ++n) {
+        pollAfterMinute();
+        monitor->waitUntilArchived();
+    }
+    EXPECT_EQ(delivery.count(QStringLiteral("raised")), 0);
+    pollAfterMinute();
+    EXPECT_EQ(delivery.calls, QStringList{QStringLiteral("raised Cold room 3 archive")})
+        << "three polls that found the archive refusing";
+
+    *refuse = false;
+    const QDeadlineTimer deadline(10000);
+    while (delivery.count(QStringLiteral("cleared")) == 0 && !deadline.hasExpired()) {
+        pollAfterMinute();
+        monitor->waitUntilArchived();
+    }
+    EXPECT_EQ(delivery.count(QStringLiteral("cleared Cold room 3 archive")), 1);
+    const int answered = monitor->pollsAnswered();
+    monitor->stop();
+    auto archive = openArchive();
+    EXPECT_EQ(storedTimes(*archive, QStringLiteral("Cold room 3")), answered);
 }
 
 TEST_F(MonitorTest, WithoutAProfileTheRecordersOwnLimitsAndItsBatteryAreWatched) {
