@@ -139,6 +139,7 @@ int main(int argc, char* argv[]) {
     sigaction(SIGINT, &action, nullptr);
 
     QTimer loop;
+    int turns = 0;
     QObject::connect(&loop, &QTimer::timeout, &app, [&] {
         if (g_stop.load()) {
             loop.stop();
@@ -146,7 +147,9 @@ int main(int argc, char* argv[]) {
             return;
         }
         monitor.tick();
-        notifyServiceManager(QByteArrayLiteral("WATCHDOG=1"));
+        // The loop is alive: once a second is plenty for any WatchdogSec=.
+        if (turns++ % (1000 / kLoopMs) == 0)
+            notifyServiceManager(QByteArrayLiteral("WATCHDOG=1"));
     });
     loop.start(kLoopMs);
     notifyServiceManager(QByteArrayLiteral("READY=1"));
