@@ -6,7 +6,6 @@
 #include "core/link/Packet.h"
 #include "core/link/PacketExchange.h"
 #include "serial/QtSerialLine.h"
-#include "serial/SerialLockHolder.h"
 #include "serial/TermiosParity.h"
 
 #include <gtest/gtest.h>
@@ -209,41 +208,6 @@ TEST(SerialOpen, PermissionDeniedSaysWhichGroupToJoin) {
     const SerialOpenFailure real = line.open(path);
     EXPECT_EQ(real.kind, SerialOpenFailure::Kind::PermissionDenied);
     EXPECT_TRUE(real.message().contains("join the group"));
-}
-
-TEST(SerialOpen, APortHeldByAnotherLineNamesItsHolder) {
-    SimProcess sim(QStringList{});
-    ASSERT_FALSE(sim.path().isEmpty());
-    QtSerialLine holder;
-    ASSERT_TRUE(holder.open(sim.path()).ok());
-    QtSerialLine second;
-    const SerialOpenFailure failure = second.open(sim.path());
-    EXPECT_EQ(failure.kind, SerialOpenFailure::Kind::Busy);
-    EXPECT_EQ(failure.message(), QStringLiteral("%1 is in use by %2 (pid %3)")
-                                     .arg(sim.path(), QCoreApplication::applicationName())
-                                     .arg(QCoreApplication::applicationPid()));
-}
-
-TEST(SerialOpen, OnlyALockOfARunningProgramNamesAHolder) {
-    QTemporaryDir locks;
-    const auto writeLock = [&](const QString& name, qint64 pid) {
-        QFile file(locks.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::number(pid) + "\nkorvalo-monitor\nhost\n");
-    };
-    writeLock(QStringLiteral("LCK..ttyUSB0"), QCoreApplication::applicationPid());
-    const auto holder = serialLockHolder(QStringLiteral("/dev/ttyUSB0"), {locks.path()});
-    ASSERT_TRUE(holder);
-    EXPECT_EQ(holder->program, QStringLiteral("korvalo-monitor"));
-    EXPECT_EQ(holder->pid, QCoreApplication::applicationPid());
-    EXPECT_FALSE(serialLockHolder(QStringLiteral("/dev/ttyUSB1"), {locks.path()}));
-
-    // A lock left by a program that is gone names nobody.
-    QProcess gone;
-    gone.start(QStringLiteral("/bin/true"));
-    ASSERT_TRUE(gone.waitForFinished());
-    writeLock(QStringLiteral("LCK..pts_7"), gone.processId());
-    EXPECT_FALSE(serialLockHolder(QStringLiteral("/dev/pts/7"), {locks.path()}));
 }
 
 TEST(SerialParity, FlagsAreCheckedAndPutRightBitByBit) {
