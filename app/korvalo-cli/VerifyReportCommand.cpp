@@ -57,6 +57,11 @@ int runVerifyReport(const QCommandLineParser& parser) {
         return kExitUsage;
     }
 
+    if (const auto outside = report::resultWithoutArchive(*metadata)) {
+        printLine(stdout, outside->error);
+        return kExitFailure;
+    }
+
     const ArchiveTargetChoice choice = chooseArchiveTarget(parser.value(QStringLiteral("archive")));
     if (!choice.target) {
         fail(choice.error);
@@ -77,9 +82,7 @@ int runVerifyReport(const QCommandLineParser& parser) {
         for (const QString& change : result.changes)
             printLine(stdout, QStringLiteral("changed: ") + change);
         return kExitFailure;
-    case report::ReportCheckOutcome::NotArchived:
-        printLine(stdout, result.error);
-        return kExitFailure;
+    case report::ReportCheckOutcome::NotArchived: // answered above
     case report::ReportCheckOutcome::Failed:
         break;
     }

@@ -21,17 +21,9 @@ public:
         : m_archive(archive), m_metadata(metadata) {}
 
     ReportCheckResult run() {
+        if (auto outside = resultWithoutArchive(m_metadata))
+            return *outside;
         const bool series = m_metadata.dataSource == kSeries;
-        if (!series && m_metadata.dataSource != kRecorder) {
-            m_result.outcome = ReportCheckOutcome::NotArchived;
-            m_result.error =
-                m_metadata.dataSource.isEmpty()
-                    ? QStringLiteral("the report names no archived data")
-                    : QStringLiteral("the report names no archived data (its data source is "
-                                     "\"%1\")")
-                          .arg(m_metadata.dataSource);
-            return m_result;
-        }
         if (checkChain() && checkSeriesIds() && (series ? checkSeries() : checkRecorder()))
             checkSignatures();
         if (m_result.outcome == ReportCheckOutcome::Ok && !m_result.changes.empty())
@@ -175,6 +167,19 @@ private:
 };
 
 } // namespace
+
+std::optional<ReportCheckResult> resultWithoutArchive(const ReportMetadata& metadata) {
+    if (metadata.dataSource == kSeries || metadata.dataSource == kRecorder)
+        return std::nullopt;
+    ReportCheckResult result;
+    result.outcome = ReportCheckOutcome::NotArchived;
+    result.error = metadata.dataSource.isEmpty()
+                       ? QStringLiteral("the report names no archived data")
+                       : QStringLiteral("the report names no archived data (its data source is "
+                                        "\"%1\")")
+                             .arg(metadata.dataSource);
+    return result;
+}
 
 ReportCheckResult checkReport(Archive& archive, const ReportMetadata& metadata) {
     return Checker(archive, metadata).run();

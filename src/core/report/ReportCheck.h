@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace korvalo {
@@ -28,6 +29,10 @@ struct ReportCheckResult {
     std::vector<QString> changes; // each what no longer matches, in the order checked
     QString error;
 };
+
+// The outcome NotArchived when the report's data came from no archive (its data source is
+// neither "series" nor "recorder"): nothing to open an archive for. Empty otherwise.
+std::optional<ReportCheckResult> resultWithoutArchive(const ReportMetadata& metadata);
 
 ReportCheckResult checkReport(Archive& archive, const ReportMetadata& metadata);
 
