@@ -36,7 +36,7 @@ int runVerifyReport(const QCommandLineParser& parser) {
     const QStringList args = parser.positionalArguments();
     if (args.size() != 1)
         return usageError("verify-report", QStringLiteral("one report file is needed"));
-    const QString path = args.first();
+    const QString& path = args.first();
     const QFileInfo info(path);
     if (!info.isFile()) {
         fail(QStringLiteral("%1: %2").arg(path, info.isDir() ? QStringLiteral("is a folder")

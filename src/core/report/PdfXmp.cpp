@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -146,23 +147,22 @@ QByteArray xmpPacketOfPdf(const QByteArray& pdf) {
     const std::vector<PdfObject> objects = streamObjects(pdf, text);
     // The catalog's stream first (the last of its number), then any other metadata stream:
     // a catalog inside a compressed object stream hides the reference.
-    std::vector<const PdfObject*> candidates;
-    if (const auto ref = metadataReference(text)) {
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-            if (it->number == ref->first && it->generation == ref->second) {
-                candidates.push_back(&*it);
-                break;
-            }
-        }
-    }
     static const QRegularExpression metadataType(QStringLiteral("/Type\\s*/Metadata\\b"));
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-        if (metadataType.match(QString::fromLatin1(it->dictionary)).hasMatch())
-            candidates.push_back(&*it);
+    const std::optional<std::pair<int, int>> ref = metadataReference(text);
+    const PdfObject* referenced = nullptr;
+    std::vector<const PdfObject*> candidates;
+    for (const PdfObject& object : objects) {
+        if (ref && object.number == ref->first && object.generation == ref->second)
+            referenced = &object;
+        if (metadataType.match(QString::fromLatin1(object.dictionary)).hasMatch())
+            candidates.push_back(&object);
     }
+    std::reverse(candidates.begin(), candidates.end());
+    if (referenced)
+        candidates.insert(candidates.begin(), referenced);
     for (const PdfObject* object : candidates) {
         const QByteArray stream = decodedStream(*object);
-        const QByteArray packet = packetIn(stream);
+        QByteArray packet = packetIn(stream);
         if (!packet.isEmpty())
             return packet;
         // A packet may leave out its processing instructions, not its end.
