@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace korvalo::testing {
@@ -96,6 +97,19 @@ TEST_P(ReportCheck, NamesWhatChangedSinceTheReportAndNothingElse) {
          [](Archive& archive) {
              ASSERT_TRUE(archive.importSeries(downloadSeries(90, 120)));
              ASSERT_TRUE(archive.appendAudit(QStringLiteral("link"), {}));
+         },
+         {},
+         {}},
+        {"series 2's records in the first form (an older archive's), in the order received",
+         [](Archive& archive) {
+             std::vector<ArchiveSample> received =
+                 samplesOf(seriesFromDataset(viewOf(secondDownload()), {}, {}).storedRecords);
+             std::reverse(received.begin(), received.end());
+             QSqlQuery query(archive.database());
+             query.prepare(
+                 QStringLiteral("UPDATE series SET records = ?, records_format = 1 WHERE id = 2"));
+             query.addBindValue(compressRecords(encodeRecords(received)));
+             ASSERT_TRUE(query.exec());
          },
          {},
          {}},
