@@ -1,6 +1,6 @@
-// One series as the archive holds it now: the times and channels of its records, each value as
-// the samples table keeps it (or, where the series brought another value than the one stored,
-// as its conflict keeps it), so that a changed sample changes the dataset.
+// One series as the archive holds it now: the samples its records name, each value as the
+// samples table keeps it, or as its conflict keeps it where the series brought another value
+// than the one stored before it, so that a changed sample changes the dataset.
 #include "core/archive/Archive.h"
 
 #include "core/archive/ArchiveRecords.h"
@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <utility>
 
@@ -17,43 +18,38 @@ namespace korvalo {
 
 namespace {
 
-struct RecordKey {
+struct Record {
     QByteArray time;
     int channel = 0;
+    float value = 0.0F;
 };
 
-// The series' record keys in form 2's order.
-std::optional<std::vector<RecordKey>> recordKeys(const QByteArray& stored, int form) {
+using RecordKey = std::pair<QByteArray, int>;
+
+// The series' records in their stored order: sample by sample (the first form, as received),
+// or by time then channel.
+std::optional<std::vector<Record>> storedRecords(const QByteArray& stored, int form) {
+    QByteArray text;
     std::unique_ptr<RecordsReader> reader;
-    QByteArray sorted;
     if (form < kRecordsFormEscaped) {
-        // The first form holds the lines in the order received.
-        const QByteArray text = uncompressRecords(stored);
+        text = uncompressRecords(stored);
         if (text.isEmpty() && !stored.isEmpty())
             return std::nullopt;
-        std::vector<ArchiveSample> samples;
-        RecordsReader plain(text, kRecordsFormPlain);
-        while (plain.next())
-            samples.push_back({plain.channel(), QString::fromUtf8(plain.time()), plain.value()});
-        if (plain.failed())
-            return std::nullopt;
-        sorted = sortedRecords(samples);
-        reader = std::make_unique<RecordsReader>(sorted, kRecordsFormEscaped);
+        reader = std::make_unique<RecordsReader>(text, kRecordsFormPlain);
     } else {
         reader =
             std::make_unique<RecordsReader>(stored, kRecordsFormEscaped, RecordsSource::Stored);
     }
-    std::vector<RecordKey> keys;
+    std::vector<Record> records;
     while (reader->next()) {
         // Channels of one time share its bytes.
-        if (keys.empty() || keys.back().time != reader->time())
-            keys.push_back({reader->time().toByteArray(), reader->channel()});
-        else
-            keys.push_back({keys.back().time, reader->channel()});
+        const bool sameTime = !records.empty() && records.back().time == reader->time();
+        records.push_back({sameTime ? records.back().time : reader->time().toByteArray(),
+                           reader->channel(), reader->value()});
     }
     if (reader->failed())
         return std::nullopt;
-    return keys;
+    return records;
 }
 
 } // namespace
@@ -73,7 +69,7 @@ std::optional<ArchiveRange> Archive::loadSeries(qint64 seriesId) {
     ArchiveRange range;
     DataFileContent& content = range.content;
     qint64 recorderId = 0;
-    std::vector<RecordKey> keys;
+    std::vector<Record> records;
     {
         QSqlQuery row(database());
         row.prepare(QStringLiteral(
@@ -100,13 +96,15 @@ std::optional<ArchiveRange> Archive::loadSeries(qint64 seriesId) {
                                          channels[slot].name,
                                          channels[slot].unit,
                                          {}};
-        auto read = recordKeys(row.value(4).toByteArray(), row.value(5).toInt());
+        auto read = storedRecords(row.value(4).toByteArray(), row.value(5).toInt());
         if (!read) {
             fail(QStringLiteral("series %1: its records cannot be read").arg(seriesId));
             return std::nullopt;
         }
-        keys = std::move(*read);
+        records = std::move(*read);
     }
+    if (records.empty())
+        return range;
     int slotOfChannel[kUsedChannels + 1];
     std::fill(std::begin(slotOfChannel), std::end(slotOfChannel), -1);
     for (int slot = 0; slot < content.ChannelCount; ++slot) {
@@ -122,8 +120,30 @@ std::optional<ArchiveRange> Archive::loadSeries(qint64 seriesId) {
         return sqlite ? value.toByteArray() : value.toString().toUtf8();
     };
 
-    // Where the series' value lost to one stored before it, its own value is its conflict.
-    std::map<std::pair<QByteArray, int>, float> conflicts;
+    // The recorder's samples over the series' times, and the series' own conflicts in the
+    // order they were stored.
+    std::map<RecordKey, float> stored;
+    {
+        const auto [first, last] =
+            std::minmax_element(records.begin(), records.end(),
+                                [](const Record& a, const Record& b) { return a.time < b.time; });
+        QSqlQuery query(database());
+        query.setForwardOnly(true);
+        query.prepare(QStringLiteral("SELECT %1, channel, value FROM samples WHERE recorder_id = "
+                                     "? AND time >= ? AND time <= ?")
+                          .arg(timeColumn));
+        query.addBindValue(recorderId);
+        query.addBindValue(QString::fromUtf8(first->time));
+        query.addBindValue(QString::fromUtf8(last->time));
+        if (!query.exec()) {
+            fail(QStringLiteral("the samples cannot be read"), query);
+            return std::nullopt;
+        }
+        while (query.next())
+            stored.emplace(RecordKey{timeBytes(query.value(0)), query.value(1).toInt()},
+                           static_cast<float>(query.value(2).toDouble()));
+    }
+    std::map<RecordKey, std::deque<float>> conflicts;
     {
         QSqlQuery query(database());
         query.setForwardOnly(true);
@@ -136,66 +156,64 @@ std::optional<ArchiveRange> Archive::loadSeries(qint64 seriesId) {
             return std::nullopt;
         }
         while (query.next())
-            conflicts.try_emplace({timeBytes(query.value(0)), query.value(1).toInt()},
-                                  static_cast<float>(query.value(2).toDouble()));
+            conflicts[{timeBytes(query.value(0)), query.value(1).toInt()}].push_back(
+                static_cast<float>(query.value(2).toDouble()));
     }
 
-    QSqlQuery samples(database());
-    samples.setForwardOnly(true);
-    samples.prepare(QStringLiteral("SELECT %1, channel, value FROM samples WHERE recorder_id = ? "
-                                   "AND time >= ? AND time <= ? ORDER BY time, channel")
-                        .arg(timeColumn));
-    samples.addBindValue(recorderId);
-    samples.addBindValue(keys.empty() ? QString() : QString::fromUtf8(keys.front().time));
-    samples.addBindValue(keys.empty() ? QString() : QString::fromUtf8(keys.back().time));
-    if (!samples.exec()) {
-        fail(QStringLiteral("the samples cannot be read"), samples);
-        return std::nullopt;
-    }
-    QByteArray sampleTime;
-    int sampleChannel = 0;
-    bool haveSample = false;
-    const auto nextSample = [&]() {
-        haveSample = samples.next();
-        if (haveSample) {
-            sampleTime = timeBytes(samples.value(0));
-            sampleChannel = samples.value(1).toInt();
+    // A record whose value is the stored one reads the samples table; one that lost to an
+    // earlier value reads its conflict; a stored value edited since reads as edited.
+    const auto valueNow = [&](const Record& record) -> std::optional<float> {
+        const RecordKey key{record.time, record.channel};
+        const auto sample = stored.find(key);
+        if (sample != stored.end() && sameSampleValue(sample->second, record.value))
+            return sample->second;
+        if (const auto conflict = conflicts.find(key);
+            conflict != conflicts.end() && !conflict->second.empty()) {
+            const float value = conflict->second.front();
+            conflict->second.pop_front();
+            return value;
         }
+        if (sample != stored.end())
+            return sample->second;
+        return std::nullopt;
     };
-    nextSample();
 
+    // A sample ends where the time changes or a channel comes again at the same time.
     std::array<float, kChannelSlots> values{};
-    int filled = 0;
-    const auto finishTime = [&](const QByteArray& time) {
-        if (filled == content.ChannelCount && filled > 0) {
+    std::array<bool, kChannelSlots> filled{};
+    std::array<bool, kChannelSlots> named{};
+    const auto finishSample = [&](const QByteArray& time) {
+        if (content.ChannelCount > 0 &&
+            std::all_of(filled.begin(), filled.begin() + content.ChannelCount,
+                        [](bool f) { return f; })) {
             content.SampleTime.push_back(QString::fromUtf8(time));
             content.SampleValue.push_back(values);
         } else {
             ++range.incompleteTimes;
         }
         values = {};
-        filled = 0;
+        filled = {};
+        named = {};
     };
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const RecordKey& key = keys[i];
-        while (haveSample &&
-               compareRecordKeys(sampleTime, sampleChannel, key.time, key.channel) < 0)
-            nextSample();
-        std::optional<float> value;
-        if (haveSample && compareRecordKeys(sampleTime, sampleChannel, key.time, key.channel) == 0)
-            value = static_cast<float>(samples.value(2).toDouble());
-        if (const auto conflict = conflicts.find({key.time, key.channel});
-            conflict != conflicts.end())
-            value = conflict->second;
-        const int slot =
-            key.channel >= 1 && key.channel <= kUsedChannels ? slotOfChannel[key.channel] : -1;
-        if (value && slot >= 0) {
-            values[static_cast<size_t>(slot)] = *value;
-            ++filled;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Record& record = records[i];
+        const int slot = record.channel >= 1 && record.channel <= kUsedChannels
+                             ? slotOfChannel[record.channel]
+                             : -1;
+        if (i > 0 &&
+            (record.time != records[i - 1].time || (slot >= 0 && named[static_cast<size_t>(slot)])))
+            finishSample(records[i - 1].time);
+        const std::optional<float> value = valueNow(record);
+        if (slot >= 0) {
+            const auto at = static_cast<size_t>(slot);
+            named[at] = true;
+            if (value) {
+                values[at] = *value;
+                filled[at] = true;
+            }
         }
-        if (i + 1 == keys.size() || keys[i + 1].time != key.time)
-            finishTime(key.time);
     }
+    finishSample(records.back().time);
     content.SampleCount = static_cast<int32_t>(content.SampleTime.size());
     return range;
 }
