@@ -63,10 +63,15 @@ struct PdfObject {
 
 // The stream of the object whose header ends at `at`; none when the object has no stream.
 std::optional<PdfObject> streamAt(const QByteArray& pdf, qsizetype at) {
+    // The keyword comes before the object's end; searching no further keeps a file of many
+    // small objects one pass.
     const qsizetype objectEnd = pdf.indexOf("endobj", at);
-    const qsizetype stream = pdf.indexOf("stream", at);
-    if (stream < 0 || (objectEnd >= 0 && stream > objectEnd))
+    const qsizetype within = QByteArrayView(pdf)
+                                 .sliced(at, (objectEnd < 0 ? pdf.size() : objectEnd) - at)
+                                 .indexOf("stream");
+    if (within < 0)
         return std::nullopt;
+    const qsizetype stream = at + within;
     PdfObject object;
     object.dictionary = pdf.mid(at, stream - at);
     qsizetype start = stream + 6;
