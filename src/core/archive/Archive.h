@@ -160,7 +160,7 @@ public:
     // One series as a dataset with its channels: the times of its records, each value as the
     // archive keeps it now (incompleteTimes: times that lost a channel's value). Empty when
     // it is not there (errorText() says so) or cannot be read.
-    std::optional<ArchiveRange> loadSeries(qint64 seriesId);
+    std::optional<ArchiveRange> loadSeriesSamples(qint64 seriesId);
     // Whether the archive holds the series; empty when it cannot be read.
     std::optional<bool> holdsSeries(qint64 seriesId);
     // Audit entries from sinceUtc on (all when empty), oldest first.
@@ -168,13 +168,13 @@ public:
     // Recomputes every series' digest, checks every sample against the records and walks
     // the audit chain.
     VerifyReport verify();
+    // Walks the audit chain link by link from its first entry up to entry lastEntryId.
+    void verifyAuditChainUpTo(VerifyReport& report, qint64 lastEntryId);
     // The newest audit entry as an anchor; empty (errorText() says why) when the log is empty
     // or cannot be read.
     std::optional<ArchiveAnchor> headAnchor();
     // Adds a problem for each anchor whose entry is gone or differs from it.
     void verifyAnchors(VerifyReport& report, const std::vector<ArchiveAnchor>& anchors);
-    // Walks the audit chain link by link from its first entry up to entry lastEntryId.
-    void verifyAuditChainUpTo(VerifyReport& report, qint64 lastEntryId);
     // Whether a series with these records (their SHA-256) is stored; empty when it cannot be
     // read.
     std::optional<bool> holdsRecords(const QString& recordsSha256);

@@ -100,7 +100,7 @@ private:
         const qint64 id = m_metadata.seriesIds.front();
         if (m_missingSeries.count(id) > 0)
             return true; // said above
-        const std::optional<ArchiveRange> range = m_archive.loadSeries(id);
+        const std::optional<ArchiveRange> range = m_archive.loadSeriesSamples(id);
         if (!range)
             return failed();
         if (datasetSha256(viewOf(range->content)) != m_metadata.dataSha256)

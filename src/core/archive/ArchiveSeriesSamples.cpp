@@ -65,7 +65,7 @@ std::optional<bool> Archive::holdsSeries(qint64 seriesId) {
     return query.next();
 }
 
-std::optional<ArchiveRange> Archive::loadSeries(qint64 seriesId) {
+std::optional<ArchiveRange> Archive::loadSeriesSamples(qint64 seriesId) {
     ArchiveRange range;
     DataFileContent& content = range.content;
     qint64 recorderId = 0;
