@@ -34,6 +34,11 @@ public:
 private:
     void changed(const QString& text) { m_result.changes.push_back(text); }
 
+    bool sameDigest(const ArchiveRange& range) const {
+        return datasetSha256(viewOf(range.content))
+                   .compare(m_metadata.dataSha256.trimmed(), Qt::CaseInsensitive) == 0;
+    }
+
     bool failed() {
         m_result.outcome = ReportCheckOutcome::Failed;
         m_result.error = m_archive.errorText();
@@ -103,10 +108,18 @@ private:
         const std::optional<ArchiveRange> range = m_archive.loadSeriesSamples(id);
         if (!range)
             return failed();
-        if (datasetSha256(viewOf(range->content)) != m_metadata.dataSha256)
+        if (!sameDigest(*range)) {
+            // A sample deleted leaves its time without a value on that channel.
+            const QString lost =
+                range->incompleteTimes == 1 ? QStringLiteral(" (1 sample time lost a value)")
+                : range->incompleteTimes > 1
+                    ? QStringLiteral(" (%1 sample times lost a value)").arg(range->incompleteTimes)
+                    : QString();
             changed(QStringLiteral("series %1's samples no longer hash to the report's data "
-                                   "SHA-256")
-                        .arg(id));
+                                   "SHA-256%2")
+                        .arg(id)
+                        .arg(lost));
+        }
         return true;
     }
 
@@ -128,7 +141,7 @@ private:
             m_archive.loadRange(found->id, m_metadata.rangeFrom, m_metadata.rangeTo);
         if (!range)
             return failed();
-        if (datasetSha256(viewOf(range->content)) != m_metadata.dataSha256)
+        if (!sameDigest(*range))
             changed(QStringLiteral("the samples of \"%1\" from %2 to %3 no longer hash to the "
                                    "report's data SHA-256")
                         .arg(m_metadata.recorderTitle, m_metadata.rangeFrom, m_metadata.rangeTo));

@@ -131,7 +131,8 @@ TEST_P(ReportCheck, NamesWhatChangedSinceTheReportAndNothingElse) {
          {rangeHash}},
         {"a sample of series 2 deleted",
          bySql({"DELETE FROM samples WHERE channel = 2 AND time = '2026-03-01 01:00:00'"}),
-         {seriesHash},
+         {"series 2's samples no longer hash to the report's data SHA-256 (1 sample time lost "
+          "a value)"},
          {}},
         {"series 2 deleted",
          bySql({"DELETE FROM samples WHERE series_id = 2", "DELETE FROM sample_conflicts",
