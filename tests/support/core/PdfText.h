@@ -2,6 +2,7 @@
 
 // The words of a PDF with their positions, read through pdftotext, for checking printouts.
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
