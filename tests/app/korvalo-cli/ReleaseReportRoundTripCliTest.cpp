@@ -33,8 +33,9 @@ protected:
                                     .arg(target.host, target.database, target.user)))
                        .toUtf8());
         conf.close();
-        if (!sqlite())
+        if (!sqlite()) {
             ASSERT_EQ(runCli({"archive", "migrate"}).exitCode, 0);
+        }
     }
     void TearDown() override { QFile::remove(m_conf); }
 
