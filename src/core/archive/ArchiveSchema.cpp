@@ -183,11 +183,49 @@ const QStringList kVersion6 = {
     QStringLiteral("UPDATE schema_version SET version = 6"),
 };
 
-// Version 7: each recorder channel's calibration, one row per recorder (type name and title)
+// Version 7: the monitor's alarms, each change also an "alarm" audit entry, and every attempt
+// to deliver one. The roles that write the audit log through the server may write these too.
+const QStringList kVersion7 = {
+    QStringLiteral("CREATE TABLE alarms ("
+                   " id {ID},"
+                   " recorder TEXT NOT NULL,"
+                   " channel INTEGER NOT NULL,"
+                   " level TEXT NOT NULL,"
+                   " kind TEXT NOT NULL,"
+                   " value REAL,"
+                   " raised_at TEXT NOT NULL,"
+                   " acknowledged_at TEXT,"
+                   " acknowledged_by TEXT,"
+                   " note TEXT,"
+                   " cleared_at TEXT)"),
+    QStringLiteral("CREATE TABLE notifications ("
+                   " id {ID},"
+                   " alarm BIGINT NOT NULL,"
+                   " channel TEXT NOT NULL,"
+                   " target TEXT NOT NULL,"
+                   " time TEXT NOT NULL,"
+                   " outcome TEXT NOT NULL)"),
+    QStringLiteral("CREATE INDEX notifications_by_alarm ON notifications (alarm, time)"),
+    QStringLiteral(
+        "{POSTGRESQL}DO $do$ DECLARE writer TEXT; BEGIN\n"
+        "FOR writer IN SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE "
+        "quote_ident(pg_get_userbyid(a.grantee)) END FROM pg_proc p, aclexplode(p.proacl) a "
+        "WHERE p.proname = 'append_audit_entry' AND a.privilege_type = 'EXECUTE' AND "
+        "a.grantee <> p.proowner LOOP\n"
+        "  EXECUTE 'GRANT SELECT, INSERT ON alarms, notifications TO ' || writer;\n"
+        "  EXECUTE 'GRANT UPDATE (acknowledged_at, acknowledged_by, note, cleared_at) ON alarms "
+        "TO ' || writer;\n"
+        "  EXECUTE 'GRANT USAGE ON SEQUENCE ' || pg_get_serial_sequence('alarms', 'id') || "
+        "', ' || pg_get_serial_sequence('notifications', 'id') || ' TO ' || writer;\n"
+        "END LOOP; END $do$"),
+    QStringLiteral("UPDATE schema_version SET version = 7"),
+};
+
+// Version 8: each recorder channel's calibration, one row per recorder (type name and title)
 // and channel. Numbers are kept as the shortest text of their double, as the "calibration"
 // audit entry that set the row holds them. On PostgreSQL every role may read them (as any
 // role that checks the archive must); setting them is for the roles the owner grants it to.
-const QStringList kVersion7 = {
+const QStringList kVersion8 = {
     QStringLiteral("CREATE TABLE calibrations ("
                    " recorder_type TEXT NOT NULL,"
                    " title TEXT NOT NULL,"
@@ -198,7 +236,7 @@ const QStringList kVersion7 = {
                    " due TEXT NOT NULL,"
                    " PRIMARY KEY (recorder_type, title, channel))"),
     QStringLiteral("{POSTGRESQL}GRANT SELECT ON calibrations TO PUBLIC"),
-    QStringLiteral("UPDATE schema_version SET version = 7"),
+    QStringLiteral("UPDATE schema_version SET version = 8"),
 };
 
 const QString kPostgresqlOnly = QStringLiteral("{POSTGRESQL}");
@@ -207,8 +245,8 @@ const QString kPostgresqlOnly = QStringLiteral("{POSTGRESQL}");
 
 std::vector<QStringList> archiveMigrationSteps(ArchiveDriver driver) {
     std::vector<QStringList> steps;
-    for (const QStringList* step :
-         {&kVersion1, &kVersion2, &kVersion3, &kVersion4, &kVersion5, &kVersion6, &kVersion7}) {
+    for (const QStringList* step : {&kVersion1, &kVersion2, &kVersion3, &kVersion4, &kVersion5,
+                                    &kVersion6, &kVersion7, &kVersion8}) {
         QStringList statements;
         for (const QString& statement : *step) {
             if (!statement.startsWith(kPostgresqlOnly))
