@@ -13,6 +13,10 @@ namespace {
 constexpr int kWaitSliceMs = 100;
 constexpr qsizetype kErrorTail = 200; // what of the program's error output an outcome quotes
 
+QString limitText(qint64 ms) {
+    return ms % 1000 == 0 ? QStringLiteral("%1 s").arg(ms / 1000) : QStringLiteral("%1 ms").arg(ms);
+}
+
 QString runCommand(const QStringList& command, const QProcessEnvironment& environment,
                    std::chrono::milliseconds timeLimit, const std::atomic<bool>& stopping) {
     QProcess process;
@@ -35,9 +39,8 @@ QString runCommand(const QStringList& command, const QProcessEnvironment& enviro
             if (stopping) {
                 return QStringLiteral("stopped before it finished");
             }
-            return QStringLiteral("%1 killed after %2 s")
-                .arg(command.front())
-                .arg(std::chrono::duration_cast<std::chrono::seconds>(timeLimit).count());
+            const qint64 ms = timeLimit.count();
+            return QStringLiteral("%1 killed after %2").arg(command.front(), limitText(ms));
         }
     }
     errors = (errors + process.readAllStandardError()).right(kErrorTail).trimmed();

@@ -139,6 +139,9 @@ void DeliveryScheduler::queue(const AlarmNotice& notice, NoticeState state,
 
 void DeliveryScheduler::deliver(const AlarmNotice& notice, NoticeState state) {
     if (state == NoticeState::Cleared) {
+        if (!m_cleared.insert(notice.id).second) {
+            return;
+        }
         QStringList groups = notice.groups;
         if (const auto tracked = m_alarms.find(notice.id); tracked != m_alarms.end()) {
             groups = groupNamesOf(tracked->second);
@@ -148,7 +151,7 @@ void DeliveryScheduler::deliver(const AlarmNotice& notice, NoticeState state) {
         startDue();
         return;
     }
-    if (m_alarms.count(notice.id) != 0) {
+    if (m_alarms.count(notice.id) != 0 || m_cleared.count(notice.id) != 0) {
         return; // told twice: sent once
     }
     const QDateTime now = m_clock.now();

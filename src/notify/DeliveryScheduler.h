@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace korvalo::notify {
@@ -81,6 +82,7 @@ private:
     monitor::DeliveryLog& m_log;
     monitor::AlarmAcknowledger* m_acknowledger;
     std::map<qint64, AlarmTrack> m_alarms;
+    std::set<qint64> m_cleared; // a clearing told twice is sent once
     std::map<quint64, PendingSend> m_sends;
     quint64 m_nextSend = 1;
     std::mutex m_outcomesMutex;
