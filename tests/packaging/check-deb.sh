@@ -39,7 +39,8 @@ for file in ./usr/bin/korvalo ./usr/bin/korvalo-cli ./usr/bin/korvalo-sim \
     ./usr/share/icons/hicolor/48x48/apps/org.korvalo.Korvalo.png \
     ./usr/share/man/man1/korvalo-cli.1.gz ./usr/share/bash-completion/completions/korvalo-cli \
     ./usr/share/doc/korvalo/copyright ./usr/share/doc/korvalo/changelog.gz \
-    ./usr/share/doc/korvalo/manual/index.html; do
+    ./usr/share/doc/korvalo/manual/index.html ./lib/systemd/system/korvalo-monitor.service \
+    ./usr/lib/systemd/user/korvalo-monitor.service; do
     grep -qx -- "$file" <<<"$contents" || fail "the package lacks $file"
 done
 
