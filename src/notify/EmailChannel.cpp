@@ -17,7 +17,7 @@ constexpr std::chrono::seconds kMailTimeout{60};
 
 // RFC 2047 encoded words of at most 75 characters, each whole UTF-8 sequences only.
 QByteArray encodedHeaderText(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
+    QByteArray utf8 = text.toUtf8();
     bool ascii = true;
     for (const char c : utf8) {
         ascii = ascii && static_cast<unsigned char>(c) < 0x80;

@@ -153,6 +153,13 @@ TEST_F(EmailDeliveryTest, ResumeContinuesTheScheduleWithoutANewRaisedMail) {
     EXPECT_EQ(to(received[0]), "boss@site.test");
     EXPECT_EQ(subject(received[0]), QString(kSubject).replace("ALARM", "ALARM (escalated)"));
 
+    // Resumed after its escalation went out (due at 60, last mail at 65): the managers are among
+    // those told, without a second "escalated".
+    auto escalatedAlarm = coldRoomAlarm();
+    escalatedAlarm.id = 19;
+    delivery->resume(escalatedAlarm, false, alarmStart().addSecs(65 * 60));
+    delivery->tick();
+
     auto acknowledgedAlarm = coldRoomAlarm();
     acknowledgedAlarm.id = 18;
     delivery->resume(acknowledgedAlarm, true, alarmStart());
@@ -165,6 +172,32 @@ TEST_F(EmailDeliveryTest, ResumeContinuesTheScheduleWithoutANewRaisedMail) {
     EXPECT_EQ(to(received[2]), "duty@site.test");
     EXPECT_TRUE(subject(received[2]).startsWith("[Korvalo] CLEARED"))
         << subject(received[2]).toStdString();
+    delivery->deliver(escalatedAlarm, NoticeState::Cleared);
+    received = mails(5);
+    QStringList cleared{to(received[3]) + " " + subject(received[3]).section(' ', 1, 1),
+                        to(received[4]) + " " + subject(received[4]).section(' ', 1, 1)};
+    cleared.sort();
+    EXPECT_EQ(cleared, (QStringList{"boss@site.test CLEARED", "duty@site.test CLEARED"}));
+}
+
+// A clock that jumps (a suspended machine, a loop that stalled) brings one repeat, not one for
+// each repeat time missed.
+TEST_F(EmailDeliveryTest, ClockJumpBringsOneRepeatNotABurst) {
+    ASSERT_NE(sink.port(), 0);
+    settings.groups[0].escalateAfterMinutes.reset();
+    start();
+    delivery->deliver(coldRoomAlarm(), NoticeState::Raised);
+    ASSERT_EQ(mails(1).size(), 1U);
+    clock.advanceMs(180 * kMinuteMs);
+    for (int second = 0; second < 5; ++second) {
+        delivery->tick();
+        clock.advanceMs(1000);
+    }
+    delivery->deliver(coldRoomAlarm(), NoticeState::Cleared);
+    const auto received = mails(3);
+    EXPECT_EQ(subject(received[1]), QString(kSubject).replace("ALARM", "ALARM (repeated)"));
+    EXPECT_TRUE(subject(received[2]).startsWith("[Korvalo] CLEARED"))
+        << "a second repeat: " << subject(received[2]).toStdString();
 }
 
 } // namespace

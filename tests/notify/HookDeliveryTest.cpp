@@ -83,6 +83,33 @@ TEST(HookDeliveryTest, FailingCommandIsRecordedAndRetried) {
     EXPECT_EQ(alarmStart().secsTo(log.attempts[1].time), 60);
 }
 
+// Acknowledged while its failing command still ran: the failure is recorded, not retried.
+TEST(HookDeliveryTest, FailureOfAnAcknowledgedAlarmIsNotRetried) {
+    QTemporaryDir folder;
+    const QString gate = folder.filePath(QStringLiteral("gate"));
+    // Fails for alarm 17 once the gate file exists, succeeds for any other alarm.
+    const QStringList command{
+        "/bin/sh", "-c",
+        "[ \"$KORVALO_ALARM_ID\" = 17 ] || exit 0; while [ ! -e \"$1\" ]; do sleep 0.01; done; "
+        "exit 1",
+        "hook", gate};
+    monitor::ManualMonitorClock clock(alarmStart());
+    RecordingLog log;
+    auto delivery = notify::makeAlarmDelivery(hookSettings(command, {}), clock, log, nullptr);
+    delivery->deliver(coldRoomAlarm(), NoticeState::Raised);
+    delivery->acknowledged(17);
+    QFile(gate).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(waitUntil([&] { return !log.attempts.empty(); }, [&] { delivery->tick(); }));
+    EXPECT_NE(log.attempts[0].outcome, "sent");
+    clock.advanceMs(30 * 60 * 1000);
+    delivery->tick();
+    auto other = coldRoomAlarm();
+    other.id = 18;
+    delivery->deliver(other, NoticeState::Raised);
+    ASSERT_TRUE(waitUntil([&] { return log.attempts.size() >= 2; }, [&] { delivery->tick(); }));
+    EXPECT_EQ(log.attempts[1].alarmId, 18) << "alarm 17 was tried again";
+}
+
 TEST(HookDeliveryTest, CommandRunningPastItsTimeIsKilled) {
     notify::CommandChannel channel(std::chrono::milliseconds(300));
     std::atomic<bool> done{false};

@@ -6,6 +6,7 @@ import asyncio
 import email
 import email.policy
 import json
+import logging
 import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult
@@ -26,6 +27,7 @@ class Handler:
 def main():
     # The tests log in over plain SMTP on purpose.
     warnings.simplefilter("ignore")
+    logging.getLogger("mail.log").setLevel(logging.ERROR)
     parser = argparse.ArgumentParser()
     parser.add_argument("--user")
     parser.add_argument("--password")
