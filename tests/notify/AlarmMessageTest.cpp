@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "[Korvalo] ALARM (escalated) Cold room 3: archive not written"},
         SubjectCase{"Journal", AlarmKind::JournalNotWritten, "", NoticeState::Cleared, 0,
                     "[Korvalo] CLEARED Cold room 3: journal not written"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(AlarmBodyTest, OpenAlarmsTellHowToAcknowledgeClearedOnesWhen) {
     const monitor::AlarmNotice notice = coldRoomAlarm();
