@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFileInfo>
 #include <QVariantMap>
 
 namespace korvalo::notify {
@@ -18,13 +19,20 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 const QString kAcknowledgeAction = QStringLiteral("acknowledge");
 constexpr int kCallTimeoutMs = 25000;
 
-// A session bus only where the environment names one: a system service has none, and a
-// connection attempt must not start a bus of its own.
+// A session bus only where the environment names one, or where the user's runtime folder has
+// its socket (a user service the manager started without the address): a system service has
+// none, and a connection attempt must not start a bus of its own.
 QDBusConnection sessionBusIfAny() {
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
-        return QDBusConnection(QStringLiteral("korvalo-no-session-bus"));
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        return QDBusConnection::sessionBus();
     }
-    return QDBusConnection::sessionBus();
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString socket = runtime + QStringLiteral("/bus");
+    if (!runtime.isEmpty() && QFileInfo(socket).exists()) {
+        return QDBusConnection::connectToBus(QStringLiteral("unix:path=") + socket,
+                                             QStringLiteral("korvalo-session-bus"));
+    }
+    return QDBusConnection(QStringLiteral("korvalo-no-session-bus"));
 }
 
 } // namespace

@@ -155,6 +155,8 @@ TEST(DesktopDeliveryTest, AcknowledgeActionAcknowledgesAndStopsTheRepeats) {
 
 TEST(DesktopDeliveryTest, WithoutASessionBusTheFailureIsRecorded) {
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QTemporaryDir runtime; // no bus socket in it
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     monitor::ManualMonitorClock clock(alarmStart());
     RecordingLog log;
     auto delivery = notify::makeAlarmDelivery(desktopSettings(), clock, log, nullptr);
