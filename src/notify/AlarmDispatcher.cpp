@@ -8,7 +8,13 @@
 
 #include <algorithm>
 
-namespace korvalo::notify {
+namespace korvalo {
+
+using notify::CommandChannel;
+using notify::DeliveryScheduler;
+using notify::DesktopChannel;
+using notify::EmailChannel;
+using notify::WebhookChannel;
 
 std::unique_ptr<monitor::AlarmDelivery>
 makeAlarmDelivery(const monitor::NotifySettings& settings, monitor::MonitorClock& clock,
@@ -30,4 +36,4 @@ makeAlarmDelivery(const monitor::NotifySettings& settings, monitor::MonitorClock
     return scheduler;
 }
 
-} // namespace korvalo::notify
+} // namespace korvalo

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace korvalo::notify {
+namespace korvalo {
 
 // `acknowledger` takes the desktop notification's "Acknowledge"; null where there is none.
 // Sends run on worker threads or asynchronously: no call keeps the caller waiting.
@@ -18,4 +18,4 @@ std::unique_ptr<monitor::AlarmDelivery> makeAlarmDelivery(const monitor::NotifyS
                                                           monitor::DeliveryLog& log,
                                                           monitor::AlarmAcknowledger* acknowledger);
 
-} // namespace korvalo::notify
+} // namespace korvalo

@@ -4,7 +4,7 @@
 
 #include <systemd/sd-daemon.h>
 
-namespace korvalo::notify {
+namespace korvalo {
 
 void notifyServiceManager(const QByteArray& state) {
     if (qEnvironmentVariableIsEmpty("NOTIFY_SOCKET")) {
@@ -46,4 +46,4 @@ void ServiceWatchdog::start() {
     m_timer.start(pingInterval());
 }
 
-} // namespace korvalo::notify
+} // namespace korvalo

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <optional>
 
-namespace korvalo::notify {
+namespace korvalo {
 
 void notifyServiceManager(const QByteArray& state);
 
@@ -33,4 +33,4 @@ private:
     QTimer m_timer;
 };
 
-} // namespace korvalo::notify
+} // namespace korvalo

@@ -122,7 +122,7 @@ TEST(DesktopDeliveryTest, AcknowledgeActionAcknowledgesAndStopsTheRepeats) {
     monitor::ManualMonitorClock clock(alarmStart());
     RecordingLog log;
     RecordingAcknowledger acknowledger;
-    auto delivery = notify::makeAlarmDelivery(desktopSettings(), clock, log, &acknowledger);
+    auto delivery = makeAlarmDelivery(desktopSettings(), clock, log, &acknowledger);
     delivery->deliver(coldRoomAlarm(), NoticeState::Raised);
     ASSERT_TRUE(waitUntil([&] { return !log.attempts.empty(); }, [&] { delivery->tick(); }));
     EXPECT_EQ(log.attempts[0].outcome, "sent");
@@ -159,7 +159,7 @@ TEST(DesktopDeliveryTest, WithoutASessionBusTheFailureIsRecorded) {
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     monitor::ManualMonitorClock clock(alarmStart());
     RecordingLog log;
-    auto delivery = notify::makeAlarmDelivery(desktopSettings(), clock, log, nullptr);
+    auto delivery = makeAlarmDelivery(desktopSettings(), clock, log, nullptr);
     delivery->deliver(coldRoomAlarm(), NoticeState::Raised);
     ASSERT_TRUE(waitUntil([&] { return !log.attempts.empty(); }, [&] { delivery->tick(); }));
     EXPECT_EQ(log.attempts[0].outcome, "no session bus");

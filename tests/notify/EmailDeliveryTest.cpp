@@ -34,7 +34,7 @@ protected:
         settings.smtp.tlsOff = true;
     }
 
-    void start() { delivery = notify::makeAlarmDelivery(settings, clock, log, &acknowledger); }
+    void start() { delivery = makeAlarmDelivery(settings, clock, log, &acknowledger); }
 
     // Moves the clock by whole minutes, ticking at each one as the monitor's loop would.
     void advanceMinutes(int minutes) {

@@ -53,7 +53,7 @@ TEST(EmailFailureTest, RefusedLoginIsRetriedWithBackoffAndRecordedWithoutThePass
     monitor::ManualMonitorClock clock(alarmStart());
     RecordingLog log;
     const LogCapture capture("korvalo.notify", QStringLiteral("korvalo.notify.debug=true"));
-    auto delivery = notify::makeAlarmDelivery(settings, clock, log, nullptr);
+    auto delivery = makeAlarmDelivery(settings, clock, log, nullptr);
     {
         const Watchdog watchdog("raising an alarm", 1s);
         delivery->deliver(coldRoomAlarm(), NoticeState::Raised);
@@ -125,7 +125,7 @@ TEST_P(EmailTlsTest, PlainSmtpOnlyWithTlsOff) {
     settings.smtp.tlsOff = GetParam().tlsOff;
     monitor::ManualMonitorClock clock(alarmStart());
     RecordingLog log;
-    auto delivery = notify::makeAlarmDelivery(settings, clock, log, nullptr);
+    auto delivery = makeAlarmDelivery(settings, clock, log, nullptr);
     delivery->deliver(coldRoomAlarm(), NoticeState::Raised);
     ASSERT_TRUE(waitUntil([&] { return !log.attempts.empty(); }, [&] { delivery->tick(); }));
     EXPECT_EQ(log.attempts[0].outcome == "sent", GetParam().delivered)
@@ -151,8 +151,7 @@ TEST(EmailFailureTest, ServerThatNeverAnswersBlocksNobody) {
 
     monitor::ManualMonitorClock clock(alarmStart());
     RecordingLog log;
-    auto delivery =
-        notify::makeAlarmDelivery(mailSettings(ntohs(address.sin_port)), clock, log, nullptr);
+    auto delivery = makeAlarmDelivery(mailSettings(ntohs(address.sin_port)), clock, log, nullptr);
     {
         const Watchdog watchdog("raising an alarm towards a silent server", 1s);
         delivery->deliver(coldRoomAlarm(), NoticeState::Raised);

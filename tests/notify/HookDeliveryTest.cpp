@@ -47,7 +47,7 @@ TEST(HookDeliveryTest, CommandGetsTheAlarmInItsEnvironmentWithoutAShell) {
     const QStringList command{"/bin/sh", "-c", "env > \"$1\"", "hook", envFile};
     monitor::ManualMonitorClock clock(alarmStart());
     RecordingLog log;
-    auto delivery = notify::makeAlarmDelivery(hookSettings(command, {}), clock, log, nullptr);
+    auto delivery = makeAlarmDelivery(hookSettings(command, {}), clock, log, nullptr);
     delivery->deliver(coldRoomAlarm(), NoticeState::Raised);
     ASSERT_TRUE(waitUntil([&] { return !log.attempts.empty(); }, [&] { delivery->tick(); }));
     EXPECT_EQ(log.attempts[0].outcome, "sent");
@@ -74,7 +74,7 @@ TEST(HookDeliveryTest, FailingCommandIsRecordedAndRetried) {
     const QStringList command{"/bin/sh", "-c", "echo no modem >&2; exit 3"};
     monitor::ManualMonitorClock clock(alarmStart());
     RecordingLog log;
-    auto delivery = notify::makeAlarmDelivery(hookSettings(command, {}), clock, log, nullptr);
+    auto delivery = makeAlarmDelivery(hookSettings(command, {}), clock, log, nullptr);
     delivery->deliver(coldRoomAlarm(), NoticeState::Raised);
     ASSERT_TRUE(waitUntil([&] { return !log.attempts.empty(); }, [&] { delivery->tick(); }));
     EXPECT_EQ(log.attempts[0].outcome, "/bin/sh exited with status 3: no modem");
@@ -95,7 +95,7 @@ TEST(HookDeliveryTest, FailureOfAnAcknowledgedAlarmIsNotRetried) {
         "hook", gate};
     monitor::ManualMonitorClock clock(alarmStart());
     RecordingLog log;
-    auto delivery = notify::makeAlarmDelivery(hookSettings(command, {}), clock, log, nullptr);
+    auto delivery = makeAlarmDelivery(hookSettings(command, {}), clock, log, nullptr);
     delivery->deliver(coldRoomAlarm(), NoticeState::Raised);
     delivery->acknowledged(17);
     QFile(gate).open(QIODevice::WriteOnly);
@@ -132,7 +132,7 @@ TEST(HookDeliveryTest, WebhookGetsTheAlarmAsJson) {
     const QUrl url(QStringLiteral("http://127.0.0.1:%1/alarms/in").arg(sink.port()));
     monitor::ManualMonitorClock clock(alarmStart());
     RecordingLog log;
-    auto delivery = notify::makeAlarmDelivery(hookSettings({}, url), clock, log, nullptr);
+    auto delivery = makeAlarmDelivery(hookSettings({}, url), clock, log, nullptr);
     auto silent = coldRoomAlarm();
     silent.id = 18;
     silent.kind = monitor::AlarmKind::Silent;
@@ -173,7 +173,7 @@ TEST(HookDeliveryTest, WebhookAnsweringWithAnErrorIsRecordedAsFailed) {
     const QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(sink.port()));
     monitor::ManualMonitorClock clock(alarmStart());
     RecordingLog log;
-    auto delivery = notify::makeAlarmDelivery(hookSettings({}, url), clock, log, nullptr);
+    auto delivery = makeAlarmDelivery(hookSettings({}, url), clock, log, nullptr);
     delivery->deliver(coldRoomAlarm(), NoticeState::Raised);
     ASSERT_TRUE(waitUntil([&] { return !log.attempts.empty(); }, [&] { delivery->tick(); }));
     EXPECT_EQ(log.attempts[0].outcome, url.toString() + ": HTTP status 503");

@@ -65,7 +65,7 @@ protected:
 
 TEST_F(ServiceNotifyTest, ReadyReachesTheServiceManager) {
     ASSERT_TRUE(socket.bound);
-    notify::notifyServiceManager("READY=1");
+    notifyServiceManager("READY=1");
     ASSERT_TRUE(waitUntil([&] { return !socket.received().isEmpty(); }, [] {}));
     EXPECT_EQ(socket.received(), QStringList{"READY=1"});
 }
@@ -73,12 +73,12 @@ TEST_F(ServiceNotifyTest, ReadyReachesTheServiceManager) {
 TEST_F(ServiceNotifyTest, WatchdogPingsAtHalfItsInterval) {
     ASSERT_TRUE(socket.bound);
     {
-        const notify::ServiceWatchdog none;
+        const ServiceWatchdog none;
         EXPECT_FALSE(none.enabled()) << "WatchdogSec= not set";
     }
     qputenv("WATCHDOG_USEC", "200000");
     qputenv("WATCHDOG_PID", QByteArray::number(static_cast<qint64>(::getpid())));
-    notify::ServiceWatchdog watchdog;
+    ServiceWatchdog watchdog;
     ASSERT_TRUE(watchdog.enabled());
     EXPECT_EQ(watchdog.pingInterval(), std::chrono::milliseconds(100));
     watchdog.start();
