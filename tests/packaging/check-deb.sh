@@ -44,6 +44,9 @@ for file in ./usr/bin/korvalo ./usr/bin/korvalo-cli ./usr/bin/korvalo-sim \
     grep -qx -- "$file" <<<"$contents" || fail "the package lacks $file"
 done
 
+# The monitor's units are enabled by nobody: no .wants link of the package's own.
+! grep -q '\.wants/' <<<"$contents" || fail "the package enables a unit: $(grep '\.wants/' <<<"$contents")"
+
 # No maintainer scripts: Debian's triggers update the caches.
 dpkg-deb -e "$DEB" "$TMP/control"
 extra=$(ls "$TMP/control" | grep -vx -e control -e md5sums || true)
