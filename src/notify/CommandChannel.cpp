@@ -69,6 +69,10 @@ void CommandChannel::send(const OutgoingMessage& message, Done done) {
         return;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The service manager hears from the monitor alone.
+    for (const char* variable : {"NOTIFY_SOCKET", "WATCHDOG_USEC", "WATCHDOG_PID"}) {
+        environment.remove(QString::fromLatin1(variable));
+    }
     for (const auto& [name, value] : alarmEnvironment(message.notice, message.state)) {
         environment.insert(name, value);
     }
