@@ -29,20 +29,6 @@ QString loginName() {
     return qEnvironmentVariable("USER");
 }
 
-const char* stateText(NoticeState state) {
-    switch (state) {
-    case NoticeState::Raised:
-        return "raised";
-    case NoticeState::Repeated:
-        return "repeated";
-    case NoticeState::Escalated:
-        return "escalated";
-    case NoticeState::Cleared:
-        return "cleared";
-    }
-    return "";
-}
-
 } // namespace
 
 std::chrono::minutes retryDelay(int failures) {
@@ -286,7 +272,8 @@ void DeliveryScheduler::collectOutcomes() {
             {send.notice.id, send.target.channel, send.target.text, send.started, outcome.text});
         if (outcome.text == QLatin1String(kSent)) {
             qCDebug(notifyLog, "alarm %lld %s: sent by %s to %s",
-                    static_cast<long long>(send.notice.id), stateText(send.state),
+                    static_cast<long long>(send.notice.id),
+                    qUtf8Printable(monitor::noticeStateKey(send.state)),
                     qUtf8Printable(send.target.channel), qUtf8Printable(send.target.text));
             m_sends.erase(found);
             continue;
@@ -299,7 +286,8 @@ void DeliveryScheduler::collectOutcomes() {
         });
         if (superseded || (send.state != NoticeState::Cleared && !stillOpen)) {
             qCInfo(notifyLog, "alarm %lld %s by %s to %s failed (%s), not retried: %s",
-                   static_cast<long long>(send.notice.id), stateText(send.state),
+                   static_cast<long long>(send.notice.id),
+                   qUtf8Printable(monitor::noticeStateKey(send.state)),
                    qUtf8Printable(send.target.channel), qUtf8Printable(send.target.text),
                    qUtf8Printable(outcome.text),
                    superseded ? "a newer message follows" : "no longer needed");
@@ -311,7 +299,8 @@ void DeliveryScheduler::collectOutcomes() {
         send.due = now.addSecs(std::chrono::duration_cast<std::chrono::seconds>(delay).count());
         send.inFlight = false;
         qCWarning(notifyLog, "alarm %lld %s by %s to %s failed (%s): tried again in %lld min",
-                  static_cast<long long>(send.notice.id), stateText(send.state),
+                  static_cast<long long>(send.notice.id),
+                  qUtf8Printable(monitor::noticeStateKey(send.state)),
                   qUtf8Printable(send.target.channel), qUtf8Printable(send.target.text),
                   qUtf8Printable(outcome.text), static_cast<long long>(delay.count()));
     }

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
