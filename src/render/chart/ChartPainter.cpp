@@ -362,9 +362,23 @@ void drawLimitLines(QPainter& painter, QSizeF plot, const std::vector<history::L
     painter.restore();
 }
 
+void drawShades(QPainter& painter, QSizeF plot, const std::vector<ShadeSpan>& shades,
+                const std::array<QColor, 4>& colours) {
+    // Light enough that the grid and every curve stay readable through overlapping shades.
+    constexpr int kShadeAlpha = 40;
+    for (const ShadeSpan& shade : shades) {
+        QColor colour = colours[size_t(shade.slot & 3)];
+        colour.setAlpha(kShadeAlpha);
+        const double x0 = std::clamp(std::min(shade.x0, shade.x1), 0.0, plot.width());
+        const double x1 = std::clamp(std::max(shade.x0, shade.x1), 0.0, plot.width());
+        painter.fillRect(QRectF(x0, 0.0, x1 - x0, plot.height()), colour);
+    }
+}
+
 void draw(QPainter& painter, const ChartPicture& picture) {
     if (picture.clear)
         painter.fillRect(QRectF(QPointF(0, 0), picture.plot), picture.background);
+    drawShades(painter, picture.plot, picture.shades, picture.colours);
     drawChartGrid(painter, picture.plot);
     if (picture.points)
         drawChartCurves(painter, picture.plot, *picture.points, picture.colours, picture.drawing);
