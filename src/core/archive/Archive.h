@@ -165,11 +165,19 @@ public:
     // The samples of a recorder in [from, to] as a dataset, with the newest series' channels.
     std::optional<ArchiveRange> loadRange(qint64 recorderId, const QString& from,
                                           const QString& to);
+    // One series as a dataset with its channels: the times of its records, each value as the
+    // archive keeps it now (incompleteTimes: times that lost a channel's value). Empty when
+    // it is not there (errorText() says so) or cannot be read.
+    std::optional<ArchiveRange> loadSeriesSamples(qint64 seriesId);
+    // Whether the archive holds the series; empty when it cannot be read.
+    std::optional<bool> holdsSeries(qint64 seriesId);
     // Audit entries from sinceUtc on (all when empty), oldest first.
     std::optional<std::vector<AuditEntry>> auditEntries(const QString& sinceUtc = {});
     // Recomputes every series' digest, checks every sample against the records and walks
     // the audit chain.
     VerifyReport verify();
+    // Walks the audit chain link by link from its first entry up to entry lastEntryId.
+    void verifyAuditChainUpTo(VerifyReport& report, qint64 lastEntryId);
     // The newest audit entry as an anchor; empty (errorText() says why) when the log is empty
     // or cannot be read.
     std::optional<ArchiveAnchor> headAnchor();
@@ -215,7 +223,8 @@ private:
     bool insertConflicts(const std::vector<ConflictRow>& rows, qint64 recorderId);
     void verifySeries(VerifyReport& report);
     void verifySamples(VerifyReport& report, const std::vector<StoredSeriesRow>& rows);
-    void verifyAuditChain(VerifyReport& report);
+    // Up to lastEntryId when it is given, else the whole chain.
+    void verifyAuditChain(VerifyReport& report, std::optional<qint64> lastEntryId = {});
     void problem(VerifyReport& report, const QString& text,
                  VerifyProblemKind kind = VerifyProblemKind::Changed);
 

@@ -43,7 +43,9 @@ struct ChartPicture {
     std::vector<ShadeSpan> shades;          // behind the grid and curves; none by default
 };
 
-// The 17 x 17 grid lines at sixteenths of the plot, in the grid colour, pen width 1.
+// The 17 x 17 grid lines at sixteenths of the plot, in the grid colour, one logical pixel
+// wide (curveWidthPixels): each line of the one-device-pixel grid repeated in the device
+// columns (rows) right of (below) it, or left of (above) it at the plot's far edges.
 void drawChartGrid(QPainter& painter, QSizeF plot);
 
 // Device pixels across a curve on the painter's device: one logical pixel, the device's pixel
