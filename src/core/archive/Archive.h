@@ -4,6 +4,7 @@
 // or writes it. An Archive belongs to the thread that made it: Qt SQL connections cannot be
 // shared between threads.
 
+#include "core/archive/ArchiveAlarms.h"
 #include "core/archive/ArchiveAnchors.h"
 #include "core/archive/ArchiveSeries.h"
 #include "core/archive/ArchiveTarget.h"
@@ -158,6 +159,17 @@ public:
     // The newest value of each channel of a recorder, by channel.
     std::optional<std::vector<LatestValueRow>> latestValues(qint64 recorderId);
 
+    // The monitor's alarms (ArchiveAlarms.cpp): each change writes its row and an "alarm" audit
+    // entry in one transaction.
+    std::optional<qint64> raiseAlarm(const AlarmRow& row);
+    AlarmAcknowledgement acknowledgeAlarm(qint64 id, const QString& login, const QString& note,
+                                          const QDateTime& at);
+    bool clearAlarm(qint64 id, const QDateTime& at);
+    // Newest first; openOnly: those not cleared.
+    std::optional<std::vector<AlarmRow>> alarms(bool openOnly);
+    // One delivery attempt; a failed one is audited too.
+    bool recordNotification(const NotificationRow& row);
+
     std::vector<RecorderRow> recorders();
     std::vector<SeriesRow> series(qint64 recorderId);
     // Distinct sample times of a recorder in [from, to] (time texts; empty means open-ended).
@@ -225,6 +237,9 @@ private:
     void verifySamples(VerifyReport& report, const std::vector<StoredSeriesRow>& rows);
     // Up to lastEntryId when it is given, else the whole chain.
     void verifyAuditChain(VerifyReport& report, std::optional<qint64> lastEntryId = {});
+    void verifyAlarms(VerifyReport& report);
+    std::optional<AlarmRow> alarmRow(qint64 id);
+    bool writeAlarmChange(const char* what, const QString& change, qint64 id);
     void problem(VerifyReport& report, const QString& text,
                  VerifyProblemKind kind = VerifyProblemKind::Changed);
 

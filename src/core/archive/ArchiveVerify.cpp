@@ -263,6 +263,7 @@ VerifyReport Archive::verify() {
         return report;
     }
     verifySeries(report);
+    verifyAlarms(report);
     verifyAuditChain(report);
     return report;
 }
