@@ -25,7 +25,7 @@ DEB=$(ls "$TMP"/out/korvalo_*.deb)
 depends=$(dpkg-deb -f "$DEB" Depends)
 depends_names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 for package in libqt6sql6-sqlite fonts-liberation fonts-dejavu-core fonts-wqy-microhei libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
-    libqt6serialport6 libstdc++6 libc6; do
+    libqt6serialport6 libqt6dbus6 libcurl4 libsystemd0 libstdc++6 libc6; do
     grep -qxF "$package" <<<"$depends_names" || fail "Depends lacks $package: $depends"
 done
 [ "$(dpkg-deb -f "$DEB" Recommends)" = libqt6sql6-psql ] || fail "Recommends"
