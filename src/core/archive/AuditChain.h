@@ -16,6 +16,9 @@ inline const QString kImport = QStringLiteral("import");
 inline const QString kExport = QStringLiteral("export");
 inline const QString kPrint = QStringLiteral("print");
 inline const QString kArchiveOpened = QStringLiteral("archive opened");
+inline const QString kSignature = QStringLiteral("signature");
+inline const QString kSignatureRefused = QStringLiteral("signature-refused");
+inline const QString kNote = QStringLiteral("note");
 } // namespace audit
 
 struct AuditEntry {
