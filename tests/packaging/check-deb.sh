@@ -25,7 +25,7 @@ DEB=$(ls "$TMP"/out/korvalo_*.deb)
 depends=$(dpkg-deb -f "$DEB" Depends)
 depends_names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 for package in libqt6sql6-sqlite fonts-liberation fonts-dejavu-core fonts-wqy-microhei libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
-    libqt6serialport6 libstdc++6 libc6; do
+    libqt6serialport6 libpam0g libstdc++6 libc6; do
     grep -qxF "$package" <<<"$depends_names" || fail "Depends lacks $package: $depends"
 done
 [ "$(dpkg-deb -f "$DEB" Recommends)" = libqt6sql6-psql ] || fail "Recommends"
@@ -39,13 +39,14 @@ for file in ./usr/bin/korvalo ./usr/bin/korvalo-cli ./usr/bin/korvalo-sim \
     ./usr/share/icons/hicolor/48x48/apps/org.korvalo.Korvalo.png \
     ./usr/share/man/man1/korvalo-cli.1.gz ./usr/share/bash-completion/completions/korvalo-cli \
     ./usr/share/doc/korvalo/copyright ./usr/share/doc/korvalo/changelog.gz \
-    ./usr/share/doc/korvalo/manual/index.html; do
+    ./usr/share/doc/korvalo/manual/index.html ./etc/pam.d/korvalo; do
     grep -qx -- "$file" <<<"$contents" || fail "the package lacks $file"
 done
 
-# No maintainer scripts: Debian's triggers update the caches.
+# No maintainer scripts: Debian's triggers update the caches. The PAM service is a conffile.
 dpkg-deb -e "$DEB" "$TMP/control"
-extra=$(ls "$TMP/control" | grep -vx -e control -e md5sums || true)
+[ "$(cat "$TMP/control/conffiles")" = /etc/pam.d/korvalo ] || fail "conffiles"
+extra=$(ls "$TMP/control" | grep -vx -e control -e md5sums -e conffiles || true)
 [ -z "$extra" ] || fail "maintainer scripts in the package: $extra"
 
 dpkg-deb -x "$DEB" "$TMP/root"
