@@ -95,10 +95,13 @@ int runSign(const QCommandLineParser& parser) {
                                            archive->errorText());
                 return kExitFailure;
             }
-            const std::optional<ArchiveAnchor> head = archive->headAnchor();
+            if (const std::optional<ArchiveAnchor> head = archive->headAnchor()) {
+                signature.entryId = head->entryId;
+                signature.time = head->time;
+            }
             printLine(stdout, QStringLiteral("signature %1: %2")
-                                  .arg(head ? head->entryId : 0)
-                                  .arg(signatureLine(signature, head ? head->time : QString())));
+                                  .arg(signature.entryId)
+                                  .arg(signatureLine(signature)));
             return kExitOk;
         }
         if (!archive->appendAudit(audit::kSignatureRefused,

@@ -60,8 +60,16 @@ QString signerText(const Signature& signature) {
         .arg(signature.meaning, signature.fullName, signature.login);
 }
 
-QString signatureLine(const Signature& signature, const QString& time) {
-    QString line = signerText(signature) + QStringLiteral(" on ") + time;
+QString signatureTimeText(const QString& entryTime) {
+    // "yyyy-MM-ddTHH:mm:ss.zzzZ": the date, the time to the second, and the zone said.
+    if (entryTime.size() < 19)
+        return entryTime;
+    return entryTime.left(10) + QLatin1Char(' ') + entryTime.mid(11, 8) + QStringLiteral(" UTC");
+}
+
+QString signatureLine(const Signature& signature) {
+    QString line =
+        signerText(signature) + QStringLiteral(" on ") + signatureTimeText(signature.time);
     if (!signature.comment.isEmpty())
         line += QStringLiteral(": ") + signature.comment;
     return line;

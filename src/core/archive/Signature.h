@@ -34,10 +34,14 @@ struct Signature {
 QJsonObject signatureDetails(const Signature& signature);
 Signature signatureFromEntry(const AuditEntry& entry);
 
+// An entry's UTC time as a signature shows it: "2027-01-03 11:37:54 UTC".
+QString signatureTimeText(const QString& entryTime);
+
 // "Approved by Full Name (login)"
 QString signerText(const Signature& signature);
-// "Approved by Full Name (login) on TIME: comment" (no ": comment" without one); TIME as given.
-QString signatureLine(const Signature& signature, const QString& time);
+// "Approved by Full Name (login) on TIME: comment" (no ": comment" without one), TIME the
+// entry's in signatureTimeText form.
+QString signatureLine(const Signature& signature);
 
 // The details of a refused attempt: the login and what it would have signed.
 QJsonObject refusedSignatureDetails(const QString& login, const QString& meaning,

@@ -85,14 +85,34 @@ std::optional<qint64> seriesHoldingRecords(Archive& archive, const QString& sha2
     return query.value(0).isNull() ? 0 : query.value(0).toLongLong();
 }
 
-ArchivedDataset archiveDataset(Archive& archive, const DataFileContent& content,
-                               const QString& sourceName) {
+ArchivedDataset findArchivedDataset(Archive& archive, const DataFileContent& content) {
     const QString sha = datasetSha256(viewOf(content));
     const std::optional<qint64> held = seriesHoldingRecords(archive, sha);
     if (!held)
         return failed(QStringLiteral("the series cannot be read"));
     if (*held != 0)
         return loadArchivedSeries(archive, *held);
+    // A range read out of the archive (several series, or part of one) is archived too.
+    const std::optional<RecorderRow> recorder =
+        recorderNamed(archive, content.RecorderName, content.DataTitle);
+    if (!recorder || content.SampleCount == 0)
+        return {};
+    const QString& first = content.SampleTime.front();
+    const QString& last = content.SampleTime.back();
+    const std::optional<qint64> times = archive.countTimes(recorder->id, first, last);
+    if (!times || *times != content.SampleCount)
+        return {};
+    ArchivedDataset range = loadArchivedRange(archive, *recorder, first, last);
+    if (!range.ok || range.data.sha256 != sha)
+        return {};
+    return range;
+}
+
+ArchivedDataset archiveDataset(Archive& archive, const DataFileContent& content,
+                               const QString& sourceName) {
+    ArchivedDataset held = findArchivedDataset(archive, content);
+    if (held.ok || !held.error.isEmpty())
+        return held;
     const ArchiveSeries series =
         seriesFromDataset(viewOf(content), QStringLiteral("file"), sourceName);
     if (series.isEmpty())

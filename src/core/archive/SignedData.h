@@ -43,8 +43,13 @@ struct ArchivedDataset {
 // The series that holds exactly these records (the oldest); 0 when none; nullopt on failure.
 std::optional<qint64> seriesHoldingRecords(Archive& archive, const QString& sha256);
 
-// A dataset from a file or the window: the series that holds it, else imported as a new
-// series of source "file" named sourceName.
+// The data as the archive holds it already: the series with exactly these records, else the
+// recorder's samples from the dataset's first to its last time when they are exactly these.
+// Not ok, with an empty error, when the archive does not hold it.
+ArchivedDataset findArchivedDataset(Archive& archive, const DataFileContent& content);
+
+// A dataset from a file or the window: as the archive holds it, else imported as a new series
+// of source "file" named sourceName.
 ArchivedDataset archiveDataset(Archive& archive, const DataFileContent& content,
                                const QString& sourceName);
 // The whole of one series, rebuilt from its records.

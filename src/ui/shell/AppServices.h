@@ -65,6 +65,9 @@ struct AppServices {
     // The stamp that closes a printout or an export of the dataset now loaded; the main window
     // asks its archive (empty: no stamp).
     std::function<OutputStamp()> outputStamp;
+    // Lets the archive's writer finish what it was handed, so that a connection of the
+    // caller's own sees it (the main window sets it; empty: nothing to wait for).
+    std::function<void()> settleArchive;
     // Where the main window keeps its frame between runs (by default window.conf in the
     // user's configuration folder; empty: it opens at the first start's size and keeps nothing).
     QString mainFrameFile;

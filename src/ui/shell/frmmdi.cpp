@@ -120,6 +120,7 @@ frmmdi::frmmdi(const QString& appFolder, AppServices services, QWidget* parent)
         archive->audit(kind, details);
     };
     m_services.outputStamp = [archive = m_archive] { return archive->outputStamp(viewOf(user())); };
+    m_services.settleArchive = [archive = m_archive] { archive->waitUntilTried(); };
     createMenus();
     createFahrenheitMenuItem();
     createArchiveMenuItems();

@@ -1,0 +1,147 @@
+// "Sign…" in the Analysis tab as a signer uses it: consent to archive the dataset, a wrong
+// password refused, the right one signs; the signature is listed and verifies, and a note on an
+// excursion shows as its icon and tooltip. PAM is pam_wrapper's, which must be preloaded when
+// the program starts: the case runs itself again as a child under the test signer.
+#include "WindowFixture.h"
+#include "support/auth/TestSigner.h"
+
+#include "core/archive/Archive.h"
+#include "core/archive/DatasetDigest.h"
+#include "core/archive/Signature.h"
+#include "core/state/User.h"
+#include "ui/history/AnalysisPanel.h"
+#include "ui/history/SignDialog.h"
+#include "ui/history/SignaturesBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace korvalo::test {
+namespace {
+
+using korvalo::testing::TestSigner;
+
+// 20 °C with 30 °C for samples 10 .. 14; a high limit of 25 makes that one excursion.
+float warmSpell(int sample, int slot) {
+    if (slot == 1)
+        return 50.0F;
+    return sample >= 10 && sample < 15 ? 30.0F : 20.0F;
+}
+
+class SignWindow : public HistoryWindowTest {
+protected:
+    void SetUp() override {
+        HistoryWindowTest::SetUp();
+        m_archivePath = m_dir.filePath(QStringLiteral("window.sqlite"));
+        m_services.archiveTarget = [path = m_archivePath] {
+            ArchiveTarget target;
+            target.path = path;
+            return ArchiveTargetChoice{target, {}};
+        };
+    }
+
+    // Fills the open Sign dialog, presses Sign once per password, and closes it if it is still
+    // open, so a failing case never leaves a modal dialog waiting.
+    void answerSignDialog(const QStringList& passwords) {
+        QTimer::singleShot(0, [this, passwords] {
+            auto* dialog = qobject_cast<SignDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->meaningBox()->setCurrentText(QStringLiteral("Approved"));
+            dialog->commentBox()->setText(QStringLiteral("Excursion explained, product kept"));
+            for (const QString& password : passwords) {
+                dialog->passwordBox()->setText(password);
+                dialog->cmdSign_Click();
+                m_problems << dialog->problemLabel()->text();
+                if (!dialog->isVisible())
+                    return;
+            }
+            dialog->reject();
+        });
+    }
+
+    QTemporaryDir m_dir;
+    QString m_archivePath;
+    QStringList m_problems;
+};
+
+TEST_F(SignWindow, SignsThroughSignDialogAndShowsTheNoteOfAnExcursion) {
+    if (!TestSigner::available())
+        GTEST_SKIP() << "pam_wrapper, nss_wrapper or pam_matrix was not found";
+    if (qEnvironmentVariableIsEmpty("PAM_WRAPPER")) {
+        const TestSigner signer;
+        const testing::CliRun child = signer.run(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral(
+                "--gtest_filter=SignWindow.SignsThroughSignDialogAndShowsTheNoteOfAnExcursion")});
+        EXPECT_EQ(child.exitCode, 0) << child.out.toStdString() << child.err.toStdString();
+        EXPECT_THAT(child.out.toStdString(), ::testing::HasSubstr("[  PASSED  ] 1 test"));
+        return;
+    }
+
+    fillDataset(30, 2, 60, warmSpell);
+    user().ChannelInfo[0].Unit = QStringLiteral("\u00B0C");
+    user().AnalysisLimits[0].high = 25.0;
+    m_window = std::make_unique<frmdisplay>(m_services);
+    m_window->show();
+    AnalysisPanel* panel = m_window->analysis();
+    QTRY_VERIFY(!panel->computing() && panel->shown());
+    auto* box = panel->findChild<SignaturesBox*>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(panel->excursions()->topLevelItemCount(), 1);
+
+    m_dialogs.answers = {true}; // archive it now
+    answerSignDialog({QStringLiteral("not it"), QString::fromLatin1(TestSigner::kPassword)});
+    box->signButton()->click();
+
+    ASSERT_EQ(m_problems.size(), 2);
+    EXPECT_EQ(m_problems[0], QStringLiteral("Authentication failed."));
+    ASSERT_EQ(m_dialogs.shown.size(), 1U);
+    EXPECT_TRUE(
+        m_dialogs.shown[0].text.contains(QStringLiteral("only archived data can be signed")));
+    QTreeWidget* list = box->signatures();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    const QTreeWidgetItem* row = list->topLevelItem(0);
+    EXPECT_EQ(row->text(0), QStringLiteral("Approved"));
+    EXPECT_EQ(row->text(1), QStringLiteral("Sam Signer"));
+    EXPECT_EQ(row->text(2), QStringLiteral("signer"));
+    EXPECT_TRUE(row->text(3).endsWith(QStringLiteral(" UTC")));
+    EXPECT_EQ(row->text(4), QStringLiteral("Excursion explained, product kept"));
+
+    ArchiveTarget target;
+    target.path = m_archivePath;
+    Archive archive(target);
+    ASSERT_TRUE(archive.open());
+    const VerifyReport report = archive.verify();
+    EXPECT_TRUE(report.ok) << report.firstProblem.toStdString();
+    const std::vector<AuditEntry> entries = *archive.auditEntries();
+    const QString sha = datasetSha256(viewOf(user()));
+    ASSERT_EQ(signaturesOf(entries, sha).size(), 1U);
+    const Signature signature = signaturesOf(entries, sha).front();
+    EXPECT_EQ(signature.profile, QStringLiteral("Custom"));
+    EXPECT_EQ(signature.verdict, QStringLiteral("Alarm"));
+    int refused = 0;
+    for (const AuditEntry& entry : entries)
+        refused += entry.kind == audit::kSignatureRefused ? 1 : 0;
+    EXPECT_EQ(refused, 1);
+
+    // A note on the excursion (as korvalo-cli note writes it) marks its row.
+    ExcursionNote note;
+    note.dataSha256 = sha;
+    note.channel = 1;
+    note.start = user().SampleTime[10];
+    note.text = QStringLiteral("Door open during loading");
+    note.login = QStringLiteral("signer");
+    ASSERT_TRUE(archive.appendAudit(audit::kNote, noteDetails(note)));
+    box->refresh();
+    const QTreeWidgetItem* excursion = panel->excursions()->topLevelItem(0);
+    EXPECT_FALSE(excursion->icon(0).isNull());
+    EXPECT_TRUE(
+        excursion->toolTip(2).startsWith(QStringLiteral("Door open during loading (signer")));
+}
+
+} // namespace
+} // namespace korvalo::test
