@@ -74,6 +74,7 @@ SignDialog::SignDialog(const AppServices& services, DataFileContent dataset,
     layout->addLayout(form);
     layout->addWidget(m_problem);
     layout->addWidget(buttons);
+    setMinimumWidth(fontMetrics().averageCharWidth() * 60);
     m_password->setFocus();
 }
 
