@@ -6,6 +6,7 @@
 #include "core/analysis/ProfileDigest.h"
 #include "core/archive/Archive.h"
 #include "platform/Dialogs.h"
+#include "ui/history/ArchiveConsent.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -81,46 +82,15 @@ SignDialog::SignDialog(const AppServices& services, DataFileContent dataset,
 SignDialog::~SignDialog() = default;
 
 bool SignDialog::openArchive() {
-    if (m_archive)
-        return true;
-    if (m_services.settleArchive)
-        m_services.settleArchive();
-    const ArchiveTargetChoice choice =
-        m_services.archiveTarget ? m_services.archiveTarget() : ArchiveTargetChoice{};
-    if (!choice.target) {
-        m_services.dialogs->message(this, tr("No archive to sign in: %1").arg(choice.error),
-                                    windowTitle());
-        return false;
-    }
-    auto archive = std::make_unique<Archive>(*choice.target);
-    if (!archive->open() || archive->state() != ArchiveState::Ready) {
-        m_services.dialogs->message(
-            this, tr("The archive cannot be opened: %1").arg(archive->errorText()), windowTitle());
-        return false;
-    }
-    m_archive = std::move(archive);
-    return true;
+    if (!m_archive)
+        m_archive = openWindowArchive(m_services, this, windowTitle());
+    return m_archive != nullptr;
 }
 
 bool SignDialog::ensureArchived() {
-    if (m_archived)
-        return true;
-    ArchivedDataset found = findArchivedDataset(*m_archive, m_dataset);
-    if (!found.ok && found.error.isEmpty()) {
-        if (!m_services.dialogs->question(this,
-                                          tr("This data is not in the archive, and only archived "
-                                             "data can be signed. Archive it now?"),
-                                          windowTitle()))
-            return false;
-        found = archiveDataset(*m_archive, m_dataset, m_dataset.DataTitle);
-    }
-    if (!found.ok) {
-        m_services.dialogs->message(this, tr("The data cannot be signed: %1").arg(found.error),
-                                    windowTitle());
-        return false;
-    }
-    m_archived = std::move(found);
-    return true;
+    if (!m_archived)
+        m_archived = archivedWithConsent(m_services, *m_archive, m_dataset, this, windowTitle());
+    return m_archived.has_value();
 }
 
 void SignDialog::refuse(const QString& login, const QString& why) {

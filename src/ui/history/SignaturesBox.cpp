@@ -1,15 +1,20 @@
 #include "ui/history/SignaturesBox.h"
 
+#include "auth/SignerAccount.h"
 #include "core/analysis/AlarmProfile.h"
 #include "core/archive/Archive.h"
 #include "core/archive/DatasetDigest.h"
 #include "core/state/User.h"
+#include "platform/Dialogs.h"
 #include "ui/history/AnalysisPanel.h"
+#include "ui/history/ArchiveConsent.h"
 #include "ui/history/SignDialog.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -79,6 +84,14 @@ SignaturesBox::SignaturesBox(const AppServices& services, AnalysisPanel& panel)
     layout->addLayout(row);
     layout->addWidget(m_list);
 
+    QTreeWidget* excursions = panel.excursions();
+    auto* note = new QAction(tr("&Note\u2026"), excursions);
+    note->setObjectName(QStringLiteral("actNoteExcursion"));
+    excursions->addAction(note);
+    excursions->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(note, &QAction::triggered, this,
+            [this, excursions] { noteExcursion(excursions->currentItem()); });
+
     if (auto* panelLayout = qobject_cast<QVBoxLayout*>(panel.layout()))
         panelLayout->addWidget(this);
     connect(&panel, &AnalysisPanel::analysisShown, this, &SignaturesBox::refresh);
@@ -129,6 +142,47 @@ void SignaturesBox::markExcursions() {
         for (int column = 0; column < excursions->columnCount(); ++column)
             item->setToolTip(column, texts.join(QLatin1Char('\n')));
     }
+}
+
+void SignaturesBox::noteExcursion(QTreeWidgetItem* excursion) {
+    const UserRecord& u = user();
+    if (excursion == nullptr)
+        return;
+    const int first = excursion->data(0, Qt::UserRole).toInt();
+    if (first < 0 || first >= u.SampleCount)
+        return;
+    ExcursionNote note;
+    note.channel = excursion->text(0).toInt();
+    note.start = u.SampleTime[first];
+    QInputDialog ask(this);
+    ask.setObjectName(QStringLiteral("NoteDialog"));
+    ask.setWindowTitle(tr("Note"));
+    ask.setLabelText(tr("Note on the excursion of channel %1 at %2 (cause, corrective action):")
+                         .arg(note.channel)
+                         .arg(note.start));
+    if (ask.exec() != QDialog::Accepted)
+        return;
+    note.text = ask.textValue().trimmed();
+    if (note.text.isEmpty())
+        return;
+
+    const DataFileContent dataset = snapshotOfRecord();
+    const std::unique_ptr<Archive> archive = openWindowArchive(m_services, this, ask.windowTitle());
+    if (!archive)
+        return;
+    const std::optional<ArchivedDataset> archived =
+        archivedWithConsent(m_services, *archive, dataset, this, ask.windowTitle());
+    if (!archived)
+        return;
+    note.dataSha256 = archived->data.sha256;
+    const std::optional<auth::SignerAccount> account = auth::currentSignerAccount();
+    note.login = account ? account->login : archiveUserName();
+    if (!archive->appendAudit(audit::kNote, noteDetails(note))) {
+        m_services.dialogs->message(
+            this, tr("The note was not written: %1").arg(archive->errorText()), ask.windowTitle());
+        return;
+    }
+    refresh();
 }
 
 void SignaturesBox::cmdSign_Click() {

@@ -2,7 +2,8 @@
 
 // The Analysis tab's record of who signed the dataset: "Sign…" and the list of its signatures
 // (meaning, name, login, time, comment), and each excursion's notes as an icon with the text
-// as its tooltip. Both are read from the archive's audit chain by the dataset's SHA-256.
+// as its tooltip ("Note…" in the excursion's context menu adds one). Both are read from the
+// archive's audit chain by the dataset's SHA-256.
 
 #include "core/archive/Signature.h"
 #include "ui/shell/AppServices.h"
@@ -13,6 +14,7 @@
 
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace korvalo {
 
@@ -32,6 +34,8 @@ public:
     void refresh();
     // "Sign…": the dialog, then the list again.
     void cmdSign_Click();
+    // "Note…" on an excursion of the panel's list: the text, kept as a note entry.
+    void noteExcursion(QTreeWidgetItem* excursion);
 
 private:
     void markExcursions();

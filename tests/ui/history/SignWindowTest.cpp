@@ -1,6 +1,6 @@
 // "Sign…" in the Analysis tab as a signer uses it: consent to archive the dataset, a wrong
-// password refused, the right one signs; the signature is listed and verifies, and a note on an
-// excursion shows as its icon and tooltip. PAM is pam_wrapper's, which must be preloaded when
+// password refused, the right one signs; the signature is listed and verifies. A note typed on
+// an excursion shows as its icon and tooltip. PAM is pam_wrapper's, which must be preloaded when
 // the program starts: the case runs itself again as a child under the test signer.
 #include "WindowFixture.h"
 #include "support/auth/TestSigner.h"
@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,32 +64,43 @@ protected:
         });
     }
 
+    AnalysisPanel* loadWarmSpell() {
+        fillDataset(30, 2, 60, warmSpell);
+        user().ChannelInfo[0].Unit = QStringLiteral("\u00B0C");
+        user().AnalysisLimits[0].high = 25.0;
+        m_window = std::make_unique<frmdisplay>(m_services);
+        m_window->show();
+        AnalysisPanel* panel = m_window->analysis();
+        EXPECT_TRUE(QTest::qWaitFor([panel] { return !panel->computing() && panel->shown(); }));
+        return panel;
+    }
+    std::vector<AuditEntry> entries() const {
+        ArchiveTarget target;
+        target.path = m_archivePath;
+        Archive archive(target);
+        EXPECT_TRUE(archive.open());
+        return archive.auditEntries().value_or(std::vector<AuditEntry>{});
+    }
+
     QTemporaryDir m_dir;
     QString m_archivePath;
     QStringList m_problems;
 };
 
-TEST_F(SignWindow, SignsThroughSignDialogAndShowsTheNoteOfAnExcursion) {
+TEST_F(SignWindow, SignsThroughSignDialog) {
     if (!TestSigner::available())
         GTEST_SKIP() << "pam_wrapper, nss_wrapper or pam_matrix was not found";
     if (qEnvironmentVariableIsEmpty("PAM_WRAPPER")) {
         const TestSigner signer;
-        const testing::CliRun child = signer.run(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral(
-                "--gtest_filter=SignWindow.SignsThroughSignDialogAndShowsTheNoteOfAnExcursion")});
+        const testing::CliRun child =
+            signer.run(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_filter=SignWindow.SignsThroughSignDialog")});
         EXPECT_EQ(child.exitCode, 0) << child.out.toStdString() << child.err.toStdString();
         EXPECT_THAT(child.out.toStdString(), ::testing::HasSubstr("[  PASSED  ] 1 test"));
         return;
     }
 
-    fillDataset(30, 2, 60, warmSpell);
-    user().ChannelInfo[0].Unit = QStringLiteral("\u00B0C");
-    user().AnalysisLimits[0].high = 25.0;
-    m_window = std::make_unique<frmdisplay>(m_services);
-    m_window->show();
-    AnalysisPanel* panel = m_window->analysis();
-    QTRY_VERIFY(!panel->computing() && panel->shown());
+    AnalysisPanel* panel = loadWarmSpell();
     auto* box = panel->findChild<SignaturesBox*>();
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(panel->excursions()->topLevelItemCount(), 1);
@@ -100,8 +112,8 @@ TEST_F(SignWindow, SignsThroughSignDialogAndShowsTheNoteOfAnExcursion) {
     ASSERT_EQ(m_problems.size(), 2);
     EXPECT_EQ(m_problems[0], QStringLiteral("Authentication failed."));
     ASSERT_EQ(m_dialogs.shown.size(), 1U);
-    EXPECT_TRUE(
-        m_dialogs.shown[0].text.contains(QStringLiteral("only archived data can be signed")));
+    EXPECT_TRUE(m_dialogs.shown[0].text.contains(
+        QStringLiteral("only archived data can be signed or noted")));
     QTreeWidget* list = box->signatures();
     ASSERT_EQ(list->topLevelItemCount(), 1);
     const QTreeWidgetItem* row = list->topLevelItem(0);
@@ -117,30 +129,47 @@ TEST_F(SignWindow, SignsThroughSignDialogAndShowsTheNoteOfAnExcursion) {
     ASSERT_TRUE(archive.open());
     const VerifyReport report = archive.verify();
     EXPECT_TRUE(report.ok) << report.firstProblem.toStdString();
-    const std::vector<AuditEntry> entries = *archive.auditEntries();
+    const std::vector<AuditEntry> all = entries();
     const QString sha = datasetSha256(viewOf(user()));
-    ASSERT_EQ(signaturesOf(entries, sha).size(), 1U);
-    const Signature signature = signaturesOf(entries, sha).front();
+    ASSERT_EQ(signaturesOf(all, sha).size(), 1U);
+    const Signature signature = signaturesOf(all, sha).front();
     EXPECT_EQ(signature.profile, QStringLiteral("Custom"));
     EXPECT_EQ(signature.verdict, QStringLiteral("Alarm"));
     int refused = 0;
-    for (const AuditEntry& entry : entries)
+    for (const AuditEntry& entry : all)
         refused += entry.kind == audit::kSignatureRefused ? 1 : 0;
     EXPECT_EQ(refused, 1);
+}
 
-    // A note on the excursion (as korvalo-cli note writes it) marks its row.
-    ExcursionNote note;
-    note.dataSha256 = sha;
-    note.channel = 1;
-    note.start = user().SampleTime[10];
-    note.text = QStringLiteral("Door open during loading");
-    note.login = QStringLiteral("signer");
-    ASSERT_TRUE(archive.appendAudit(audit::kNote, noteDetails(note)));
-    box->refresh();
+TEST_F(SignWindow, ANoteOnAnExcursionIsKeptAndShownAsItsIconAndTooltip) {
+    AnalysisPanel* panel = loadWarmSpell();
+    auto* box = panel->findChild<SignaturesBox*>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(panel->excursions()->topLevelItemCount(), 1);
+    EXPECT_TRUE(panel->excursions()->topLevelItem(0)->icon(0).isNull());
+
+    m_dialogs.answers = {true}; // archive it now
+    QTimer::singleShot(0, [] {
+        auto* ask = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(ask, nullptr);
+        EXPECT_TRUE(ask->labelText().contains(QStringLiteral("channel 1 at 2007-03-05 14:17:30")));
+        ask->setTextValue(QStringLiteral("Door open during loading; closed at 14:23"));
+        ask->accept();
+    });
+    box->noteExcursion(panel->excursions()->topLevelItem(0));
+
+    const std::vector<ExcursionNote> notes = notesOf(entries(), datasetSha256(viewOf(user())));
+    ASSERT_EQ(notes.size(), 1U);
+    EXPECT_EQ(notes[0].channel, 1);
+    EXPECT_EQ(notes[0].start, user().SampleTime[10]);
+    EXPECT_EQ(notes[0].text, QStringLiteral("Door open during loading; closed at 14:23"));
+    // The list is filled again by the next analysis too: the mark follows it.
+    panel->recompute();
+    EXPECT_TRUE(QTest::qWaitFor([panel] { return !panel->computing(); }));
     const QTreeWidgetItem* excursion = panel->excursions()->topLevelItem(0);
     EXPECT_FALSE(excursion->icon(0).isNull());
-    EXPECT_TRUE(
-        excursion->toolTip(2).startsWith(QStringLiteral("Door open during loading (signer")));
+    EXPECT_TRUE(excursion->toolTip(2).startsWith(
+        QStringLiteral("Door open during loading; closed at 14:23 (")));
 }
 
 } // namespace
