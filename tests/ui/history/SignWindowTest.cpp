@@ -139,6 +139,21 @@ TEST_F(SignWindow, SignsThroughSignDialog) {
     for (const AuditEntry& entry : all)
         refused += entry.kind == audit::kSignatureRefused ? 1 : 0;
     EXPECT_EQ(refused, 1);
+
+    // Three wrong passwords end the dialog; the archived data is not asked about again.
+    m_problems.clear();
+    answerSignDialog({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                      QString::fromLatin1(TestSigner::kPassword)});
+    box->signButton()->click();
+    EXPECT_EQ(m_problems.size(), 3);
+    ASSERT_EQ(m_dialogs.shown.size(), 2U);
+    EXPECT_EQ(m_dialogs.shown[1].text,
+              QStringLiteral("Authentication failed 3 times: the signing ends."));
+    EXPECT_EQ(box->signatures()->topLevelItemCount(), 1);
+    refused = 0;
+    for (const AuditEntry& entry : entries())
+        refused += entry.kind == audit::kSignatureRefused ? 1 : 0;
+    EXPECT_EQ(refused, 4);
 }
 
 TEST_F(SignWindow, ANoteOnAnExcursionIsKeptAndShownAsItsIconAndTooltip) {
