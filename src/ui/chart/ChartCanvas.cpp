@@ -6,6 +6,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRubberBand>
+
+#include <algorithm>
+#include <cmath>
 
 namespace korvalo {
 
@@ -106,8 +110,46 @@ void ChartCanvas::keyPressEvent(QKeyEvent* event) {
 }
 
 void ChartCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier) && m_points) {
+        m_dragStart = event->position().x();
+        if (!m_dragBand)
+            m_dragBand = new QRubberBand(QRubberBand::Rectangle, this);
+        m_dragBand->setGeometry(qRound(*m_dragStart), 0, 1, height());
+        m_dragBand->show();
+        event->accept();
+        return;
+    }
     emit pressed(event->position().x() * twipsPerPixel());
     QWidget::mousePressEvent(event);
+}
+
+void ChartCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragStart) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const double x = std::clamp(event->position().x(), 0.0, double(width()));
+    const int left = qRound(std::min(*m_dragStart, x));
+    m_dragBand->setGeometry(left, 0, std::max(1, qRound(std::max(*m_dragStart, x)) - left),
+                            height());
+    event->accept();
+}
+
+void ChartCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_dragStart || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const double start = *m_dragStart;
+    const double end = std::clamp(event->position().x(), 0.0, double(width()));
+    m_dragStart.reset();
+    m_dragBand->hide();
+    event->accept();
+    // A Shift-click that hardly moved marks no span.
+    if (std::abs(end - start) < 3.0)
+        return;
+    emit spanDragged(std::min(start, end) * twipsPerPixel(),
+                     std::max(start, end) * twipsPerPixel());
 }
 
 } // namespace korvalo

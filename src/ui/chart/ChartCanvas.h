@@ -5,13 +5,18 @@
 
 #include <QWidget>
 
+#include <optional>
+
+class QRubberBand;
+
 namespace korvalo {
 
 // The plot Pic1: paints the chart picture that the window prepared (grid and curves of the
 // point table) in twips, and reports mouse presses by their x in twips. With focus it reports
 // the chart's keys: Left/Right step the cursor a sample, Page Up/Down move the window by one
 // window, Home/End go to the first/last window, "+" "=" and keypad + zoom in, "-" and keypad
-// - zoom out.
+// - zoom out. Where spans are asked for, dragging across it with Shift held marks a span of
+// time (a band follows the mouse) and reports the span's two ends in twips instead of a press.
 class ChartCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +33,9 @@ public:
     void setLimitLines(std::vector<history::LimitLine> lines);
     const std::vector<history::LimitLine>& limitLines() const { return m_limits; }
 
+    // Whether a Shift-drag marks a span (off by default: a Shift-press is a press).
+    void setSpanDragging(bool on) { m_spanDragging = on; }
+
     // The canvas is laid out at this scale of its design size; its twips are the design's, so
     // a larger canvas has more pixels per twip and the same picture in twips.
     void setLayoutScale(double scale);
@@ -41,10 +49,14 @@ signals:
     void windowStepRequested(int windows); // -1 Page Up, +1 Page Down
     void windowEndRequested(bool last);    // Home (first window), End (last)
     void zoomRequested(bool in);
+    // A Shift-drag ended: its left and right end in twips (left < right).
+    void spanDragged(double fromTwips, double toTwips);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -52,6 +64,9 @@ private:
     double m_layoutScale = 1.0;
     std::vector<history::LimitLine> m_limits;
     QString m_emptyHint;
+    bool m_spanDragging = false;
+    std::optional<double> m_dragStart; // pixels, while a Shift-drag runs
+    QRubberBand* m_dragBand = nullptr;
 };
 
 } // namespace korvalo

@@ -1,19 +1,28 @@
 #include "ui/history/AnalysisPanel.h"
 
+#include "core/analysis/AnalysisReport.h"
 #include "core/analysis/AnalysisText.h"
 #include "core/analysis/Fahrenheit.h"
 #include "core/analysis/FigureUnits.h"
 #include "core/history/ValueText.h"
 #include "core/state/User.h"
+#include "ui/history/DailyFiguresView.h"
 #include "ui/history/FigureCellDelegate.h"
+#include "ui/history/ProfileChooser.h"
+#include "ui/history/RangeChooser.h"
+#include "ui/history/TabReview.h"
+#include "ui/history/VerdictBadge.h"
 #include "ui/sheet/SheetHeader.h"
+#include "ui/shell/AppServices.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyleOptionFrame>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QThread>
 #include <QTreeWidget>
@@ -28,29 +37,11 @@ namespace {
 constexpr int kHighRow = 0;
 constexpr int kLowRow = 1;
 
-// A copy of the dataset for a worker thread: the record may change while it runs.
-struct AnalysisJob {
-    DataFileContent dataset;
-    AnalysisOptions options;
-    DatasetAnalysis result;
-};
-
-DataFileContent snapshotOf(const UserRecord& u) {
-    DataFileContent copy;
-    copy.DataTitle = u.DataTitle;
-    copy.RecorderName = u.RecorderName;
-    copy.ChannelCount = u.ChannelCount;
-    copy.ChannelInfo = u.ChannelInfo;
-    copy.SampleCount = u.SampleCount;
-    copy.SampleTime.assign(u.SampleTime.begin(), u.SampleTime.begin() + u.SampleCount);
-    copy.SampleValue.assign(u.SampleValue.begin(), u.SampleValue.begin() + u.SampleCount);
-    return copy;
-}
-
 AnalysisOptions optionsOf(const UserRecord& u) {
     AnalysisOptions options;
     options.limits = u.AnalysisLimits;
     options.activationEnergyKj = u.AnalysisActivationEnergy;
+    options.daily = true; // the "Daily" page and the bands
     return options;
 }
 
@@ -68,9 +59,20 @@ QString limitText(std::optional<double> celsiusLimit, int slot) {
 
 } // namespace
 
-AnalysisPanel::AnalysisPanel(QWidget* parent) : QWidget(parent) {
+AnalysisPanel::AnalysisPanel(const AppServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services) {
     setObjectName(QStringLiteral("AnalysisPanel"));
-    m_verdictArea = new QWidget(this);
+    m_profiles = new ProfileChooser(this);
+    connect(m_profiles, &ProfileChooser::chosen, this, &AnalysisPanel::profileChosen);
+    m_profileError = new QLabel(this);
+    m_profileError->setObjectName(QStringLiteral("lblProfileError"));
+    m_profileError->setWordWrap(true);
+    m_profileError->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_profileError->hide();
+    m_range = new RangeChooser(this);
+    connect(m_range, &RangeChooser::changed, this, &AnalysisPanel::rangeChanged);
+
+    m_verdictArea = new VerdictBadge(this);
     m_verdictArea->setObjectName(QStringLiteral("VerdictArea"));
     m_scope = new QLabel(this);
     m_scope->setObjectName(QStringLiteral("lblAnalysisScope"));
@@ -122,26 +124,81 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QWidget(parent) {
         emit excursionChosen(item->data(0, Qt::UserRole).toInt());
     });
 
-    auto* energyRow = new QHBoxLayout;
-    energyRow->addWidget(energyLabel);
-    energyRow->addWidget(m_activationEnergy);
-    energyRow->addStretch(1);
-    energyRow->addWidget(m_state);
+    // ΔH and the dew point block share a row under the figures: the box is narrow.
+    m_energyRow = new QWidget(this);
+    auto* energyRow = new QHBoxLayout(m_energyRow);
+    energyRow->setContentsMargins(0, 0, 0, 0);
+    auto* energyBox = new QHBoxLayout;
+    energyBox->setAlignment(Qt::AlignTop);
+    energyBox->addWidget(energyLabel);
+    energyBox->addWidget(m_activationEnergy);
+    energyRow->addLayout(energyBox);
+    energyRow->addSpacing(24);
+    energyRow->addWidget(m_dewPoint, 1);
+
+    // Two pages under what the figures are judged by: the figures with the excursions, and
+    // the days with the bands, each with the tab's whole height. The scope line beside them
+    // says what both cover.
+    m_pages = new QTabBar(this);
+    m_pages->setObjectName(QStringLiteral("tabAnalysisPages"));
+    m_pages->setDocumentMode(true);
+    m_pages->setExpanding(false);
+    m_pages->addTab(tr("Figures"));
+    m_pages->addTab(QStringLiteral("Daily"));
+    m_daily = new DailyFiguresView(this);
+    m_daily->hide();
+    connect(m_pages, &QTabBar::currentChanged, this, &AnalysisPanel::showPage);
+    auto* pagesRow = new QHBoxLayout;
+    pagesRow->addWidget(m_pages, 0, Qt::AlignBottom);
+    pagesRow->addSpacing(12);
+    pagesRow->addWidget(m_scope, 1);
+
+    auto* choiceRow = new QHBoxLayout;
+    choiceRow->addWidget(m_profiles);
+    choiceRow->addSpacing(12);
+    choiceRow->addWidget(m_range, 1);
+    choiceRow->addWidget(m_state);
+    m_choiceRow = choiceRow;
 
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(choiceRow);
+    layout->addWidget(m_profileError);
     layout->addWidget(m_verdictArea);
-    layout->addWidget(m_scope);
+    layout->addLayout(pagesRow);
     // The figures take the height their rows need first; the excursions get what is left, a
     // few rows at least.
     layout->addWidget(m_figures, 10);
-    layout->addLayout(energyRow);
-    layout->addWidget(m_dewPoint);
+    layout->addWidget(m_energyRow);
     layout->addWidget(m_excursions, 1);
+    layout->addWidget(m_daily, 1);
     // A title that wraps onto a second line makes the grid's header taller.
     connect(m_figures->horizontalHeader(), &QHeaderView::sectionResized, this,
             &AnalysisPanel::fitGridHeight);
     fitToFont();
     showEmpty();
+}
+
+void AnalysisPanel::addToChoiceRow(QWidget* control) {
+    m_choiceRow->addWidget(control);
+}
+
+void AnalysisPanel::addAtFoot(QWidget* block) {
+    layout()->addWidget(block);
+}
+
+void AnalysisPanel::showPage(int page) {
+    const bool figures = page == 0;
+    m_figures->setVisible(figures);
+    m_energyRow->setVisible(figures);
+    m_excursions->setVisible(figures);
+    m_daily->setVisible(!figures);
+}
+
+void AnalysisPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The grid's columns take their new widths after this; a title may then need one line
+    // less, and the grid's height follows once they have.
+    QMetaObject::invokeMethod(this, &AnalysisPanel::fitGridHeight, Qt::QueuedConnection);
 }
 
 void AnalysisPanel::changeEvent(QEvent* event) {
@@ -179,8 +236,9 @@ void AnalysisPanel::fitToFont() {
 
     fitGridHeight();
 
-    // A later change shows the verdict on the dataset here: two lines of a larger title.
-    m_verdictArea->setFixedHeight(3 * fontMetrics().lineSpacing());
+    // Room for the badge's larger title whether or not there is a verdict, so the figures do
+    // not move when one appears.
+    m_verdictArea->setFloorHeight(2 * fontMetrics().lineSpacing());
     for (int column = 0; column < m_excursions->columnCount(); ++column)
         m_excursions->resizeColumnToContents(column);
 }
@@ -222,12 +280,105 @@ void AnalysisPanel::showEmpty() {
     m_excursions->clear();
     for (int column = 0; column < m_excursions->columnCount(); ++column)
         m_excursions->resizeColumnToContents(column); // the headers whole, with no rows
+    m_daily->clear();
+    m_verdictArea->showVerdict(std::nullopt);
     m_dewPoint->clear();
     m_scope->clear();
     m_state->clear();
 }
 
+QWidget* AnalysisPanel::verdictArea() const {
+    return m_verdictArea;
+}
+
+QString AnalysisPanel::verdictText() const {
+    return m_verdictArea->text();
+}
+
+QComboBox* AnalysisPanel::profileBox() const {
+    return m_profiles->box();
+}
+
+QString AnalysisPanel::profileError() const {
+    return m_profiles->error();
+}
+
+// The profiles file as it is now (a site may have edited it since the last dataset); a file
+// that cannot be used is said once under the box, and Custom stays.
+void AnalysisPanel::readProfiles() {
+    const UserRecord& u = user();
+    const QString path = m_services.profilesFile ? m_services.profilesFile() : QString();
+    m_profiles->load(u.SampleCount > 0 ? path : QString(), u.RecorderName, u.DataTitle);
+    const QString error = m_profiles->error();
+    m_profileError->setText(error.isEmpty()
+                                ? QString()
+                                : tr("Profiles not used (Custom limits instead): %1").arg(error));
+    m_profileError->setVisible(!error.isEmpty());
+}
+
+bool AnalysisPanel::customChosen() const {
+    return m_profiles->named() == nullptr;
+}
+
+const AlarmProfile& AnalysisPanel::chosenProfile() const {
+    if (const AlarmProfile* named = m_profiles->named())
+        return *named;
+    m_custom = customProfile(user().AnalysisLimits);
+    return m_custom;
+}
+
+RangeBounds AnalysisPanel::chosenRange() const {
+    return m_range->bounds();
+}
+
+LimitSet AnalysisPanel::chartLimits() const {
+    return customChosen() ? user().AnalysisLimits : profileLimits(chosenProfile());
+}
+
+LimitSet AnalysisPanel::shownLimits() const {
+    return chartLimits();
+}
+
+void AnalysisPanel::setChartWindow(const QString& first, const QString& last) {
+    m_range->setChartWindow(first, last);
+}
+
+void AnalysisPanel::setSpan(const QString& from, const QString& to) {
+    m_range->setSpan(from, to);
+}
+
+void AnalysisPanel::profileChosen() {
+    fillLimitCells();
+    emit limitsChanged();
+    recompute();
+}
+
+void AnalysisPanel::rangeChanged() {
+    // While the tab is hidden the chart window may move step by step: analysed once shown.
+    if (m_range->mode() == RangeChooser::Mode::ChartWindow && !isVisible()) {
+        m_stale = true;
+        return;
+    }
+    recompute();
+}
+
+void AnalysisPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (std::exchange(m_stale, false))
+        recompute();
+}
+
 void AnalysisPanel::loadFromDataset() {
+    readProfiles();
+    m_range->reset();
+    fillGrid();
+}
+
+void AnalysisPanel::refreshUnit() {
+    fillGrid();
+}
+
+void AnalysisPanel::fillGrid() {
     ++m_generation; // a result still running belongs to the dataset before
     showEmpty();
     const UserRecord& u = user();
@@ -257,13 +408,24 @@ void AnalysisPanel::loadFromDataset() {
     recompute();
 }
 
+// The limits of Custom are typed here; a named profile's are shown and kept as the file has
+// them.
 void AnalysisPanel::fillLimitCells() {
     const bool filling = std::exchange(m_filling, true);
-    const UserRecord& u = user();
+    const LimitSet limits = shownLimits();
+    const bool editable = customChosen();
     for (int slot = 0; slot < m_figures->columnCount(); ++slot) {
-        m_figures->item(kHighRow, slot)->setText(limitText(u.AnalysisLimits[slot].high, slot));
-        m_figures->item(kLowRow, slot)->setText(limitText(u.AnalysisLimits[slot].low, slot));
+        for (const int row : {kHighRow, kLowRow}) {
+            QTableWidgetItem* item = m_figures->item(row, slot);
+            item->setText(limitText(row == kHighRow ? limits[slot].high : limits[slot].low, slot));
+            item->setFlags(editable ? item->flags() | Qt::ItemIsEditable
+                                    : item->flags() & ~Qt::ItemIsEditable);
+        }
     }
+    m_figures->setToolTip(editable
+                              ? tr("Type a limit in the first two rows; leave it empty for none.")
+                              : tr("The limits of profile %1; choose Custom to type your own.")
+                                    .arg(chosenProfile().name));
     m_filling = filling;
 }
 
@@ -271,22 +433,22 @@ void AnalysisPanel::recompute() {
     const UserRecord& u = user();
     if (u.SampleCount <= 0)
         return;
+    m_stale = false;
     const int generation = ++m_generation;
     const bool fahrenheit = u.Fahrenheit != kFalse;
     if (u.SampleCount <= kSynchronousSamples) {
-        DatasetAnalysis result = analyzeDataset(viewOf(u), optionsOf(u));
-        if (fahrenheit)
-            toFahrenheit(result);
-        show(std::move(result));
+        show(reviewForTab(viewOf(u), chosenProfile(), chosenRange(), optionsOf(u), fahrenheit));
         return;
     }
-    auto job = std::make_shared<AnalysisJob>();
+    auto job = std::make_shared<TabReviewJob>();
     job->dataset = snapshotOf(u);
+    job->profile = chosenProfile();
+    job->bounds = chosenRange();
     job->options = optionsOf(u);
-    QThread* worker = QThread::create([job, fahrenheit] {
-        job->result = analyzeDataset(viewOf(job->dataset), job->options);
-        if (fahrenheit)
-            toFahrenheit(job->result);
+    job->fahrenheit = fahrenheit;
+    QThread* worker = QThread::create([job] {
+        job->result = reviewForTab(viewOf(job->dataset), job->profile, job->bounds, job->options,
+                                   job->fahrenheit);
     });
     ++m_pending;
     m_state->setText(tr("Computing\u2026"));
@@ -302,8 +464,53 @@ void AnalysisPanel::recompute() {
     worker->start(QThread::LowPriority);
 }
 
-void AnalysisPanel::show(DatasetAnalysis result) {
+QString AnalysisPanel::scopeText(const DatasetReview& review) const {
     const UserRecord& u = user();
+    const DatasetAnalysis& result = review.analysis;
+    if (m_range->mode() == RangeChooser::Mode::WholeDataset) {
+        const int last = std::max(0, u.SampleCount - 1);
+        return scopeLines(result, u.SampleTime[0], u.SampleTime[last]).join('\n');
+    }
+    const QString name = m_range->mode() == RangeChooser::Mode::ChartWindow
+                             ? tr("Chart window")
+                             : QStringLiteral("From..To");
+    QStringList lines;
+    lines << tr("%1: %2 of %3 samples, %4 to %5")
+                 .arg(name)
+                 .arg(result.sampleCount)
+                 .arg(u.SampleCount)
+                 .arg(review.range.from.value_or(QString()), review.range.to.value_or(QString()));
+    lines << analysisNotes(result);
+    return lines.join('\n');
+}
+
+void AnalysisPanel::show(DatasetReview review) {
+    if (!review.ok) {
+        // The time texts cannot be placed in a range: no figures rather than wrong ones.
+        const bool filling = std::exchange(m_filling, true);
+        for (int slot = 0; slot < m_figures->columnCount(); ++slot)
+            for (int row = kLowRow + 1; row < m_figures->rowCount(); ++row)
+                m_figures->item(row, slot)->setText(QString());
+        m_filling = filling;
+        m_excursions->clear();
+        m_daily->clear();
+        m_verdictArea->showVerdict(std::nullopt);
+        m_dewPoint->clear();
+        m_scope->setText(tr("The time texts are not all in the YYYY-MM-DD HH:MM:SS form: this "
+                            "range cannot be analysed. Choose Whole dataset."));
+        m_shown.reset();
+        emit analysisShown();
+        return;
+    }
+    m_verdictArea->showVerdict(review.verdict);
+    m_scope->setText(scopeText(review));
+    showFigures(review.analysis);
+    m_daily->showAnalysis(review.analysis);
+    m_shown = std::move(review.analysis);
+    emit analysisShown();
+}
+
+void AnalysisPanel::showFigures(const DatasetAnalysis& result) {
     const bool filling = std::exchange(m_filling, true);
     const QStringList labels = figureRowLabels();
     const int columns = std::min<int>(m_figures->columnCount(), int(result.channels.size()));
@@ -341,17 +548,13 @@ void AnalysisPanel::show(DatasetAnalysis result) {
     for (int column = 0; column < m_excursions->columnCount(); ++column)
         m_excursions->resizeColumnToContents(column);
 
-    const int last = std::max(0, u.SampleCount - 1);
-    m_scope->setText(scopeLines(result, u.SampleTime[0], u.SampleTime[last]).join('\n'));
     const QStringList dew = dewPointLines(result);
     m_dewPoint->setText(dew.join('\n'));
-    m_dewPoint->setVisible(!dew.isEmpty());
-    m_shown = std::move(result);
-    emit analysisShown();
 }
 
 void AnalysisPanel::limitEdited(QTableWidgetItem* item) {
-    if (m_filling || !item || (item->row() != kHighRow && item->row() != kLowRow))
+    if (m_filling || !item || (item->row() != kHighRow && item->row() != kLowRow) ||
+        !customChosen())
         return;
     const int slot = item->column();
     UserRecord& u = user();

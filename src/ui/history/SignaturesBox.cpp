@@ -1,7 +1,6 @@
 #include "ui/history/SignaturesBox.h"
 
 #include "auth/SignerAccount.h"
-#include "core/analysis/AlarmProfile.h"
 #include "core/archive/Archive.h"
 #include "core/archive/DatasetDigest.h"
 #include "core/state/User.h"
@@ -9,10 +8,10 @@
 #include "ui/history/AnalysisPanel.h"
 #include "ui/history/ArchiveConsent.h"
 #include "ui/history/SignDialog.h"
+#include "ui/history/TabReview.h"
 
 #include <QAction>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -26,19 +25,6 @@ namespace korvalo {
 namespace {
 
 enum Column { kMeaning, kName, kLogin, kTime, kComment };
-
-DataFileContent snapshotOfRecord() {
-    const UserRecord& u = user();
-    DataFileContent copy;
-    copy.DataTitle = u.DataTitle;
-    copy.RecorderName = u.RecorderName;
-    copy.ChannelCount = u.ChannelCount;
-    copy.ChannelInfo = u.ChannelInfo;
-    copy.SampleCount = u.SampleCount;
-    copy.SampleTime.assign(u.SampleTime.begin(), u.SampleTime.begin() + u.SampleCount);
-    copy.SampleValue.assign(u.SampleValue.begin(), u.SampleValue.begin() + u.SampleCount);
-    return copy;
-}
 
 // The audit entries, read without creating or changing anything: an archive that does not
 // exist yet holds none.
@@ -60,29 +46,30 @@ std::vector<AuditEntry> readEntries(const AppServices& services) {
 SignaturesBox::SignaturesBox(const AppServices& services, AnalysisPanel& panel)
     : QWidget(&panel), m_services(services), m_panel(panel) {
     setObjectName(QStringLiteral("SignaturesBox"));
-    auto* title = new QLabel(tr("Signatures"), this);
-    m_sign = new QPushButton(tr("Sign\u2026"), this);
+    // Sign… sits with the profile it signs by; the list shows only once there is a signature,
+    // so an unsigned dataset keeps the tab's whole height for its figures.
+    m_sign = new QPushButton(tr("Sign\u2026"), &panel);
     m_sign->setObjectName(QStringLiteral("cmdSignDataset"));
     connect(m_sign, &QPushButton::clicked, this, &SignaturesBox::cmdSign_Click);
+    panel.addToChoiceRow(m_sign);
 
+    auto* title = new QLabel(tr("Signatures"), this);
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lstSignatures"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setHeaderLabels({tr("Meaning"), tr("Name"), tr("Login"), tr("Time"), tr("Comment")});
     m_list->header()->setStretchLastSection(true);
-    // Room for two signatures before it scrolls; the excursions above keep the rest.
+    // Room for three signatures before it scrolls; the excursions above keep the rest.
     m_list->setMaximumHeight(m_list->header()->sizeHint().height() +
                              3 * (fontMetrics().height() + 4) + 2 * m_list->frameWidth());
 
-    auto* row = new QHBoxLayout;
-    row->addWidget(title);
-    row->addStretch(1);
-    row->addWidget(m_sign);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(row);
+    layout->addWidget(title);
     layout->addWidget(m_list);
+    hide();
+    panel.addAtFoot(this);
 
     QTreeWidget* excursions = panel.excursions();
     auto* note = new QAction(tr("&Note\u2026"), excursions);
@@ -92,8 +79,6 @@ SignaturesBox::SignaturesBox(const AppServices& services, AnalysisPanel& panel)
     connect(note, &QAction::triggered, this,
             [this, excursions] { noteExcursion(excursions->currentItem()); });
 
-    if (auto* panelLayout = qobject_cast<QVBoxLayout*>(panel.layout()))
-        panelLayout->addWidget(this);
     connect(&panel, &AnalysisPanel::analysisShown, this, &SignaturesBox::refresh);
 }
 
@@ -118,6 +103,7 @@ void SignaturesBox::refresh() {
     }
     for (int column = kMeaning; column < kComment; ++column)
         m_list->resizeColumnToContents(column);
+    setVisible(m_list->topLevelItemCount() > 0);
     markExcursions();
 }
 
@@ -166,7 +152,7 @@ void SignaturesBox::noteExcursion(QTreeWidgetItem* excursion) {
     if (note.text.isEmpty())
         return;
 
-    const DataFileContent dataset = snapshotOfRecord();
+    const DataFileContent dataset = snapshotOf(user());
     const std::unique_ptr<Archive> archive = openWindowArchive(m_services, this, ask.windowTitle());
     if (!archive)
         return;
@@ -186,8 +172,8 @@ void SignaturesBox::noteExcursion(QTreeWidgetItem* excursion) {
 }
 
 void SignaturesBox::cmdSign_Click() {
-    SignDialog dialog(m_services, snapshotOfRecord(),
-                      analysis::customProfile(user().AnalysisLimits), this);
+    // The profile the tab judges by; the signature covers the whole dataset.
+    SignDialog dialog(m_services, snapshotOf(user()), m_panel.chosenProfile(), this);
     if (dialog.exec() == QDialog::Accepted)
         refresh();
 }

@@ -23,7 +23,8 @@ class AnalysisPanel;
 class SignaturesBox : public QWidget {
     Q_OBJECT
 public:
-    // Puts itself at the foot of the panel and follows its analyses.
+    // Puts Sign… in the panel's profile row and itself, with the list, at its foot; follows its
+    // analyses.
     SignaturesBox(const AppServices& services, AnalysisPanel& panel);
 
     QPushButton* signButton() const { return m_sign; }

@@ -107,7 +107,7 @@ void frmdisplay::buildWindow() {
     m_tabs->addTab(sheetPage, QStringLiteral("Data Sheet"));
     placeWindowControls();
     buildChartTab(graphPage);
-    m_analysis = new AnalysisPanel;
+    m_analysis = new AnalysisPanel(m_services);
     m_tabs->addTab(m_analysis, QStringLiteral("Analysis"));
     connect(m_analysis, &AnalysisPanel::excursionChosen, this, &frmdisplay::moveChartStartTo);
     connect(m_analysis, &AnalysisPanel::limitsChanged, this, [this] { RedrawHistoryChart(); });
@@ -196,6 +196,8 @@ void frmdisplay::buildChartTab(QWidget* page) {
     m_slider = m_frame->slider();
     m_zoomButtons = {m_frame->zoomButton(0), m_frame->zoomButton(1)};
     connect(m_plot, &ChartCanvas::pressed, this, &frmdisplay::Pic1_MouseDown);
+    m_plot->setSpanDragging(true);
+    connect(m_plot, &ChartCanvas::spanDragged, this, &frmdisplay::markSpan);
     m_slider->setRange(0, 0);
     connect(m_slider, &QSlider::valueChanged, this, [this] { RedrawHistoryChart(); });
 
@@ -292,7 +294,7 @@ void frmdisplay::refreshTemperatureUnit() {
         if (m_drawn)
             RedrawHistoryChart();
     }
-    m_analysis->loadFromDataset();
+    m_analysis->refreshUnit();
 }
 
 void frmdisplay::fillFactList() {
@@ -377,9 +379,11 @@ void frmdisplay::RedrawHistoryChart() {
     }
     buildPointTable(m_points, m_windows, m_scales, plot.width(), plot.height());
     m_drawn = true;
+    m_analysis->setChartWindow(u.SampleTime[start], u.SampleTime[m_lastIndex]);
+    // The limits of the profile the Analysis tab judges by.
+    const analysis::LimitSet chosen = m_analysis->chartLimits();
     const analysis::LimitSet limits =
-        u.Fahrenheit != kFalse ? analysis::limitsToFahrenheit(u.AnalysisLimits, viewOf(u))
-                               : u.AnalysisLimits;
+        u.Fahrenheit != kFalse ? analysis::limitsToFahrenheit(chosen, viewOf(u)) : chosen;
     m_plot->setLimitLines(limitLines(limits, m_scales, plot.height()));
     m_plot->setPicture(&m_points);
     m_cursorLine->show();
@@ -418,6 +422,18 @@ void frmdisplay::Pic1_MouseDown(double xTwips) {
     const double snapped = sampleX(k, width, u.ViewCount);
     placeCursorLine(snapped);
     showCursorSample(k, snapped);
+}
+
+void frmdisplay::markSpan(double fromTwips, double toTwips) {
+    const UserRecord& u = user();
+    if (u.SampleCount < 2 || !m_drawn)
+        return;
+    const double width = plotSizeTwips().width();
+    const int32_t last = u.SampleCount - 1;
+    const int32_t first =
+        qBound<int32_t>(0, start + cursorSample(fromTwips, width, u.ViewCount), last);
+    const int32_t end = qBound<int32_t>(0, start + cursorSample(toTwips, width, u.ViewCount), last);
+    m_analysis->setSpan(u.SampleTime[first], u.SampleTime[end]);
 }
 
 void frmdisplay::stepCursor(int samples) {

@@ -72,6 +72,9 @@ public:
 
     // A press on the plot at x (twips): the cursor snaps to the nearest sample.
     void Pic1_MouseDown(double xTwips);
+    // A Shift-drag across the plot from one x to another (twips): the samples nearest its ends
+    // become the Analysis tab's From..To.
+    void markSpan(double fromTwips, double toTwips);
     // The cursor moves this many samples (Left/Right on the plot), within the window.
     void stepCursor(int samples);
 

@@ -1,5 +1,6 @@
 #include "ui/shell/AppServices.h"
 
+#include "core/analysis/ProfileFile.h"
 #include "core/link/LinkClock.h"
 #include "core/link/PortMap.h"
 #include "core/state/WallClock.h"
@@ -26,6 +27,6 @@ AppServices::AppServices()
       runRecordDialog([](frmrecord& dialog) { dialog.exec(); }),
       runSegmentDialog([](frmhistorytime& dialog) { dialog.exec(); }),
       archiveTarget([] { return chooseArchiveTarget(QString()); }),
-      mainFrameFile(defaultMainFrameFile()) {}
+      mainFrameFile(defaultMainFrameFile()), profilesFile(&analysis::profileConfigFile) {}
 
 } // namespace korvalo

@@ -71,6 +71,9 @@ struct AppServices {
     // Where the main window keeps its frame between runs (by default window.conf in the
     // user's configuration folder; empty: it opens at the first start's size and keeps nothing).
     QString mainFrameFile;
+    // The alarm profiles file the historical window's Analysis tab reads on each dataset (by
+    // default the first profiles.conf of the configuration search path; empty: none).
+    std::function<QString()> profilesFile;
 };
 
 } // namespace korvalo
