@@ -79,7 +79,7 @@ std::optional<LinkedRecorder> linkRecorder(const char* command, const QCommandLi
     };
     const LinkOutcome outcome = searchPorts(*linked.session, {{portChoice, devicePath}}, probe);
     if (!outcome.answered) {
-        std::fprintf(stderr, "%s\n", qPrintable(linkTimeoutMessage(outcome.openFailures)));
+        std::fprintf(stderr, "%s\n", qPrintable(linkFailureMessage(outcome)));
         exitCode = kExitFailure;
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 // cost of loading it. It takes the print command's arguments; korvalo-cli has checked them.
 #include "PrintJob.h"
 #include "PrintOptions.h"
+#include "ReleaseJob.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -15,6 +16,16 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("korvalo-print"));
+
+    if (QCoreApplication::arguments().contains(QLatin1String(korvalo::print_cli::kReleaseFlag))) {
+        QCommandLineParser release;
+        korvalo::print_cli::declareReleaseOptions(release);
+        if (!release.parse(QCoreApplication::arguments())) {
+            std::fprintf(stderr, "korvalo-print: %s\n", qPrintable(release.errorText()));
+            return korvalo::print_cli::kExitUsage;
+        }
+        return korvalo::print_cli::runReleaseJob(korvalo::print_cli::readReleaseOptions(release));
+    }
 
     QCommandLineParser parser;
     korvalo::print_cli::declarePrintOptions(parser);

@@ -1,8 +1,11 @@
 #include "serial/QtSerialLine.h"
 
+#include "core/link/LinkLogging.h"
 #include "serial/LineTermios.h"
 #include "serial/TermiosParity.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QSerialPort>
 #include <QTimer>
 
@@ -14,6 +17,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace korvalo {
 
@@ -26,6 +31,8 @@ constexpr unsigned kFirstPtyMajor = 136;
 constexpr unsigned kLastPtyMajor = 143;
 // Enough rounds to empty the kernel's input queue into the port's buffer.
 constexpr int kMaxPullRounds = 64;
+// The monitoring service's program name, as its lock files and /proc name it.
+const QLatin1String kMonitorProgram("korvalo-monitor");
 
 QString systemText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -65,6 +72,29 @@ SerialOpenFailure diagnoseOpenFailure(const QString& path, const QSerialPort& po
     return failure;
 }
 
+void nameHolder(SerialOpenFailure& failure, const PortLockHolder& holder) {
+    qCDebug(linkLog, "port \"%s\": lock file %s names pid %lld (%s)",
+            qUtf8Printable(failure.devicePath), qUtf8Printable(holder.lockFile),
+            static_cast<long long>(holder.pid), qUtf8Printable(holder.program));
+    failure.holderPid = holder.pid;
+    failure.holderProgram = holder.program;
+}
+
+// Another process's lock on an existing device: refused as the port itself would be.
+std::optional<SerialOpenFailure> heldByAnother(const QString& path, const PortLockPlaces& places) {
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    const std::optional<PortLockHolder> holder = findPortLockHolder(path, places);
+    if (!holder || holder->pid == QCoreApplication::applicationPid())
+        return std::nullopt;
+    SerialOpenFailure failure;
+    failure.kind = SerialOpenFailure::Kind::Busy;
+    failure.devicePath = path;
+    failure.systemReason = systemText(EBUSY);
+    nameHolder(failure, *holder);
+    return failure;
+}
+
 bool isPseudoTerminalDevice(const QString& path) {
     struct stat info {};
     if (::stat(path.toLocal8Bit().constData(), &info) != 0 || !S_ISCHR(info.st_mode))
@@ -75,9 +105,17 @@ bool isPseudoTerminalDevice(const QString& path) {
 
 } // namespace
 
+bool SerialOpenFailure::heldByMonitor() const {
+    return kind == Kind::Busy && holderPid > 0 && holderProgram == kMonitorProgram;
+}
+
 QString SerialOpenFailure::message() const {
     if (ok())
         return {};
+    if (heldByMonitor())
+        return QStringLiteral("%1 is in use by %2 (pid %3)")
+            .arg(devicePath, kMonitorProgram)
+            .arg(holderPid);
     QString text = devicePath + QStringLiteral(": ") + systemReason;
     switch (kind) {
     case Kind::PermissionDenied:
@@ -86,7 +124,12 @@ QString SerialOpenFailure::message() const {
                     .arg(owningGroup.isEmpty() ? QStringLiteral("usually dialout") : owningGroup);
         break;
     case Kind::Busy:
-        text += QStringLiteral(". The port is in use by another program.");
+        text += QStringLiteral(". The port is in use by another program");
+        if (holderPid > 0)
+            text += holderProgram.isEmpty()
+                        ? QStringLiteral(" (pid %1)").arg(holderPid)
+                        : QStringLiteral(" (pid %1, %2)").arg(holderPid).arg(holderProgram);
+        text += QLatin1Char('.');
         break;
     case Kind::NotFound:
         text += QStringLiteral(". Check that the recorder's cable or adapter is plugged in.");
@@ -98,7 +141,7 @@ QString SerialOpenFailure::message() const {
     return text;
 }
 
-QtSerialLine::QtSerialLine() = default;
+QtSerialLine::QtSerialLine(PortLockPlaces places) : m_lockPlaces(std::move(places)) {}
 
 QtSerialLine::~QtSerialLine() {
     close();
@@ -110,6 +153,11 @@ SerialOpenFailure QtSerialLine::open(const QString& devicePath, const LineSettin
     m_failed = false;
     m_errorsSeen = 0;
     m_errorString.clear();
+    // QSerialPort would refuse a held port too, but without saying who holds it.
+    if (std::optional<SerialOpenFailure> held = heldByAnother(devicePath, m_lockPlaces)) {
+        m_errorString = held->message();
+        return *held;
+    }
     m_port = std::make_unique<QSerialPort>();
     m_port->setPortName(devicePath);
     m_port->setBaudRate(settings.baud);
@@ -121,6 +169,10 @@ SerialOpenFailure QtSerialLine::open(const QString& devicePath, const LineSettin
     m_port->setParity(QSerialPort::NoParity);
     if (!m_port->open(QIODevice::ReadWrite)) {
         SerialOpenFailure failure = diagnoseOpenFailure(devicePath, *m_port);
+        if (failure.kind == SerialOpenFailure::Kind::Busy) {
+            if (const auto holder = findPortLockHolder(devicePath, m_lockPlaces))
+                nameHolder(failure, *holder);
+        }
         m_errorString = failure.message();
         m_port.reset();
         return failure;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/link/SerialLine.h"
+#include "serial/PortLockFile.h"
 
 #include <QString>
 
@@ -17,8 +18,12 @@ struct SerialOpenFailure {
     QString devicePath;
     QString systemReason; // the system's own words ("Permission denied")
     QString owningGroup;  // group that owns the device, when it could be read
+    qint64 holderPid = 0; // Busy: the process whose lock file holds the port, when known
+    QString holderProgram;
 
     bool ok() const { return kind == Kind::None; }
+    // Busy, and the holder is the monitoring service.
+    bool heldByMonitor() const;
     // One line: the device, the reason and, for a permission error, what to do about it.
     QString message() const;
 };
@@ -29,13 +34,15 @@ struct SerialOpenFailure {
 // port at once and the line reports failed() from then on.
 class QtSerialLine final : public SerialLine {
 public:
-    QtSerialLine();
+    // Lock files of the device are looked for in places before the port is opened.
+    explicit QtSerialLine(PortLockPlaces places = PortLockPlaces::system());
     ~QtSerialLine() override;
     QtSerialLine(const QtSerialLine&) = delete;
     QtSerialLine& operator=(const QtSerialLine&) = delete;
 
-    // Opens devicePath with settings (9600 8N1 space parity unless told otherwise). On failure
-    // the returned reason is also what errorString() gives.
+    // Opens devicePath with settings (9600 8N1 space parity unless told otherwise). A port whose
+    // lock file names a live process other than this one is refused as Busy without opening.
+    // On failure the returned reason is also what errorString() gives.
     SerialOpenFailure open(const QString& devicePath,
                            const LineSettings& settings = kFrameSettings);
     void close();
@@ -67,6 +74,7 @@ private:
     void pullInput();
     void closeFailedPort();
 
+    PortLockPlaces m_lockPlaces;
     std::unique_ptr<QSerialPort> m_port;
     QString m_devicePath;
     QString m_errorString;

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/link/LinkSession.h"
+#include "serial/PortLockFile.h"
 
 namespace korvalo {
 
 // Opens real serial ports (QtSerialLine); a port that cannot be opened reports the device, the
-// system's reason and whether access was refused.
-LinkSession::LineFactory realLineFactory();
+// system's reason, whether access was refused and who holds it (lock files in places).
+LinkSession::LineFactory realLineFactory(PortLockPlaces places = PortLockPlaces::system());
 
 } // namespace korvalo

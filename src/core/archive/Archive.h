@@ -84,6 +84,14 @@ struct ArchiveRange {
     int incompleteTimes = 0; // times left out because a channel had no value
 };
 
+// One series read back as a dataset, with its recorder's description.
+struct ArchivedSeries {
+    qint64 id = 0;
+    DataFileContent content;
+    QString description;
+    QString recordsSha256;
+};
+
 struct ConflictRow {
     qint64 seriesId = 0;
     int channel = 0;
@@ -170,6 +178,11 @@ public:
     // Whether a series with these records (their SHA-256) is stored; empty when it cannot be
     // read.
     std::optional<bool> holdsRecords(const QString& recordsSha256);
+    // The ids of the series with these records, oldest first; empty when it cannot be read.
+    std::optional<std::vector<qint64>> seriesWithRecords(const QString& recordsSha256);
+    // A series' records as a dataset with the series' channels; empty when it is not stored or
+    // its records do not read.
+    std::optional<ArchivedSeries> loadSeries(qint64 seriesId);
 
     // The connection itself, for tests that change the database by hand.
     QSqlDatabase database() const;

@@ -15,6 +15,7 @@ inline const QString kDownload = QStringLiteral("download");
 inline const QString kImport = QStringLiteral("import");
 inline const QString kExport = QStringLiteral("export");
 inline const QString kPrint = QStringLiteral("print");
+inline const QString kReport = QStringLiteral("report");
 inline const QString kArchiveOpened = QStringLiteral("archive opened");
 inline const QString kSignature = QStringLiteral("signature");
 inline const QString kSignatureRefused = QStringLiteral("signature-refused");

@@ -44,6 +44,7 @@ LinkOutcome searchPorts(LinkSession& session, const QList<PortCandidate>& candid
             break;
         if (beforeTry)
             beforeTry(candidate.portChoice);
+        ++outcome.portsTried;
         LineOpenError error;
         if (tryPort(session, candidate.devicePath, probe, &error)) {
             outcome.answered = candidate.portChoice;
@@ -60,18 +61,29 @@ LinkOutcome searchPorts(LinkSession& session, const QList<PortCandidate>& candid
     return outcome;
 }
 
+namespace {
+// The reason names the device; a port given by its path has no COM number to add.
+QString failureLine(const PortOpenFailure& failure) {
+    return failure.portChoice >= 0
+               ? QStringLiteral("COM%1: %2").arg(failure.portChoice + 1).arg(failure.error.message)
+               : failure.error.message;
+}
+} // namespace
+
 QString linkTimeoutMessage(const QList<PortOpenFailure>& failures) {
     QString text = QStringLiteral("Link Timeout!");
     if (!failures.isEmpty())
         text += QLatin1Char('\n');
-    for (const PortOpenFailure& failure : failures) {
-        // The reason names the device; a port given by its path has no COM number to add.
-        text += failure.portChoice >= 0 ? QStringLiteral("\nCOM%1: %2")
-                                              .arg(failure.portChoice + 1)
-                                              .arg(failure.error.message)
-                                        : QStringLiteral("\n%1").arg(failure.error.message);
-    }
+    for (const PortOpenFailure& failure : failures)
+        text += QLatin1Char('\n') + failureLine(failure);
     return text;
+}
+
+QString linkFailureMessage(const LinkOutcome& outcome) {
+    if (outcome.portsTried == 1 && outcome.openFailures.size() == 1 &&
+        outcome.openFailures.front().error.heldByMonitor)
+        return failureLine(outcome.openFailures.front());
+    return linkTimeoutMessage(outcome.openFailures);
 }
 
 } // namespace korvalo

@@ -30,6 +30,7 @@ struct LinkOutcome {
     std::optional<int> answered; // the option of the port that answered
     QString devicePath;          // its device
     QList<PortOpenFailure> openFailures;
+    int portsTried = 0;
 };
 
 // The ports a link tries for a port option: 0 .. 3 that one COM port, 4 ("Auto") COM1 .. COM8.
@@ -48,5 +49,10 @@ LinkOutcome searchPorts(LinkSession& session, const QList<PortCandidate>& candid
 
 // "Link Timeout!" followed, for each port that could not be opened, by why not.
 QString linkTimeoutMessage(const QList<PortOpenFailure>& failures);
+
+// What a link that found no recorder says: when the one port tried is held by the monitoring
+// service, that refusal alone ("COM1: /dev/ttyUSB0 is in use by korvalo-monitor (pid 812)");
+// else linkTimeoutMessage.
+QString linkFailureMessage(const LinkOutcome& outcome);
 
 } // namespace korvalo

@@ -18,6 +18,7 @@ namespace korvalo {
 struct LineOpenError {
     QString message;
     bool permissionDenied = false;
+    bool heldByMonitor = false; // the monitoring service has the port: a refusal, not a timeout
 };
 
 // A request builder of the Packet module bound to its arguments: fills the send buffer and

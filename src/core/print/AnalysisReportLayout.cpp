@@ -2,6 +2,7 @@
 
 #include "core/analysis/AnalysisText.h"
 #include "core/analysis/Fahrenheit.h"
+#include "core/analysis/FigureUnits.h"
 #include "core/files/DataFile.h"
 #include "core/state/User.h"
 
@@ -23,14 +24,35 @@ Line figure(const QString& label, const QString& value) {
     return Line{{{kAnalysisLabelX + 5.0, label}, {kAnalysisValueX, value}}};
 }
 
+// A figure as the Analysis tab reads it: the value with its unit, "—" for a row that means
+// nothing for the channel, "-" for a value there is none of.
+QString figureValueText(const QString& value, const analysis::FigureUnit& unit) {
+    if (!unit.applies)
+        return analysis::notApplicableText();
+    if (value.isEmpty())
+        return QStringLiteral("-");
+    if (unit.unit.isEmpty() || value.endsWith(unit.unit))
+        return value;
+    return value + QLatin1Char(' ') + unit.unit;
+}
+
 void addChannel(std::vector<Line>& lines, const analysis::ChannelAnalysis& channel) {
     Line heading = single(QStringLiteral("Channel %1 (No. %2): %3 %4")
                               .arg(channel.index)
                               .arg(channel.number, channel.name, channel.unit));
     heading.keepWithNext = true;
     lines.push_back(heading);
-    for (const analysis::FigureRow& row : analysis::channelFigureRows(channel))
-        lines.push_back(figure(row.label, row.value.isEmpty() ? QStringLiteral("-") : row.value));
+    const QStringList labels = analysis::figureRowLabels();
+    const std::vector<analysis::FigureRow> figures = analysis::channelFigureRows(channel);
+    for (int row = 0; row < labels.size(); ++row) {
+        QString value;
+        for (const analysis::FigureRow& figureRow : figures)
+            if (figureRow.label == labels[row])
+                value = figureRow.value;
+        const analysis::FigureUnit unit =
+            analysis::figureUnit(row, channel.unit, channel.temperature);
+        lines.push_back(figure(labels[row], figureValueText(value, unit)));
+    }
     if (!channel.excursions.empty()) {
         Line header{{{kExcursionColumnX[0] + 5.0, QStringLiteral("Side")},
                      {kExcursionColumnX[1], QStringLiteral("Start")},

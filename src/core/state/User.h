@@ -64,6 +64,7 @@ struct UserRecord {
     std::array<int16_t, 5> PrintChannel{};
     int16_t PrintGraph = kFalse;
     int16_t PrintAnalysis = kFalse; // Option1(2) "Print Analysis": the analysis report
+    int16_t PrintRelease = kFalse;  // Option1(3) "Print Release Report": the release report
     int16_t PrintCopies = 0;
 
     // --- Analysis of the dataset (session settings, not part of any file) -----------------

@@ -302,11 +302,41 @@ void drawChartGrid(QPainter& painter, QSizeF plot) {
     // The last lines fall on the plot's far edges, outside it, as on the window's canvas.
     painter.setClipRect(QRectF(QPointF(0, 0), plot), Qt::IntersectClip);
     const double w = plot.width(), h = plot.height();
-    for (int i = 0; i <= history::kGridDivisions; ++i) {
-        const double x = i * w / history::kGridDivisions;
-        const double y = i * h / history::kGridDivisions;
-        painter.drawLine(QPointF(x, 0), QPointF(x, h));
-        painter.drawLine(QPointF(0, y), QPointF(w, y));
+    const int width = curveWidthPixels(painter);
+    if (width == 1) {
+        for (int i = 0; i <= history::kGridDivisions; ++i) {
+            const double x = i * w / history::kGridDivisions;
+            const double y = i * h / history::kGridDivisions;
+            painter.drawLine(QPointF(x, 0), QPointF(x, h));
+            painter.drawLine(QPointF(0, y), QPointF(w, y));
+        }
+    } else {
+        // One logical pixel wide like the curves: each line of the one-device-pixel grid
+        // again in the next width - 1 device columns (rows), or the ones before it where
+        // those would leave the plot, drawn in device pixels. The clip stays where it was set.
+        const QTransform toDevice = painter.deviceTransform();
+        const QRectF onDevice = toDevice.mapRect(QRectF(QPointF(0, 0), plot));
+        const int lastColumn = static_cast<int>(std::ceil(onDevice.right())) - 1;
+        const int lastRow = static_cast<int>(std::ceil(onDevice.bottom())) - 1;
+        auto step = [width](double at, int last) {
+            const int first = static_cast<int>(std::floor(at));
+            return first <= last && first + width - 1 > last ? -1 : 1;
+        };
+        painter.setWorldTransform(QTransform());
+        painter.setViewTransformEnabled(false);
+        painter.setWorldTransform(painter.deviceTransform().inverted());
+        for (int i = 0; i <= history::kGridDivisions; ++i) {
+            const double x = i * w / history::kGridDivisions;
+            const double y = i * h / history::kGridDivisions;
+            const QLineF vertical(toDevice.map(QPointF(x, 0)), toDevice.map(QPointF(x, h)));
+            const QLineF horizontal(toDevice.map(QPointF(0, y)), toDevice.map(QPointF(w, y)));
+            const int right = step(vertical.x1(), lastColumn);
+            const int down = step(horizontal.y1(), lastRow);
+            for (int d = 0; d < width; ++d) {
+                painter.drawLine(vertical.translated(d * right, 0));
+                painter.drawLine(horizontal.translated(0, d * down));
+            }
+        }
     }
     painter.restore();
 }
@@ -362,9 +392,23 @@ void drawLimitLines(QPainter& painter, QSizeF plot, const std::vector<history::L
     painter.restore();
 }
 
+void drawShades(QPainter& painter, QSizeF plot, const std::vector<ShadeSpan>& shades,
+                const std::array<QColor, 4>& colours) {
+    // Light enough that the grid and every curve stay readable through overlapping shades.
+    constexpr int kShadeAlpha = 40;
+    for (const ShadeSpan& shade : shades) {
+        QColor colour = colours[size_t(shade.slot & 3)];
+        colour.setAlpha(kShadeAlpha);
+        const double x0 = std::clamp(std::min(shade.x0, shade.x1), 0.0, plot.width());
+        const double x1 = std::clamp(std::max(shade.x0, shade.x1), 0.0, plot.width());
+        painter.fillRect(QRectF(x0, 0.0, x1 - x0, plot.height()), colour);
+    }
+}
+
 void draw(QPainter& painter, const ChartPicture& picture) {
     if (picture.clear)
         painter.fillRect(QRectF(QPointF(0, 0), picture.plot), picture.background);
+    drawShades(painter, picture.plot, picture.shades, picture.colours);
     drawChartGrid(painter, picture.plot);
     if (picture.points)
         drawChartCurves(painter, picture.plot, *picture.points, picture.colours, picture.drawing);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/chart/PointTable.h"
+#include "core/chart/ShadeSpan.h"
 #include "core/history/ChartColours.h"
 #include "core/history/LimitLines.h"
 
@@ -39,9 +40,12 @@ struct ChartPicture {
     bool clear = true;
     CurveDrawing drawing = CurveDrawing::Decimated;
     std::vector<history::LimitLine> limits; // dashed lines over the curves; none by default
+    std::vector<ShadeSpan> shades;          // behind the grid and curves; none by default
 };
 
-// The 17 x 17 grid lines at sixteenths of the plot, in the grid colour, pen width 1.
+// The 17 x 17 grid lines at sixteenths of the plot, in the grid colour, one logical pixel
+// wide (curveWidthPixels): each line of the one-device-pixel grid repeated in the device
+// columns (rows) right of (below) it, or left of (above) it at the plot's far edges.
 void drawChartGrid(QPainter& painter, QSizeF plot);
 
 // Device pixels across a curve on the painter's device: one logical pixel, the device's pixel
@@ -60,7 +64,11 @@ void drawChartCurves(QPainter& painter, QSizeF plot, const PointTable& points,
 void drawLimitLines(QPainter& painter, QSizeF plot, const std::vector<history::LimitLine>& lines,
                     const std::array<QColor, 4>& colours);
 
-// Clear (optional), grid, curves, limit lines.
+// The shaded stretches, full plot height, in their slots' colours made translucent.
+void drawShades(QPainter& painter, QSizeF plot, const std::vector<ShadeSpan>& shades,
+                const std::array<QColor, 4>& colours);
+
+// Clear (optional), shades, grid, curves, limit lines.
 void draw(QPainter& painter, const ChartPicture& picture);
 
 } // namespace korvalo::chart

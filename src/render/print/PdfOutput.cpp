@@ -16,7 +16,7 @@ QPageLayout fullPageA4(QPageLayout::Orientation orientation) {
 }
 
 PdfDocument makePdf(const QPageLayout& layout, int resolution, const QString& title,
-                    const PageDrawer& draw) {
+                    const PageDrawer& draw, const QByteArray& xmp) {
     // Qt's PDF writer writes through a buffered device and reports no failed write, so the
     // document is made in memory and handed whole to the writer of its destination.
     QElapsedTimer timer;
@@ -28,6 +28,8 @@ PdfDocument makePdf(const QPageLayout& layout, int resolution, const QString& ti
         QPdfWriter writer(&buffer);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Korvalo"));
+        if (!xmp.isEmpty())
+            writer.setDocumentXmpMetadata(xmp);
         writer.setResolution(resolution);
         QPageLayout full = layout;
         full.setMinimumMargins(QMarginsF());
@@ -52,12 +54,12 @@ PdfDocument makePdf(const QPageLayout& layout, int resolution, const QString& ti
 }
 
 FileWriteResult writePdf(const QString& path, const QPageLayout& layout, int resolution,
-                         const QString& title, const PageDrawer& draw) {
+                         const QString& title, const PageDrawer& draw, const QByteArray& xmp) {
     if (path.isEmpty())
         return {QStringLiteral("no file name")};
     if (FileWriteResult refused = checkReplaceableTarget(path); !refused)
         return refused;
-    const PdfDocument document = makePdf(layout, resolution, title, draw);
+    const PdfDocument document = makePdf(layout, resolution, title, draw, xmp);
     if (!document.error.isEmpty())
         return {document.error};
     return writeFileAtomically(path, document.bytes);

@@ -26,13 +26,14 @@ struct PdfDocument {
     QByteArray bytes;
     QString error;
 };
+// xmp, when not empty, is the document's XMP metadata packet.
 PdfDocument makePdf(const QPageLayout& layout, int resolution, const QString& title,
-                    const PageDrawer& draw);
+                    const PageDrawer& draw, const QByteArray& xmp = {});
 
 // Writes a PDF document to path, all or nothing (writeFileAtomically). An error when the file
 // cannot be written or draw() fails; the previous file then stays as it was. A target that is
 // not a regular file is refused before a page is drawn.
 FileWriteResult writePdf(const QString& path, const QPageLayout& layout, int resolution,
-                         const QString& title, const PageDrawer& draw);
+                         const QString& title, const PageDrawer& draw, const QByteArray& xmp = {});
 
 } // namespace korvalo::print

@@ -24,6 +24,15 @@ QFont atSize(const QFont& base, double pointSize) {
 // (hinting); a text keeps this much room so that what is drawn stays in its box.
 constexpr double kFitSlack = 1.0;
 
+// The smallest size fitText tries for a base size: the last of its steps at or above the floor.
+double leastTriedSize(double baseSize, double leastPoints) {
+    const double floor = std::max(fitFloorSize(baseSize), leastPoints);
+    double least = baseSize;
+    for (double size = baseSize - kFitStep; size >= floor - 1e-9; size -= kFitStep)
+        least = size;
+    return least;
+}
+
 } // namespace
 
 double fitFloorSize(double basePointSize) {
@@ -55,6 +64,14 @@ FittedText fitText(const QString& text, const QFont& base, double boxWidth,
     fitted.width = metrics.horizontalAdvance(fitted.shown);
     fitted.elided = true;
     return fitted;
+}
+
+double leastWholeWidth(const QString& text, const QFont& base, const QPaintDevice* device,
+                       double leastPoints) {
+    if (text.isEmpty())
+        return 0;
+    const QFont least = atSize(base, leastTriedSize(base.pointSizeF(), leastPoints));
+    return metricsOf(least, device).horizontalAdvance(text) + kFitSlack;
 }
 
 } // namespace korvalo::text

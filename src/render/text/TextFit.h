@@ -36,4 +36,9 @@ struct FittedText {
 FittedText fitText(const QString& text, const QFont& base, double boxWidth,
                    const QPaintDevice* device = nullptr, double leastPoints = 0);
 
+// The narrowest box in which fitText draws `text` whole: its width at the smallest size the
+// rule tries, with the rule's slack.
+double leastWholeWidth(const QString& text, const QFont& base, const QPaintDevice* device = nullptr,
+                       double leastPoints = 0);
+
 } // namespace korvalo::text

@@ -230,6 +230,26 @@ OutputStamp ArchiveService::outputStamp(const DatasetView& dataset) {
     return found.stamp;
 }
 
+report::ReportSource ArchiveService::reportSource(const DatasetView& dataset) {
+    const ArchiveTargetChoice choice = m_chooseTarget();
+    if (!choice.target || dataset.SampleCount < 1)
+        return {};
+    if (m_writer)
+        m_writer->waitUntilTried();
+    const QString digest = datasetSha256(dataset);
+    const report::ReportSourceLookup found =
+        !m_openedFromArchive.isEmpty() && digest == m_openedFromArchive
+            ? report::lookUpReportRange(*choice.target, dataset.RecorderName, dataset.DataTitle,
+                                        dataset.SampleTime.front(),
+                                        dataset.SampleTime[size_t(dataset.SampleCount - 1)])
+            : report::lookUpReportSeries(*choice.target, digest, dataset.RecorderName,
+                                         dataset.DataTitle);
+    if (!found.problem.isEmpty())
+        m_main.setStatusPanel(
+            1, QStringLiteral("Report not named in the archive: %1").arg(found.problem));
+    return found.source;
+}
+
 void ArchiveService::audit(const QString& kind, const QJsonObject& details) {
     if (!m_enabled)
         return;

@@ -9,6 +9,7 @@
 #include "core/files/DataFile.h"
 #include "core/realtime/LiveBuffer.h"
 #include "core/realtime/LiveRecordFiles.h"
+#include "core/report/ReportSource.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -66,6 +67,10 @@ public:
     // a connection of its own for the moment of the look-up. The writer is let finish first,
     // so a file opened a moment ago counts as archived. A failed look-up is said on panel 1.
     OutputStamp outputStamp(const DatasetView& dataset);
+    // Where a release report of this dataset stands in the archive: the recorder's range when
+    // it was read out of the archive, else the series holding its records, if any; after the
+    // writer has tried what it was handed. A failed look-up is said on panel 1.
+    report::ReportSource reportSource(const DatasetView& dataset);
     // The dataset was just read out of the archive (a range of a recorder's samples).
     void noteOpenedFromArchive(const DatasetView& dataset);
 

@@ -120,6 +120,10 @@ void ChartFrame::build(const ChartFrameStyle& style) {
         m_channelLabels[k] = channelText(k);
         m_channelLabels[k + 4] = channelText(k + 4);
         m_channelLabels[k + 8] = makeLabel(&m_surface, indexed("Label3", k + 8), Qt::AlignLeft);
+        // A number of the scale beside them may reach to the legend's edge: its texts keep
+        // clear of it.
+        for (int label : {k + 4, k + 8})
+            m_channelLabels[label]->setIndent(px(kRightScaleIndent));
 
         auto* line = new QFrame(&m_surface);
         line->setObjectName(indexed("Line1", k));
@@ -161,12 +165,29 @@ ChartButton* ChartFrame::addButton(const QString& name, const QString& text, dou
     auto* button = new ChartButton(text, &m_surface);
     button->setObjectName(name);
     m_extraButtons.emplace_back(button, top);
-    button->setGeometry(
-        anchored({m_geometry.buttonLeft, top, m_geometry.buttonSize, m_geometry.buttonSize},
-                 AnchorBottomRight));
+    placeButtons();
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::TabFocus);
     return button;
+}
+
+void ChartFrame::placeButtons() {
+    const chart::ChartFrameGeometry& g = m_geometry;
+    // At the specified size the buttons keep their boxes (a picture gives way to its
+    // caption); a grown frame widens the column to show every face whole, towards the
+    // surface's right edge, all its buttons alike.
+    const bool grown = m_frameGrowth.width() > 0 || m_frameGrowth.height() > 0;
+    int faceWidth = 0;
+    for (const auto& [button, top] : m_extraButtons)
+        faceWidth = qMax(faceWidth, button->faceWidth());
+    for (const auto& [button, top] : m_extraButtons) {
+        QRect box = anchored({g.buttonLeft, top, g.buttonSize, g.buttonSize}, AnchorBottomRight);
+        if (grown) {
+            const int edge = qMax(m_surface.width(), m_surface.minimumWidth());
+            box.setWidth(qMax(box.width(), qMin(faceWidth, edge - box.left())));
+        }
+        button->setGeometry(box);
+    }
 }
 
 int ChartFrame::legendGrowth() const {
@@ -183,33 +204,15 @@ void ChartFrame::place() {
     const int legendExtra = legendGrowth();
     m_growth = QSize(m_frameGrowth.width() - legendExtra, m_frameGrowth.height());
     const int grownHeight = m_growth.height();
-    const double scaleSpan = g.scaleSpan + m_mapper.toTwips(grownHeight);
     m_canvas->setLayoutScale(m_mapper.scale());
     m_canvas->setGeometry(anchored(g.canvas, AnchorAll));
     // The cursor line stays a thin line where it stands now, as long as the canvas is high.
     m_cursorLine->setGeometry(m_cursorLine->x(), 0, 1, px(g.cursorLineLength) + grownHeight);
     m_cursorTime->setGeometry(anchored(g.cursorTime, AnchorBottomLeft, true));
 
-    for (int slot = 0; slot < kUsedChannels; ++slot) {
-        const bool inside = slot >= 2;
-        const unsigned side = scaleAtRightEdge(slot) ? AnchorRight : AnchorLeft;
-        for (int position = 0; position < kScaleLabelsPerChannel; ++position) {
-            QLabel* label = m_scaleLabels[scaleLabelIndex(slot, position)];
-            // The nine labels share the canvas's height as it grows.
-            const double top =
-                (inside ? g.innerScaleTop : g.outerScaleTop) + scaleSpan * position / 8.0;
-            if (inside)
-                label->setGeometry(
-                    anchored({g.scaleLeft[slot], top, g.scaleLabelWidth + g.innerScaleExtraWidth,
-                              g.scaleLabelHeight},
-                             side, true));
-            else
-                label->setGeometry(anchored(
-                    {g.scaleLeft[slot], top, g.scaleLabelWidth, g.scaleLabelHeight}, side));
-            // Keep the texts of neighbouring scales apart at the canvas edges.
-            label->setIndent(slot == 1 ? px(kRightScaleIndent) : px(kScaleIndent));
-        }
-    }
+    for (int slot = 0; slot < kUsedChannels; ++slot)
+        for (int position = 0; position < kScaleLabelsPerChannel; ++position)
+            placeScaleLabel(slot, position);
 
     for (int k = 0; k < 4; ++k) {
         m_channelLabels[k + 4]->setGeometry(
@@ -241,13 +244,55 @@ void ChartFrame::place() {
         anchored({g.windowTimeLeft[1], g.windowTimeTop, g.windowTimeWidth, g.windowTimeHeight},
                  AnchorBottomRight));
     m_slider->setGeometry(anchored(g.slider, AnchorLeft | AnchorRight | AnchorBottom));
-    for (int index = 0; index < 2; ++index)
-        m_zoomButtons[index]->setGeometry(anchored(
-            {g.buttonLeft, g.zoomButtonTop[index], g.buttonSize, g.buttonSize}, AnchorBottomRight));
-    for (const auto& [button, top] : m_extraButtons)
-        button->setGeometry(
-            anchored({g.buttonLeft, top, g.buttonSize, g.buttonSize}, AnchorBottomRight));
+    placeButtons();
     placeTitles();
+}
+
+void ChartFrame::placeScaleLabel(int slot, int position) {
+    const chart::ChartFrameGeometry& g = m_geometry;
+    auto* label = static_cast<FitLabel*>(m_scaleLabels[scaleLabelIndex(slot, position)]);
+    const bool inside = slot >= 2;
+    const unsigned side = scaleAtRightEdge(slot) ? AnchorRight : AnchorLeft;
+    // The nine labels share the canvas's height as it grows.
+    const double scaleSpan = g.scaleSpan + m_mapper.toTwips(m_growth.height());
+    const double top = (inside ? g.innerScaleTop : g.outerScaleTop) + scaleSpan * position / 8.0;
+    const double width = g.scaleLabelWidth + (inside ? g.innerScaleExtraWidth : 0);
+    QRect box = anchored({g.scaleLeft[slot], top, width, g.scaleLabelHeight}, side, inside);
+    // Keep the texts of neighbouring scales apart at the canvas edges.
+    int indent = slot == 1 ? px(kRightScaleIndent) : px(kScaleIndent);
+    label->setGeometry(box);
+    label->setIndent(indent);
+    int lack = label->wholeTextShortfall();
+    if (lack <= 0)
+        return;
+    // A number on a scale is never cut. Its label widens by what it lacks away from the
+    // canvas's middle: beside the canvas to the surface's edge, in it to the canvas's edge.
+    // What that cannot give comes out of the indent, as far as keeps a number beside the canvas
+    // off the plot and one in it a pixel off the canvas's edge; a number in the canvas, which
+    // stands on the plot anyway, takes the rest towards the canvas's middle.
+    const bool growsRight = slot == 1 || slot == 3;
+    const int reach =
+        inside ? m_canvas->width() : qMax(m_surface.width(), m_surface.minimumWidth());
+    const int room = growsRight ? reach - 1 - box.right() : box.left();
+    const int outward = qMin(lack, qMax(0, room));
+    if (growsRight)
+        box.setRight(box.right() + outward);
+    else
+        box.setLeft(box.left() - outward);
+    lack -= outward;
+    const int leastIndent =
+        inside ? 1 : (slot == 1 ? qMax(0, m_canvas->geometry().right() + 1 - box.left()) : 0);
+    const int fromIndent = qMin(lack, qMax(0, indent - leastIndent));
+    indent -= fromIndent;
+    lack -= fromIndent;
+    if (inside && lack > 0) {
+        if (slot == 2)
+            box.setRight(qMin(box.right() + lack, m_canvas->width() - 1));
+        else
+            box.setLeft(qMax(box.left() - lack, 0));
+    }
+    label->setGeometry(box);
+    label->setIndent(indent);
 }
 
 void ChartFrame::describeChart(const QStringList& readout) {
@@ -270,6 +315,7 @@ void ChartFrame::describeChart(const QStringList& readout) {
 
 void ChartFrame::setScaleText(int index, const QString& text) {
     m_scaleLabels[index]->setText(text);
+    placeScaleLabel(index / kScaleLabelsPerChannel, index % kScaleLabelsPerChannel);
 }
 
 std::vector<QRectF> ChartFrame::canvasScaleTexts() const {
@@ -399,10 +445,11 @@ void ChartFrame::placeTitles() {
 }
 
 int ChartFrame::naturalWidth(const QLabel* label) const {
-    // The text's advance and the fit rule's slack of a pixel or two.
+    // The text's advance, its indent and the fit rule's slack of a pixel or two.
     constexpr int kSlack = 3;
     return label->text().isEmpty() ? 0
-                                   : label->fontMetrics().horizontalAdvance(label->text()) + kSlack;
+                                   : label->fontMetrics().horizontalAdvance(label->text()) +
+                                         qMax(0, label->indent()) + kSlack;
 }
 
 void ChartFrame::spreadFixedTitles() {

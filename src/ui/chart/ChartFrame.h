@@ -74,7 +74,8 @@ public:
     // channels) and the cursor readout (its time and `readout`, one text per channel).
     void describeChart(const QStringList& readout);
 
-    // The text of scale label Label4(index).
+    // The text of scale label Label4(index). A text that the fit rule would cut widens its
+    // label away from the plot by what it lacks (never over the plot, never off the surface).
     void setScaleText(int index, const QString& text);
 
     // Puts the cursor readout (the cursor time and, live, the value labels above it) with its
@@ -107,6 +108,8 @@ public:
 private:
     void build(const ChartFrameStyle& style);
     void place();
+    void placeScaleLabel(int slot, int position);
+    void placeButtons();
     std::vector<QRectF> canvasScaleTexts() const;
     void placeTitles();
     void spreadFixedTitles();
@@ -119,7 +122,7 @@ private:
     QSize m_frameGrowth{0, 0}; // of the surface
     QSize m_growth{0, 0};      // what the canvas and the anchored controls take of it
     int m_originTopPixels;
-    std::vector<std::pair<QPushButton*, double>> m_extraButtons; // addButton's, with their tops
+    std::vector<std::pair<ChartButton*, double>> m_extraButtons; // addButton's, with their tops
 
     int m_shownChannels = kUsedChannels;
     QString m_legendValueRole;

@@ -42,6 +42,12 @@ using namespace history;
 
 namespace {
 
+// The value column runs past the fact list's edge as designed: what shows of it is the room
+// right of the label column.
+int shownFactValueWidth(const QTreeWidget& list, int listWidth, int labelWidth, int valueWidth) {
+    return std::min(valueWidth, listWidth - 2 * list.frameWidth() - labelWidth);
+}
+
 // What the empty chart says before any dataset is loaded.
 const QString kNoDataHint = QStringLiteral(
     "No data yet: File > Open a data file, or Tool > Link to a recorder and Read Data");
@@ -144,8 +150,10 @@ int frmdisplay::factListGrowth() const {
     for (int i = 0; i < m_list->topLevelItemCount(); ++i)
         longest = qMax(longest, metrics.horizontalAdvance(m_list->topLevelItem(i)->text(2)));
     constexpr int kCellPadding = 16;
-    const int wanted = qMax(0, longest + kCellPadding - px(kFactValueColumnWidth));
     const int designWidth = px(kFactListRect.width);
+    const int shown = shownFactValueWidth(*m_list, designWidth, px(kFactLabelColumnWidth),
+                                          px(kFactValueColumnWidth));
+    const int wanted = qMax(0, longest + kCellPadding - shown);
     const int allowed = qMax(0, qRound(width() * kFactListMostOfWindow) - designWidth);
     return std::min({wanted, allowed, m_growth.width()});
 }
@@ -157,7 +165,10 @@ void frmdisplay::placeWindowControls() {
         m.rect(kFactListRect.left, kFactListRect.top, kFactListRect.width, kFactListRect.height);
     m_list->setGeometry(list.adjusted(0, 0, listGrowth, m_growth.height()));
     m_list->setColumnWidth(1, px(kFactLabelColumnWidth));
-    m_list->setColumnWidth(2, px(kFactValueColumnWidth) + listGrowth);
+    // A widened list shows more of the value column, which keeps its designed width at least.
+    const int shown = shownFactValueWidth(*m_list, list.width(), px(kFactLabelColumnWidth),
+                                          px(kFactValueColumnWidth));
+    m_list->setColumnWidth(2, std::max(px(kFactValueColumnWidth), shown + listGrowth));
     const QRect tabs = m.rect(kTabRect.left, kTabRect.top, kTabRect.width, kTabRect.height);
     m_tabs->setGeometry(tabs.adjusted(listGrowth, 0, m_growth.width(), m_growth.height()));
 }

@@ -89,7 +89,7 @@ void linkCommand(frmmdi& main) {
                 emit service.linkFinished(true);
                 return;
             }
-            window.services().dialogs->message(&window, linkTimeoutMessage(outcome.openFailures),
+            window.services().dialogs->message(&window, linkFailureMessage(outcome),
                                                kLinkFailedTitle);
             emit service.linkFinished(false);
         },

@@ -33,8 +33,9 @@ Frmprint::Frmprint(const AppServices& services, QWidget* parent)
     m_frm1 = new QGroupBox(this);
     m_frm1->setObjectName(QStringLiteral("Frm1"));
     auto* optionLayout = new QVBoxLayout(m_frm1);
-    const char* const optionCaptions[] = {"Print Sheet", "Print Graph", "Print Analysis"};
-    for (int i = 0; i < 3; ++i) {
+    const char* const optionCaptions[] = {"Print Sheet", "Print Graph", "Print Analysis",
+                                          "Print Release Report"};
+    for (int i = 0; i < int(m_options.size()); ++i) {
         auto* option = new QRadioButton(QString::fromLatin1(optionCaptions[i]), m_frm1);
         option->setObjectName(QStringLiteral("Option1(%1)").arg(i));
         optionLayout->addWidget(option);
@@ -103,6 +104,8 @@ Frmprint::Frmprint(const AppServices& services, QWidget* parent)
                              : QString());
     }
     m_options[0]->setChecked(true);
+    for (size_t i = 1; i < m_options.size(); ++i)
+        m_options[i]->setChecked(false);
     m_services.printer->setPaperA4();
 }
 
@@ -127,6 +130,7 @@ void Frmprint::Cmd1_Click() {
     u.PrintCopies = *copies;
     u.PrintGraph = m_options[1]->isChecked() ? kTrue : kFalse;
     u.PrintAnalysis = m_options[2]->isChecked() ? kTrue : kFalse;
+    u.PrintRelease = m_options[3]->isChecked() ? kTrue : kFalse;
     for (int c = 1; c <= kUsedChannels; ++c)
         u.PrintChannel[size_t(c)] = m_checks[size_t(c)]->isChecked() ? 1 : 0;
     accept();

@@ -15,9 +15,9 @@ namespace korvalo {
 
 struct AppServices;
 
-// "Print Set": sheet, graph or analysis, the channels of the graph and the analysis, the number
-// of copies, and the printer setup. Writes User.PrintGraph, PrintAnalysis, PrintChannel and
-// PrintCopies when confirmed;
+// "Print Set": sheet, graph, analysis or release report, the channels of the graph, the analysis
+// and the release report's chart, the number of copies, and the printer setup. Writes
+// User.PrintGraph, PrintAnalysis, PrintRelease, PrintChannel and PrintCopies when confirmed;
 // PrintCopies stays 0 when it is cancelled.
 class Frmprint : public QDialog {
     Q_OBJECT
@@ -37,7 +37,7 @@ protected:
 private:
     const AppServices& m_services;
     QGroupBox* m_frm1 = nullptr;
-    std::array<QRadioButton*, 3> m_options{};
+    std::array<QRadioButton*, 4> m_options{};
     QGroupBox* m_frame1 = nullptr;
     std::array<QCheckBox*, 5> m_checks{}; // index 0 unused
     QLabel* m_label1 = nullptr;

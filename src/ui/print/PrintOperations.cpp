@@ -104,6 +104,37 @@ bool PrintAnalysisReport(const AppServices& services, QWidget* parent,
     return printed;
 }
 
+bool PrintReleaseReport(const AppServices& services, QWidget* parent,
+                        const print::ReleaseReportInput& input) {
+    PrinterChoice& choice = *services.printer;
+    choice.setLandscape(false);
+    const bool printed = runPrintJob(choice, QStringLiteral("Release Report"),
+                                     [&input](QPainter& painter, QPagedPaintDevice& device) {
+                                         return print::drawReleaseDocument(painter, device, input);
+                                     });
+    if (!printed)
+        reportPrinterError(services, parent);
+    return printed;
+}
+
+void auditReleaseReport(const AppServices& services, const report::ReportMetadata& metadata,
+                        int copies) {
+    if (!services.audit)
+        return;
+    QJsonObject details;
+    if (metadata.dataSource.isEmpty()) {
+        details = printAuditDetails(services, QStringLiteral("release"));
+        details.insert(QStringLiteral("copies"), copies);
+        services.audit(audit::kPrint, details);
+        return;
+    }
+    QPrinter& printer = services.printer->printer();
+    const QString file = printer.outputFileName();
+    details = report::reportAuditDetails(metadata, file.isEmpty() ? printer.printerName() : file);
+    details.insert(QStringLiteral("copies"), copies);
+    services.audit(audit::kReport, details);
+}
+
 bool PrintGraphPage(const AppServices& services, QWidget* parent,
                     const print::GraphPageInput& unstamped) {
     const print::GraphPageInput input = stamped(services, unstamped);

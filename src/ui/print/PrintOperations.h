@@ -3,6 +3,7 @@
 #include "core/print/ChartWindow.h"
 #include "render/print/AnalysisPage.h"
 #include "render/print/GraphPage.h"
+#include "render/print/ReleasePage.h"
 #include "render/print/ReportPage.h"
 
 #include <QJsonObject>
@@ -41,6 +42,15 @@ bool PrintGraphPage(const AppServices& services, QWidget* parent,
 // the job fails; false then.
 bool PrintAnalysisReport(const AppServices& services, QWidget* parent,
                          const print::AnalysisReportInput& input);
+
+// The release report, every page, as one print job in portrait; it carries its own footer, so
+// no stamp is added. "Default Printer Error" when the job fails; false then.
+bool PrintReleaseReport(const AppServices& services, QWidget* parent,
+                        const print::ReleaseReportInput& input);
+// The audit entry of a printed release report: "report" when its data is archived, else a
+// "print" entry of the form "release".
+void auditReleaseReport(const AppServices& services, const report::ReportMetadata& metadata,
+                        int copies);
 
 // The audit details of a printout of the dataset in this form ("sheet", "graph",
 // "analysis"): the file printed to, or the printer's name when it is not a file.

@@ -6,6 +6,7 @@
 #include "ui/print/PageScrollInput.h"
 #include "ui/print/PreviewLayout.h"
 #include "ui/print/PrinterChoice.h"
+#include "ui/print/ReleaseReportSource.h"
 #include "ui/shell/AppServices.h"
 
 #include <QComboBox>
@@ -92,6 +93,10 @@ void frmDataView::activate() {
         m_analysis = print::analysisReportInputOf(u);
         m_analysis.stamp = m_stamp;
         Print_Pages = static_cast<int16_t>(m_analysis.pages.size());
+    } else if (m_report == Report::Release) {
+        m_release = windowReleaseReport(services(), m_releaseChoice);
+        m_releasePages = print::releaseReportInputOf(*m_release);
+        Print_Pages = static_cast<int16_t>(m_releasePages.pages.size());
     }
 
     canvas()->setSizeTwips(kPageWidthTwips, kPageHeightTwips);
@@ -115,6 +120,11 @@ void frmDataView::activate() {
 }
 
 void frmDataView::drawPage(QPainter& painter, const print::CanvasMetrics& metrics) {
+    if (m_report == Report::Release) {
+        m_releasePages.text = canvas()->palette().color(QPalette::Text);
+        print::drawReleasePage(painter, metrics, m_releasePages, m_currentPage);
+        return;
+    }
     if (m_report == Report::Analysis) {
         m_analysis.text = canvas()->palette().color(QPalette::Text);
         print::drawAnalysisPage(painter, metrics, m_analysis, m_currentPage);
@@ -179,6 +189,13 @@ void frmDataView::VScroll1_Change(int) {
 }
 
 void frmDataView::cmdPrint_Click() {
+    if (m_report == Report::Release) {
+        print::ReleaseReportInput input = m_releasePages;
+        input.text = Qt::black;
+        if (PrintReleaseReport(services(), this, input))
+            auditReleaseReport(services(), m_release->content.metadata, 1);
+        return;
+    }
     if (m_report == Report::Analysis) {
         print::AnalysisReportInput input = m_analysis;
         input.text = Qt::black;

@@ -3,9 +3,12 @@
 #include "core/archive/OutputStamp.h"
 #include "core/print/ReportLayout.h"
 #include "render/print/AnalysisPage.h"
+#include "render/print/ReleasePage.h"
 #include "ui/print/PreviewWindow.h"
+#include "ui/print/ReleaseReportSource.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -20,8 +23,9 @@ namespace korvalo {
 class frmDataView : public PreviewWindow {
     Q_OBJECT
 public:
-    // What the preview shows: the sheet report, or the analysis report ("Print Analysis").
-    enum class Report { Sheet, Analysis };
+    // What the preview shows: the sheet report, the analysis report ("Print Analysis") or the
+    // release report ("Print Release Report").
+    enum class Report { Sheet, Analysis, Release };
     frmDataView(const AppServices& services, ChartSource chart, QWidget* parent = nullptr,
                 Report report = Report::Sheet);
     ~frmDataView() override;
@@ -30,6 +34,10 @@ public:
     int16_t Print_Len = 0;
     int16_t onepagerow = 0;
     int16_t Print_Pages = 0;
+
+    // The release report's profile and range (by default: Custom over the whole dataset); set
+    // before the preview is shown.
+    void setReleaseChoice(ReleaseChoice choice) { m_releaseChoice = std::move(choice); }
 
     int currentPage() const { return m_currentPage; }
     QScrollBar* scrollBar() const { return verticalBar(); }
@@ -50,7 +58,10 @@ private:
 
     Report m_report = Report::Sheet;
     print::AnalysisReportInput m_analysis; // the analysis report's pages, laid out on activation
-    OutputStamp m_stamp;                   // the pages' closing lines, looked up on activation
+    ReleaseChoice m_releaseChoice = windowReleaseChoice(nullptr);
+    std::unique_ptr<report::ReleaseReport> m_release; // made on activation
+    print::ReleaseReportInput m_releasePages;
+    OutputStamp m_stamp; // the pages' closing lines, looked up on activation
     QPushButton* m_cmdPrevPage = nullptr;
     QPushButton* m_cmdNextPage = nullptr;
     QComboBox* m_txtPage = nullptr;

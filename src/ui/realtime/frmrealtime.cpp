@@ -49,10 +49,23 @@ constexpr QSize kPropertiesSetSize(140, 32);
 // The limit check repeats on each of the three tries, and so does its message.
 constexpr int kLimitMessageRepeats = 3;
 
+// A box that only shows a value is as wide as the value needs, at least its usual width: a
+// value the operator cannot scroll through must not be cut.
+void widenForValue(QLineEdit* box) {
+    const QFontMetrics metrics = box->fontMetrics();
+    constexpr int kUsualChars = 17; // a line edit's usual width in "x"
+    const int chrome =
+        box->sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('x')) * kUsualChars;
+    constexpr int kCursor = 1; // the text cursor's pixel after the last character
+    box->setMinimumWidth(metrics.horizontalAdvance(box->text()) + chrome + kCursor);
+}
+
 QLineEdit* makeBox(const QString& name, QWidget* parent, bool readOnly = false) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setReadOnly(readOnly);
+    if (readOnly)
+        QObject::connect(box, &QLineEdit::textChanged, box, [box] { widenForValue(box); });
     return box;
 }
 

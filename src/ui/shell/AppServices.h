@@ -3,6 +3,7 @@
 #include "core/archive/ArchiveTarget.h"
 #include "core/archive/OutputStamp.h"
 #include "core/link/LinkSession.h"
+#include "core/report/ReportSource.h"
 #include "ui/link/PortDialogChoice.h"
 
 #include <QDateTime>
@@ -65,6 +66,9 @@ struct AppServices {
     // The stamp that closes a printout or an export of the dataset now loaded; the main window
     // asks its archive (empty: no stamp).
     std::function<OutputStamp()> outputStamp;
+    // Where a release report of the dataset now loaded stands in the archive; the main window
+    // asks its archive (empty: looked up in archiveTarget's archive directly).
+    std::function<report::ReportSource()> reportSource;
     // Lets the archive's writer finish what it was handed, so that a connection of the
     // caller's own sees it (the main window sets it; empty: nothing to wait for).
     std::function<void()> settleArchive;

@@ -120,6 +120,9 @@ frmmdi::frmmdi(const QString& appFolder, AppServices services, QWidget* parent)
         archive->audit(kind, details);
     };
     m_services.outputStamp = [archive = m_archive] { return archive->outputStamp(viewOf(user())); };
+    m_services.reportSource = [archive = m_archive] {
+        return archive->reportSource(viewOf(user()));
+    };
     m_services.settleArchive = [archive = m_archive] { archive->waitUntilTried(); };
     createMenus();
     createFahrenheitMenuItem();

@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
+#include <cmath>
+
 namespace korvalo {
 
 namespace {
@@ -72,6 +75,13 @@ text::FittedText FitLabel::fitted() const {
         cache.dpiY = logicalDpiY();
     }
     return cache.fit;
+}
+
+int FitLabel::wholeTextShortfall() const {
+    if (!fitted().elided)
+        return 0;
+    const double whole = text::leastWholeWidth(text(), font(), this, text::kScreenFitFloorPoints);
+    return std::max(0, static_cast<int>(std::ceil(whole)) - textArea().width());
 }
 
 QRectF FitLabel::drawnTextRect() const {

@@ -32,6 +32,9 @@ public:
     // no text).
     text::FittedText fitted() const;
     QRectF drawnTextRect() const;
+    // How many pixels its text area lacks to draw the text whole at the smallest size the fit
+    // rule allows (0 when the text is drawn whole).
+    int wholeTextShortfall() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -22,6 +22,20 @@ int rowOf(const PlacedText& text) {
     return qRound((text.yMm - reportRowY(0)) / kReportRowStep);
 }
 
+// The figure printed beside `label` under the heading of channel `channel` (empty if none).
+QString figureAfter(const std::vector<PlacedText>& page, const QString& heading,
+                    const QString& label) {
+    bool inChannel = false;
+    for (size_t i = 0; i < page.size(); ++i) {
+        if (page[i].text.startsWith(QStringLiteral("Channel ")))
+            inChannel = page[i].text.startsWith(heading);
+        if (inChannel && page[i].text == label && i + 1 < page.size() &&
+            page[i + 1].yMm == page[i].yMm && page[i + 1].xMm == kAnalysisValueX)
+            return page[i + 1].text;
+    }
+    return QString();
+}
+
 class AnalysisReportLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override { resetUser(); }
@@ -53,6 +67,52 @@ TEST_F(AnalysisReportLayoutTest, OnePageWithHeaderFiguresAndExcursions) {
     // The page number sits where the sheet report has it.
     EXPECT_EQ(page.back().text, "1");
     EXPECT_EQ(page.back().yMm, kPageNumberY);
+}
+
+// Every figure reads with its unit, as on the Analysis tab; degree-minutes and MKT of a
+// humidity channel are "—", a value there is none of "-"; in °F the temperature's units follow.
+TEST_F(AnalysisReportLayoutTest, FiguresCarryTheirUnits) {
+    struct Case {
+        const char* label;
+        bool fahrenheit;
+        const char* temperature; // channel 1
+        const char* humidity;    // channel 2
+    };
+    const Case cases[] = {
+        {"High limit", false, "22.00 \u00B0C", "-"},
+        {"Max.", false, "25.00 \u00B0C", "50.00 %RH"},
+        {"Max.", true, "77.00 \u00B0F", "50.00 %RH"},
+        {"Time above", false, "00:03:00 h:mm:ss", "-"},
+        {"Share above", false, "15.00 %", "-"},
+        {"Excursions above", false, "1", "-"},
+        {"Degree-minutes above", false, "9.00 \u00B0C\u00B7min", "\u2014"},
+        {"Degree-minutes above", true, "16.20 \u00B0F\u00B7min", "\u2014"},
+        {"Degree-minutes below", false, "-", "\u2014"},
+        {"MKT", false, nullptr, "\u2014"},
+        {"MKT", true, nullptr, "\u2014"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.label << (c.fahrenheit ? " in \u00B0F" : ""));
+        resetUser();
+        // 20 minutes at 20 °C with 25 °C from sample 5 to 7 (an excursion over 22 °C).
+        test::fillDataset(20, 2, 60, [](int j, int slot) {
+            return slot == 1 ? 50.0f : (j >= 5 && j <= 7 ? 25.0f : 20.0f);
+        });
+        UserRecord& u = user();
+        u.ChannelInfo[0].Unit = QStringLiteral("\u00B0C");
+        u.AnalysisLimits[0].high = 22.0;
+        u.Fahrenheit = c.fahrenheit ? kTrue : kFalse;
+        const AnalysisPages pages = analysisReportPages(u, analysisForPrint(u), {0, 1, 1, 0, 0});
+        ASSERT_EQ(pages.size(), 1u);
+        const QString temperature = figureAfter(pages[0], "Channel 1 ", c.label);
+        if (c.temperature)
+            EXPECT_EQ(temperature, QString::fromUtf8(c.temperature));
+        else
+            EXPECT_TRUE(temperature.endsWith(c.fahrenheit ? QStringLiteral(" \u00B0F")
+                                                          : QStringLiteral(" \u00B0C")))
+                << temperature.toStdString();
+        EXPECT_EQ(figureAfter(pages[0], "Channel 2 ", c.label), QString::fromUtf8(c.humidity));
+    }
 }
 
 TEST_F(AnalysisReportLayoutTest, ManyExcursionsRunOntoNumberedPages) {

@@ -197,7 +197,9 @@ QImage curveLayer(int count, int channels, QSize pixels) {
 TEST_F(ChartDrawingTest, HighDensityScreensGetCurvesOneLogicalPixelWide) {
     // At a device pixel ratio of 2 the curves keep the detail of device pixels and are two of
     // them wide: the one-pixel picture of twice the pixels, drawn again one pixel left, one
-    // up and one left and up, in that order.
+    // up and one left and up, in that order. The grid under them is the one-pixel grid drawn
+    // again one pixel right and one down (one left for its last column, which stands at the
+    // plot's right edge).
     test::fillDataset(30001, 4, 60, noisy);
     const QSize pixels(1026, 1020);
     const QImage sharp = drawAtRatio(30001, 4, pixels, 2.0, CurveDrawing::Decimated);
@@ -207,15 +209,58 @@ TEST_F(ChartDrawingTest, HighDensityScreensGetCurvesOneLogicalPixelWide) {
     expected.fill(ChartPicture{}.background);
     {
         QPainter painter(&expected);
-        painter.scale(pixels.width() / 7695.0, pixels.height() / 7650.0);
-        drawChartGrid(painter, QSizeF(7695, 7650));
-        painter.resetTransform();
+        QImage grid(pixels, QImage::Format_ARGB32_Premultiplied);
+        grid.fill(Qt::transparent);
+        {
+            QPainter gridPainter(&grid);
+            gridPainter.scale(pixels.width() / 7695.0, pixels.height() / 7650.0);
+            drawChartGrid(gridPainter, QSizeF(7695, 7650));
+        }
+        for (const QPoint shift : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1)})
+            painter.drawImage(shift, grid);
+        painter.drawImage(QPoint(pixels.width() - 2, 0),
+                          grid.copy(pixels.width() - 1, 0, 1, pixels.height()));
         const QImage layer = curveLayer(30001, 4, pixels);
         for (const QPoint shift : {QPoint(0, 0), QPoint(-1, 0), QPoint(0, -1), QPoint(-1, -1)})
             painter.drawImage(shift, layer);
     }
     EXPECT_EQ(differingPixels(sharp, expected), 0);
     EXPECT_EQ(differingPixels(segments, expected), 0);
+}
+
+TEST_F(ChartDrawingTest, GridLinesAreOneLogicalPixelWideAtEveryRatio) {
+    // The grid alone: a column between two vertical lines crosses the horizontal lines in
+    // `ratio` times the rows it does at ratio 1, a row likewise, and the plot's first row and
+    // column are grid lines at every ratio.
+    test::fillDataset(2, 1, 60, [](int, int) { return 20.0f; });
+    const QRgb grid = toQColor(history::kGridColour).rgb();
+    int columnAtOne = 0, rowAtOne = 0;
+    for (const int ratio : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        const QSize pixels(256 * ratio, 192 * ratio);
+        const QImage image = drawAtRatio(0, 0, pixels, ratio, CurveDrawing::Decimated);
+        auto gridPixels = [&](QPoint from, QPoint step, int n) {
+            int count = 0;
+            for (int k = 0; k < n; ++k)
+                count += image.pixel(from + k * step) == grid;
+            return count;
+        };
+        // Halfway between the first two lines of the other direction.
+        const int column = gridPixels({pixels.width() / 32, 0}, {0, 1}, pixels.height());
+        const int row = gridPixels({0, pixels.height() / 32}, {1, 0}, pixels.width());
+        if (ratio == 1) {
+            columnAtOne = column;
+            rowAtOne = row;
+            EXPECT_GE(column, 16);
+            EXPECT_GE(row, 16);
+        }
+        EXPECT_EQ(column, ratio * columnAtOne);
+        EXPECT_EQ(row, ratio * rowAtOne);
+        for (int d = 0; d < ratio; ++d) {
+            EXPECT_EQ(image.pixel(d, pixels.height() / 32), grid) << "left edge, column " << d;
+            EXPECT_EQ(image.pixel(pixels.width() / 32, d), grid) << "top edge, row " << d;
+        }
+    }
 }
 
 TEST_F(ChartDrawingTest, ACurveIsOneLogicalPixelWideAtEveryRatio) {

@@ -94,6 +94,25 @@ TEST(FitText, ShrinksToTheLargestStepThatFitsThenCutsAtTheFloor) {
     }
 }
 
+// The narrowest box that shows a text whole: at it the text is drawn whole, at the smallest
+// size the rule tries; a hair less and it is cut. With the screen's floor, in every base size.
+TEST(FitText, TheLeastWholeWidthIsWhereCuttingStarts) {
+    const QImage image = imageAt(96);
+    const QString number = QStringLiteral("120.00");
+    for (const double base : {7.0, 8.0, 9.0, 10.5, 14.0}) {
+        for (const double least : {0.0, text::kScreenFitFloorPoints}) {
+            SCOPED_TRACE(testing::Message() << base << " pt, least " << least);
+            const QFont font = text::textFont(base);
+            const double box = text::leastWholeWidth(number, font, &image, least);
+            const text::FittedText whole = text::fitText(number, font, box, &image, least);
+            EXPECT_FALSE(whole.elided);
+            EXPECT_EQ(whole.shown, number);
+            EXPECT_TRUE(text::fitText(number, font, box - 0.01, &image, least).elided);
+        }
+    }
+    EXPECT_EQ(text::leastWholeWidth(QString(), text::textFont(8), &image), 0);
+}
+
 TEST(FitText, TheBoxIsCountedInTheGivenDevicesUnits) {
     // The same box in inches on a device of twice the resolution fits the same way.
     const QImage screen = imageAt(96);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <optional>
@@ -32,9 +33,13 @@ inline bool cliBuilt() {
 
 // Runs korvalo-cli with standard output and error read through pipes; with a file-size limit
 // its files cannot grow past that many bytes (see FileSizeLimit.h), the pipes are not limited.
+// An empty environment: the test program's own.
 inline CliRun runCli(const QStringList& arguments, int timeoutMs = 60000,
-                     std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+                     std::optional<rlim_t> fileSizeLimit = std::nullopt,
+                     const QProcessEnvironment& environment = {}) {
     QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
     if (fileSizeLimit)
         process.setChildProcessModifier([bytes = *fileSizeLimit] { limitFileSizeInChild(bytes); });
     process.start(cliProgram(), arguments);

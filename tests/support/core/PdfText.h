@@ -2,6 +2,7 @@
 
 // The words of a PDF with their positions, read through pdftotext, for checking printouts.
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -27,6 +28,10 @@ struct PdfText {
 };
 
 PdfText readPdfText(const QString& path);
+
+// The XMP packet of a PDF's bytes (Qt writes the metadata stream uncompressed); empty when it
+// has none.
+QByteArray xmpPacketOf(const QByteArray& pdf);
 
 // Where the top-left corner of a drawn text lands in the PDF's word box: the box starts at the
 // font's ascent above the baseline, which is where the text's top was placed.

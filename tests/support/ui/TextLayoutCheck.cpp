@@ -22,7 +22,9 @@ public:
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
     void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override {
+        pictures.push_back(state->transform().mapRect(r));
+    }
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     void drawPath(const QPainterPath&) override {}
     Type type() const override { return QPaintEngine::User; }
@@ -37,6 +39,7 @@ public:
     }
 
     std::vector<RecordedText> texts;
+    std::vector<QRectF> pictures;
 };
 
 QString fullTextOf(const QWidget& widget, const QString& drawn) {
@@ -109,8 +112,13 @@ const std::vector<RecordedText>& TextRecorder::texts() const {
     return static_cast<RecordingEngine*>(m_engine.get())->texts;
 }
 
+const std::vector<QRectF>& TextRecorder::pictures() const {
+    return static_cast<RecordingEngine*>(m_engine.get())->pictures;
+}
+
 void TextRecorder::clear() {
     static_cast<RecordingEngine*>(m_engine.get())->texts.clear();
+    static_cast<RecordingEngine*>(m_engine.get())->pictures.clear();
 }
 
 QPaintEngine* TextRecorder::paintEngine() const {

@@ -26,13 +26,16 @@ struct RecordedText {
 };
 
 // A paint device of a given size and resolution whose engine draws nothing and logs every
-// text item. Canvases, previews and printouts are drawn on it to see what they write where.
+// text item (and where pictures go). Canvases, previews and printouts are drawn on it to see what
+// they write where.
 class TextRecorder : public QPaintDevice {
 public:
     explicit TextRecorder(QSize size, int dotsPerInch = 96);
     ~TextRecorder() override;
 
     const std::vector<RecordedText>& texts() const;
+    // Where pictures (pixmaps, images) were drawn, after the painter's whole transform.
+    const std::vector<QRectF>& pictures() const;
     void clear();
     QPaintEngine* paintEngine() const override;
 

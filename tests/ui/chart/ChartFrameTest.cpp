@@ -5,6 +5,8 @@
 #include "core/history/ChartGeometry.h"
 #include "core/realtime/LiveChartGeometry.h"
 #include "render/chart/ChartPainter.h"
+#include "render/text/TextFit.h"
+#include "support/ui/ChartButtonCheck.h"
 #include "ui/chart/ChartCanvas.h"
 #include "ui/text/FitLabel.h"
 
@@ -67,14 +69,45 @@ protected:
     std::unique_ptr<ChartFrame> m_frame;
 };
 
+// A scale number is never cut: its label keeps its specified box or widens it by what the
+// number lacks. Beside the canvas (slots 0, 1) it keeps the edge at the canvas, stays on the
+// surface and its text stays off the plot; in the canvas (slots 2, 3) it stays in the canvas,
+// slot 2 at the canvas's left edge.
+void expectScaleLabelRule(const ChartFrame& frame, int slot, int position, QRect specified) {
+    SCOPED_TRACE(testing::Message() << "slot " << slot << ", position " << position);
+    auto* label = static_cast<FitLabel*>(frame.scaleLabels()[scaleLabelIndex(slot, position)]);
+    const QRect box = label->geometry();
+    EXPECT_TRUE(box.contains(specified)) << box.x() << " " << box.width();
+    EXPECT_EQ(box.top(), specified.top());
+    EXPECT_EQ(box.height(), specified.height());
+    EXPECT_FALSE(label->fitted().elided) << label->fitted().shown.toStdString();
+    if (slot == 0) {
+        EXPECT_EQ(box.right(), specified.right());
+        EXPECT_GE(box.left(), 0);
+    } else if (slot != 3) {
+        EXPECT_EQ(box.left(), specified.left());
+    }
+    if (slot < 2) {
+        EXPECT_LE(box.right(), frame.surface().width() - 1);
+        const QRectF text = drawnText(label);
+        EXPECT_FALSE(text.intersects(frame.canvas()->geometry()))
+            << text.left() << " .. " << text.right();
+    } else {
+        EXPECT_TRUE(QRect(QPoint(0, 0), frame.canvas()->size()).contains(box));
+    }
+}
+
 TEST_F(ChartFrameTest, ControlsKeepToTheEdgesTheyAreAnchoredTo) {
     const chart::ChartFrameGeometry& g = kLiveChartFrame;
     const layout::TwipMapper mapper(m_surface.logicalDpiX(), 1.0);
     auto at = [&](const chart::TwipRect& r) {
         return mapper.rect(r.left, r.top, r.width, r.height);
     };
+    setScaleTexts();
     for (const QSize growth : {QSize(0, 0), QSize(380, 307), QSize(760, 0), QSize(0, 613)}) {
         SCOPED_TRACE(testing::Message() << growth.width() << " x " << growth.height());
+        m_surface.resize(qRound(kLivePageWidth / 15) + growth.width(),
+                         qRound(kLivePageHeight / 15) + growth.height());
         m_frame->relayout(growth, 0);
         const int dx = growth.width(), dy = growth.height();
         // The canvas takes the growth both ways; the slider along the bottom stretches.
@@ -82,9 +115,10 @@ TEST_F(ChartFrameTest, ControlsKeepToTheEdgesTheyAreAnchoredTo) {
         EXPECT_EQ(m_frame->slider()->geometry(), at(g.slider).adjusted(0, dy, dx, dy));
         // Buttons keep to the bottom right, the legend to the right, the window times to the
         // bottom (the first at the left, the last at the right).
-        EXPECT_EQ(
-            m_frame->zoomButton(1)->geometry(),
-            at({g.buttonLeft, g.zoomButtonTop[1], g.buttonSize, g.buttonSize}).translated(dx, dy));
+        test::expectChartButtonBox(
+            m_frame->zoomButton(1),
+            at({g.buttonLeft, g.zoomButtonTop[1], g.buttonSize, g.buttonSize}).translated(dx, dy),
+            !growth.isNull());
         EXPECT_EQ(m_frame->channelLabels()[5]->geometry(),
                   at({g.legendLeft, g.legendTextTop[1], g.legendTextWidth, g.legendTextHeight})
                       .translated(dx, 0));
@@ -95,13 +129,15 @@ TEST_F(ChartFrameTest, ControlsKeepToTheEdgesTheyAreAnchoredTo) {
                   at({g.windowTimeLeft[1], g.windowTimeTop, g.windowTimeWidth, g.windowTimeHeight})
                       .translated(dx, dy));
         // Scales stay at the canvas's edges and share its height: slot 3's last label stands
-        // at the canvas's bottom right, slot 0's first at its top left.
-        EXPECT_EQ(m_frame->scaleLabels()[scaleLabelIndex(3, 8)]->geometry(),
-                  at({g.scaleLeft[3], g.innerScaleTop + g.scaleSpan, g.scaleLabelWidth,
-                      g.scaleLabelHeight})
-                      .translated(dx, dy));
-        EXPECT_EQ(m_frame->scaleLabels()[scaleLabelIndex(0, 0)]->geometry(),
-                  at({g.scaleLeft[0], g.outerScaleTop, g.scaleLabelWidth, g.scaleLabelHeight}));
+        // at the canvas's bottom right, slot 0's first ("120.00") at its top left. A label
+        // may be wider than specified, by what its number lacks in the desktop's font.
+        expectScaleLabelRule(*m_frame, 3, 8,
+                             at({g.scaleLeft[3], g.innerScaleTop + g.scaleSpan, g.scaleLabelWidth,
+                                 g.scaleLabelHeight})
+                                 .translated(dx, dy));
+        expectScaleLabelRule(
+            *m_frame, 0, 0,
+            at({g.scaleLeft[0], g.outerScaleTop, g.scaleLabelWidth, g.scaleLabelHeight}));
         EXPECT_EQ(m_frame->scaleLabels()[scaleLabelIndex(1, 8)]->y(),
                   mapper.px(g.outerScaleTop + g.scaleSpan) + dy);
         // Twips of the canvas are plain pixels' twips; lines stay thin.
@@ -146,6 +182,68 @@ TEST_F(ChartFrameTest, AGrownChartGivesLongLabelsTheirWholeWidth) {
     EXPECT_EQ(m_frame->canvas()->width(), m_frame->px(g.canvas.width) + growth - legendExtra);
     EXPECT_EQ(titles[4]->geometry().right(),
               m_frame->surfaceRect({g.legendLeft, 0, g.legendTextWidth, 1}).right() + growth);
+}
+
+// At the specified size, in the desktop's font at the fit rule's floor or above it (shrunk to
+// the floor), the widest numbers of either chart's scales are drawn whole.
+TEST_F(ChartFrameTest, ScaleNumbersAreWholeAtTheSpecifiedSize) {
+    struct Case {
+        const char* name;
+        const chart::ChartFrameGeometry* geometry;
+        QSizeF surfaceTwips;
+        std::array<const char*, 9> texts;
+    };
+    const Case cases[] = {
+        {"live", &kLiveChartFrame, {kLivePageWidth, kLivePageHeight}, kLiveScaleTexts},
+        {"historical",
+         &history::kChartFrame,
+         {history::kTabRect.width, history::kTabRect.height},
+         {"212.00", "-12.50", "120.00", "-40.00", "100.00", "-20.00", "0.00", "-25.50", "-40.00"}},
+    };
+    for (const Case& c : cases) {
+        for (const double points : {text::kScreenFitFloorPoints, 11.0}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << points << " pt");
+            QWidget surface;
+            surface.setFont([&] {
+                QFont font(QStringLiteral("DejaVu Sans"));
+                font.setPointSizeF(points);
+                return font;
+            }());
+            surface.resize(qRound(c.surfaceTwips.width() / 15),
+                           qRound(c.surfaceTwips.height() / 15));
+            ChartFrame frame(surface, *c.geometry, 0, ChartFrameStyle{});
+            frame.showChannels(4);
+            for (int slot = 0; slot < 4; ++slot) {
+                frame.setChannelLabel(slot, QStringLiteral("Door Probe %1 \u00B0C").arg(slot));
+                frame.channelLabels()[slot + 8]->setText(QStringLiteral("-21.50"));
+                for (int position = 0; position < 9; ++position)
+                    frame.setScaleText(scaleLabelIndex(slot, position),
+                                       QString::fromLatin1(c.texts[position]));
+            }
+            const chart::ChartFrameGeometry& g = *c.geometry;
+            for (int slot = 0; slot < 4; ++slot) {
+                const bool inside = slot >= 2;
+                for (int position = 0; position < 9; ++position) {
+                    const chart::TwipRect specified{
+                        g.scaleLeft[slot],
+                        g.scaleLabelTop(inside ? g.innerScaleTop : g.outerScaleTop, position),
+                        g.scaleLabelWidth + (inside ? g.innerScaleExtraWidth : 0),
+                        g.scaleLabelHeight};
+                    expectScaleLabelRule(frame, slot, position,
+                                         inside ? frame.canvasRect(specified)
+                                                : frame.surfaceRect(specified));
+                    // A number widened towards the legend stays clear of its texts.
+                    if (slot == 1) {
+                        QLabel* scale = frame.scaleLabels()[scaleLabelIndex(slot, position)];
+                        for (int legend = 4; legend < 12; ++legend)
+                            EXPECT_FALSE(drawnText(scale).intersects(
+                                drawnText(frame.channelLabels()[legend])))
+                                << position << " and Label3(" << legend << ")";
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ChartFrameTest, AnOriginAboveTheSurfaceLiftsEveryControlButNotTheCanvasContents) {

@@ -1,11 +1,13 @@
 #include "WindowFixture.h"
 #include "core/state/User.h"
+#include "support/ui/ChartButtonCheck.h"
 #include "support/ui/TextLayoutCheck.h"
 
 #include "core/history/ChartGeometry.h"
 #include "core/layout/LayoutScale.h"
 #include "render/chart/ChartPainter.h"
 #include "ui/chart/ChartCanvas.h"
+#include "ui/text/FitLabel.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -110,21 +112,35 @@ TEST_F(HistoryLayoutScaleTest, ControlsKeepToTheirAnchoredEdges) {
                   at(g.canvas).adjusted(0, 0, dx, dy));
         EXPECT_EQ(control<QWidget>(QStringLiteral("Slider1"))->geometry(),
                   at(g.slider).adjusted(0, dy, dx, dy));
-        EXPECT_EQ(control<QWidget>(QStringLiteral("cmd(1)"))->geometry(),
-                  onPage(g.buttonLeft, g.zoomButtonTop[1], g.buttonSize, g.buttonSize)
-                      .translated(dx, dy));
-        EXPECT_EQ(
-            control<QWidget>(QStringLiteral("Cmd6"))->geometry(),
-            onPage(g.buttonLeft, kTimeButtonTop, g.buttonSize, g.buttonSize).translated(dx, dy));
-        // Slot 1's scale at the plot's right edge; its nine labels share the plot's height.
-        EXPECT_EQ(control<QWidget>(QStringLiteral("Label4(13)"))->geometry(),
-                  onPage(g.scaleLeft[1], g.outerScaleTop + (g.scaleSpan + m.toTwips(dy)) / 2,
-                         g.scaleLabelWidth, g.scaleLabelHeight)
-                      .translated(dx, 0));
-        EXPECT_EQ(control<QWidget>(QStringLiteral("Label4(35)"))->geometry(), // in Pic1
-                  m.rect(g.scaleLeft[3], g.scaleLabelTop(g.innerScaleTop, 8),
-                         g.scaleLabelWidth + g.innerScaleExtraWidth, g.scaleLabelHeight)
-                      .translated(dx, dy));
+        test::expectChartButtonBox(
+            control<QWidget>(QStringLiteral("cmd(1)")),
+            onPage(g.buttonLeft, g.zoomButtonTop[1], g.buttonSize, g.buttonSize).translated(dx, dy),
+            s > 1);
+        test::expectChartButtonBox(
+            control<QWidget>(QStringLiteral("Cmd6")),
+            onPage(g.buttonLeft, kTimeButtonTop, g.buttonSize, g.buttonSize).translated(dx, dy),
+            s > 1);
+        // Slot 1's scale at the plot's right edge; its nine labels share the plot's height. A
+        // scale label whose number the desktop's font would cut widens by what it lacks, so
+        // its box holds the specified one, keeps its left edge and shows the number whole.
+        auto expectScaleBox = [&](const QString& name, const QRect& specified) {
+            SCOPED_TRACE(name.toStdString());
+            auto* label = control<FitLabel>(name);
+            const QRect box = label->geometry();
+            EXPECT_TRUE(box.contains(specified));
+            EXPECT_EQ(box.left(), specified.left());
+            EXPECT_EQ(box.top(), specified.top());
+            EXPECT_EQ(box.height(), specified.height());
+            EXPECT_FALSE(label->fitted().elided);
+        };
+        expectScaleBox(QStringLiteral("Label4(13)"),
+                       onPage(g.scaleLeft[1], g.outerScaleTop + (g.scaleSpan + m.toTwips(dy)) / 2,
+                              g.scaleLabelWidth, g.scaleLabelHeight)
+                           .translated(dx, 0));
+        expectScaleBox(QStringLiteral("Label4(35)"), // in Pic1
+                       m.rect(g.scaleLeft[3], g.scaleLabelTop(g.innerScaleTop, 8),
+                              g.scaleLabelWidth + g.innerScaleExtraWidth, g.scaleLabelHeight)
+                           .translated(dx, dy));
         // The cursor in the middle, where the time covers no scale label and keeps its top.
         window.Pic1_MouseDown(window.plotSizeTwips().width() / 2);
         EXPECT_EQ(control<QWidget>(QStringLiteral("Label5"))->geometry().topLeft().y(),
@@ -198,8 +214,12 @@ TEST_F(HistoryLayoutScaleTest, TheFactListWidensForItsLongestValueInALargerFrame
         window.flushLayout();
         EXPECT_EQ(list->width() > designList.width(), c.widens);
         EXPECT_LE(list->width(), std::max(designList.width(), qRound(window.width() * 0.35)));
-        // The value column is as wide as the list lets it be, the whole value at most.
+        // The value column is as wide as the list lets it be, the whole value at most; where
+        // the list is not held to its share of the window, the whole value shows in it.
         EXPECT_LE(list->columnWidth(2), std::max(m.px(kFactValueColumnWidth), valueWidth + 16));
+        if (c.widens && list->width() < qRound(window.width() * 0.35)) {
+            EXPECT_LE(list->columnWidth(1) + valueWidth, list->viewport()->width());
+        }
         EXPECT_EQ(tabs->x() - list->geometry().right(), designGap);
         EXPECT_EQ(tabs->geometry().right(),
                   m.rect(kTabRect.left, kTabRect.top, kTabRect.width, kTabRect.height).right() +

@@ -5,6 +5,7 @@
 #include "render/text/TextFit.h"
 #include "support/ui/TextLayoutCheck.h"
 #include "ui/chart/ChartCanvas.h"
+#include "ui/text/FitLabel.h"
 
 #include <QTabWidget>
 
@@ -47,6 +48,12 @@ TEST_P(HistoryTextLayoutTest, ChartTextsFitAndDoNotOverlap) {
                                       << faults.join(u'\n').toStdString();
         const QStringList small = textsBelow(texts, text::kScreenFitFloorPoints);
         EXPECT_TRUE(small.isEmpty()) << small.join(u'\n').toStdString();
+    }
+    // A number on a scale is never cut.
+    for (int index = 0; index < 9 * channels; ++index) {
+        auto* scale = window.findChild<FitLabel*>(QStringLiteral("Label4(%1)").arg(index));
+        ASSERT_NE(scale, nullptr);
+        EXPECT_FALSE(scale->fitted().elided) << scale->text().toStdString();
     }
 }
 

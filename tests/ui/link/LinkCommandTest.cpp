@@ -146,6 +146,20 @@ INSTANTIATE_TEST_SUITE_P(
             {QStringLiteral("\n\nCOM1: sim:COM1: Permission denied"), QStringLiteral("dialout")}}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
+TEST_F(Link, PortHeldByTheMonitorIsRefusedAloneAndIsOneReasonAmongASearchsPorts) {
+    const QString held = simPath(1) + QStringLiteral(" is in use by korvalo-monitor (pid 812)");
+    m_ports.refuse(simPath(1), {held, false, true});
+    EXPECT_FALSE(link(0, 0));
+    EXPECT_EQ(m_dialogs.messages(), QStringList{QStringLiteral("COM1: ") + held});
+
+    // "Auto": the other ports timed out, so the link did too.
+    for (int n = 2; n <= 8; ++n)
+        silence(m_ports.add(simPath(n)));
+    m_dialogs.shown.clear();
+    EXPECT_FALSE(link(4, 0));
+    EXPECT_EQ(m_dialogs.messages(), QStringList{QStringLiteral("Link Timeout!\n\nCOM1: ") + held});
+}
+
 // On the virtual clock: three tries of one second plus three 10 ms settles each, and a 50 ms
 // pause after every failed try, also after the third. (A link that succeeds goes on reading
 // the recorder at once, so only failed links are timed here.)

@@ -1,9 +1,11 @@
 // Link and the real-time window over the real serial port code, to korvalo-sim on a
 // pseudo-terminal: the line is opened and used on the link thread.
+#include "support/serial/PortLockHolder.h"
 #include "support/serial/SimProcess.h"
 #include "support/ui/LinkFixture.h"
 
 #include "core/state/User.h"
+#include "serial/RealLineFactory.h"
 #include "ui/link/LinkService.h"
 #include "ui/realtime/frmrealtime.h"
 
@@ -80,6 +82,29 @@ TEST_F(RealPortLink, MissingDeviceNamesItsPathAndReasonAndTheNextLinkWorks) {
     EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << text.toStdString();
 
     ASSERT_NE(linkedWindow(1, 0), nullptr);
+    EXPECT_EQ(realtime()->Text6()->text(), QStringLiteral("On pty"));
+}
+
+TEST_F(RealPortLink, PortHeldByTheMonitorIsRefusedWithItsPidAndLinksOnceItsLockIsStale) {
+    const QString pty = startSim();
+    ASSERT_FALSE(pty.isEmpty());
+    useRealPorts({pty});
+    QTemporaryDir locks;
+    m_main->services().openLine = realLineFactory(testing::lockPlacesIn(locks.path()));
+    testing::PortLockHolderProcess monitor;
+    ASSERT_TRUE(monitor.start(QStringLiteral("korvalo-monitor")));
+    ASSERT_TRUE(testing::writePortLock(locks.path(), pty, monitor.pid(), "korvalo-monitor"));
+
+    EXPECT_FALSE(link(0, 0));
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.shown.front().title, QStringLiteral("Warnning"));
+    EXPECT_EQ(m_dialogs.shown.front().text,
+              QStringLiteral("COM1: %1 is in use by korvalo-monitor (pid %2)")
+                  .arg(pty)
+                  .arg(monitor.pid()));
+
+    monitor.stop();
+    ASSERT_NE(linkedWindow(0, 0), nullptr);
     EXPECT_EQ(realtime()->Text6()->text(), QStringLiteral("On pty"));
 }
 

@@ -22,6 +22,12 @@ inline void printFromAnalysisPreview(const AppServices& services) {
     view.cmdPrint_Click();
 }
 
+inline void printFromReleasePreview(const AppServices& services) {
+    frmDataView view(services, {}, nullptr, frmDataView::Report::Release);
+    view.show();
+    view.cmdPrint_Click();
+}
+
 inline void printFromGraphPreview(const AppServices& services) {
     frmGraphView view(services, [] { return print::chartWindowOf(user(), 0); });
     view.show();

@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     Previews, PrintAudit,
     ::testing::Values(PreviewCase{"Sheet", test::printFromSheetPreview, "sheet"},
                       PreviewCase{"Analysis", test::printFromAnalysisPreview, "analysis"},
-                      PreviewCase{"Graph", test::printFromGraphPreview, "graph"}),
+                      PreviewCase{"Graph", test::printFromGraphPreview, "graph"},
+                      PreviewCase{"Release", test::printFromReleasePreview, "release"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(PrintAuditFailure, AJobThatFailsWritesNoEntry) {

@@ -1,7 +1,7 @@
 // Every printout keeps its words inside the printable area: no word of the PDF's text layer
 // within 5 mm of the paper's edges (or within a larger printer margin), and no two words on
 // top of each other, for each form with short and long channel names, with and without the
-// stamp lines.
+// stamp lines, and the release report with its footer.
 #include "PdfPrinter.h"
 #include "core/print/AnalysisReportLayout.h"
 #include "core/print/ReportLayout.h"
@@ -15,9 +15,11 @@
 #include "support/core/QtPrinters.h"
 #include "support/ui/ScriptedDialogs.h"
 #include "ui/print/PrintOperations.h"
+#include "ui/print/ReleaseReportSource.h"
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -33,7 +35,7 @@ namespace {
 constexpr double kEdgeMm = 5.0;
 constexpr double kSlackMm = 0.15; // rounding of word boxes
 
-enum class Form { Sheet, PortraitGraph, LandscapeGraph, Analysis };
+enum class Form { Sheet, PortraitGraph, LandscapeGraph, Analysis, Release };
 
 struct Case {
     const char* name;
@@ -68,6 +70,11 @@ void loadCase(const Case& c) {
             QString::fromUtf8("\u6E29\u5EA6\u8BB0\u5F55 of the north cold room store");
     for (int slot = 1; slot <= 4; ++slot)
         user().PrintChannel[size_t(slot)] = slot <= c.channels ? 1 : 0;
+    // Limits the curves cross: the release report then has a verdict's reasons and excursions.
+    for (int k = 0; k < c.channels; ++k) {
+        user().AnalysisLimits[size_t(k)].high = 23.0 + 10.0 * k;
+        user().AnalysisLimits[size_t(k)].low = 17.0 + 10.0 * k;
+    }
 }
 
 const OutputStamp kStamp{QString(64, QLatin1Char('d')),
@@ -145,6 +152,11 @@ protected:
         case Form::Analysis:
             printed = PrintAnalysisReport(services, nullptr, print::analysisReportInputOf(user()));
             break;
+        case Form::Release: {
+            const auto made = windowReleaseReport(services, windowReleaseChoice(nullptr));
+            printed = PrintReleaseReport(services, nullptr, print::releaseReportInputOf(*made));
+            break;
+        }
         }
         EXPECT_TRUE(printed);
         return test::readPdfText(m_printer.jobPath(m_printer.jobsStarted()));
@@ -175,6 +187,8 @@ const Case kCases[] = {
     {"AnalysisShortNames", Form::Analysis, 2, false, false, 30},
     {"AnalysisLongNames", Form::Analysis, 4, true, false, 120},
     {"AnalysisStamped", Form::Analysis, 4, true, true, 120},
+    {"ReleaseShortNames", Form::Release, 2, false, false, 30},
+    {"ReleaseLongNames", Form::Release, 4, true, false, 1500},
 };
 
 INSTANTIATE_TEST_SUITE_P(Forms, PrintableArea, ::testing::ValuesIn(kCases),
@@ -226,6 +240,19 @@ void drawGraph(QPainter& painter, const print::CanvasMetrics& canvas) {
     print::drawGraphPage(painter, canvas, graphInput());
 }
 
+void drawRelease(QPainter& painter, const print::CanvasMetrics& canvas) {
+    const auto made = report::makeReleaseReport(
+        viewOf(user()), analysis::customProfile(user().AnalysisLimits), {},
+        {QStringLiteral("series"), {7}, kStamp.anchor, QStringLiteral("North wall")},
+        QStringLiteral("2027-01-03T11:22:16Z"), 83.144);
+    const print::ReleaseReportInput input = print::releaseReportInputOf(*made);
+    for (int page = 1; page <= int(input.pages.size()); ++page) {
+        if (page > 1)
+            static_cast<QPagedPaintDevice*>(painter.device())->newPage();
+        print::drawReleasePage(painter, canvas, input, page);
+    }
+}
+
 void drawAnalysis(QPainter& painter, const print::CanvasMetrics& canvas) {
     print::AnalysisReportInput input = print::analysisReportInputOf(user());
     input.stamp = kStamp;
@@ -238,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MarginCase{"PortraitGraph", QPageLayout::Portrait, drawStampedGraph},
                       MarginCase{"LandscapeGraph", QPageLayout::Landscape, drawGraph},
                       MarginCase{"StampedLandscapeGraph", QPageLayout::Landscape, drawStampedGraph},
-                      MarginCase{"Analysis", QPageLayout::Portrait, drawAnalysis}),
+                      MarginCase{"Analysis", QPageLayout::Portrait, drawAnalysis},
+                      MarginCase{"Release", QPageLayout::Portrait, drawRelease}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace

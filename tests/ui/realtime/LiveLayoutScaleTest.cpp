@@ -1,5 +1,6 @@
 #include "core/state/User.h"
 #include "support/core/HistoryDataset.h"
+#include "support/ui/ChartButtonCheck.h"
 #include "support/ui/LinkFixture.h"
 #include "support/ui/TextLayoutCheck.h"
 
@@ -110,9 +111,10 @@ TEST_F(LiveLayoutScale, TheLowerHalfTakesWhatTheFrameGrowsBy) {
         };
         EXPECT_EQ(m_live->Pic1()->geometry(), rect(g.canvas).adjusted(0, 0, dx, dy));
         EXPECT_EQ(m_live->Slider1()->geometry(), rect(g.slider).adjusted(0, dy, dx, dy));
-        EXPECT_EQ(control(QStringLiteral("cmd(0)"))->geometry(),
-                  m.rect(g.buttonLeft, g.zoomButtonTop[0], g.buttonSize, g.buttonSize)
-                      .translated(dx, dy));
+        test::expectChartButtonBox(
+            control(QStringLiteral("cmd(0)")),
+            m.rect(g.buttonLeft, g.zoomButtonTop[0], g.buttonSize, g.buttonSize).translated(dx, dy),
+            !growth.isNull());
         EXPECT_EQ(control(QStringLiteral("Label9"))->geometry(),
                   rect(kLiveCaptionRect).translated(dx, 0));
         EXPECT_EQ(m_live->Label3(5)->geometry(),

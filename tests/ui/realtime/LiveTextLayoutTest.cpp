@@ -7,6 +7,7 @@
 #include "ui/chart/ChartCanvas.h"
 #include "ui/realtime/LiveViews.h"
 #include "ui/realtime/frmrealtime.h"
+#include "ui/text/FitLabel.h"
 
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -64,6 +65,12 @@ TEST_P(LiveTextLayout, ChartTextsFitAndDoNotOverlap) {
         const QStringList faults = textLayoutFaults(*page);
         EXPECT_TRUE(faults.isEmpty()) << channels << " channels, cursor at " << place << ":\n"
                                       << faults.join(u'\n').toStdString();
+    }
+    // A number on a scale is never cut ("120.00" the widest).
+    for (int index = 0; index < 9 * channels; ++index) {
+        auto* scale = page->findChild<FitLabel*>(QStringLiteral("Label4(%1)").arg(index));
+        ASSERT_NE(scale, nullptr);
+        EXPECT_FALSE(scale->fitted().elided) << scale->text().toStdString();
     }
 }
 

@@ -1,5 +1,6 @@
 // What the real-time window shows of a recorder's replies: pure decoding, then the window
 // filled through the link thread from the simulated recorder.
+#include "support/core/RecorderTypes.h"
 #include "support/ui/LinkFixture.h"
 
 #include "core/realtime/RecorderInfo.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -166,6 +169,32 @@ TEST_F(RealtimeInfo, TwoChannelTypeFillsTwoTabsAndSwitchesOffTheOthers) {
     EXPECT_EQ(requestCodes(m_ports.device(simPath(1))), QList<int>({0, 2, 8, 0, 10, 10}));
     EXPECT_TRUE(w->pollTimerActive());
     EXPECT_EQ(w->pollTimer()->interval(), 5000);
+}
+
+// The boxes that only show a value (type name, state, voltage, startup time, sampling) are
+// wide enough for it: a long type name is read whole, not cut at the box's edge.
+TEST_F(RealtimeInfo, ShownValuesAreWhole) {
+    const QString longName = QStringLiteral("KV-TH2 Temperature/Humidity Probe Set");
+    setRecorderTypes({recorderTypeWith(longName, {{"Temperature", "C"}, {"Humidity", "%RH"}})});
+    sim::SimRecorderConfig config;
+    config.typeChannels = 2;
+    m_ports.add(simPath(1), config);
+    frmrealtime* w = linkedWindow(0, 0);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    ASSERT_EQ(w->Text5()->text(), longName);
+    for (QLineEdit* box : {w->Text5(), w->Text2(), w->Text4(), w->Text3(), w->Text11()}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        ASSERT_FALSE(box->text().isEmpty());
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+        const QRect contents =
+            box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+        constexpr int kLineEditMargin = 2; // Qt's own, on either side of the text
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()),
+                  contents.width() - 2 * kLineEditMargin);
+    }
 }
 
 TEST_F(RealtimeInfo, ControlsAreNamedForTheOtherWindowsAndTests) {

@@ -1,7 +1,8 @@
 // Every window with a four-channel recorder on the screen the test runs on: the main window
 // fits it, each window's texts can be read, and (with KORVALO_SCREENSHOT_DIR set, for example
 // under xvfb-run -s '-screen 0 1366x768x24' with QT_QPA_PLATFORM=xcb) a picture of each
-// window and PDF pages of both printouts are written there to be looked at.
+// window and each of its tabs, in the maximised main window, and PDF pages of both printouts
+// are written there to be looked at.
 #include "support/core/HistoryDataset.h"
 #include "support/core/RecorderTypes.h"
 #include "support/ui/LinkFixture.h"
@@ -30,6 +31,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 
 namespace korvalo::test {
@@ -47,7 +49,8 @@ protected:
         if (m_shots.isEmpty())
             return;
         QTest::qWait(400);
-        const QSize screen = widget.screen()->size();
+        // Named by the screen's device pixels (a 4K screen at a scale factor of 2 as 3840x2160).
+        const QSize screen = widget.screen()->size() * widget.screen()->devicePixelRatio();
         widget.grab().save(QStringLiteral("%1/%2-%3x%4.png")
                                .arg(m_shots, name)
                                .arg(screen.width())
@@ -61,11 +64,12 @@ protected:
 };
 
 TEST_F(WindowTour, EveryWindowWithFourChannelsFitsTheScreenAndReads) {
-    const RecorderType type =
-        recorderTypeWith(recorderType(0).name, {{"Door Probe Temperature", "\u00B0C"},
-                                                {"Relative Humidity", "%RH"},
-                                                {"Cold Room Air Temperature", "\u00B0C"},
-                                                {"Evaporator Coil Probe", "\u00B0C"}});
+    const RecorderType type = recorderTypeWith(
+        recorderType(0).name,
+        {{"Door Probe Temperature", "\u00B0C"},
+         {"Relative Humidity", "%RH"},
+         {"Cold Room Air Temperature", "\u00B0C"},
+         {"\u84B8\u53D1\u5668\u76D8\u7BA1\u63A2\u5934", "\u2103"}}); // evaporator coil probe
     setRecorderTypes({type});
     UserRecord& u = user();
     sim::SimRecorderConfig config;
@@ -80,6 +84,8 @@ TEST_F(WindowTour, EveryWindowWithFourChannelsFitsTheScreenAndReads) {
     EXPECT_LE(m_main->height(), screen.height());
     EXPECT_LE(m_main->minimumSizeHint().width(), screen.width());
     EXPECT_LE(m_main->minimumSizeHint().height(), screen.height());
+    if (!m_shots.isEmpty()) // maximised (a bare X server has no window manager to do it)
+        m_main->setGeometry(m_main->screen()->availableGeometry());
 
     frmrealtime* realtime = linkedWindow(0, 0);
     ASSERT_NE(realtime, nullptr);
@@ -103,6 +109,14 @@ TEST_F(WindowTour, EveryWindowWithFourChannelsFitsTheScreenAndReads) {
     QTest::qWait(200);
     expectReadable(*history, "historical window");
     shoot(*m_main, QStringLiteral("main-historical"));
+    if (auto* tabs = history->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        !m_shots.isEmpty()) {
+        for (int tab = 1; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            shoot(*m_main, QStringLiteral("main-historical-%1").arg(tab));
+        }
+        tabs->setCurrentIndex(0);
+    }
 
     // The real-time window: its content can be reached (it scrolls inside its frame).
     QMdiSubWindow* realtimeSub = nullptr;
@@ -121,6 +135,13 @@ TEST_F(WindowTour, EveryWindowWithFourChannelsFitsTheScreenAndReads) {
     if (scroll->verticalScrollBar()->maximum() > 0) {
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         shoot(*m_main, QStringLiteral("main-realtime-scrolled"));
+    }
+    if (!m_shots.isEmpty()) {
+        for (int tab = 1; tab < live.SSTab3()->count(); ++tab) {
+            live.SSTab3()->setCurrentIndex(tab);
+            shoot(*m_main, QStringLiteral("main-realtime-%1").arg(tab));
+        }
+        live.SSTab3()->setCurrentIndex(0);
     }
 
     const AppServices& services = m_main->services();
