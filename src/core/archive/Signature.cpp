@@ -1,5 +1,6 @@
 #include "core/archive/Signature.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 
 namespace korvalo {
@@ -116,6 +117,15 @@ std::vector<ExcursionNote> notesOf(const std::vector<AuditEntry>& entries, const
         if (entry.kind == audit::kNote && text(entry.details, "sha256") == sha256)
             found.push_back(noteFromEntry(entry));
     return found;
+}
+
+std::vector<AuditEntry> readAuditEntries(const ArchiveTarget& target) {
+    if (target.driver == ArchiveDriver::Sqlite && !QFileInfo::exists(target.path))
+        return {};
+    Archive archive(target);
+    if (!archive.open(ArchiveAccess::ReadOnly) || archive.state() != ArchiveState::Ready)
+        return {};
+    return archive.auditEntries().value_or(std::vector<AuditEntry>{});
 }
 
 void verifySignatures(Archive& archive, VerifyReport& report) {

@@ -64,6 +64,10 @@ ExcursionNote noteFromEntry(const AuditEntry& entry);
 std::vector<Signature> signaturesOf(const std::vector<AuditEntry>& entries, const QString& sha256);
 std::vector<ExcursionNote> notesOf(const std::vector<AuditEntry>& entries, const QString& sha256);
 
+// The audit entries of the archive of target, read without creating or changing anything: a
+// SQLite file that does not exist holds none; empty too when the archive cannot be read.
+std::vector<AuditEntry> readAuditEntries(const ArchiveTarget& target);
+
 // Adds a "changed" problem for each signature whose data no longer hashes as signed.
 void verifySignatures(Archive& archive, VerifyReport& report);
 

@@ -11,7 +11,6 @@
 #include "ui/history/TabReview.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -26,19 +25,11 @@ namespace {
 
 enum Column { kMeaning, kName, kLogin, kTime, kComment };
 
-// The audit entries, read without creating or changing anything: an archive that does not
-// exist yet holds none.
 std::vector<AuditEntry> readEntries(const AppServices& services) {
     if (!services.archiveTarget)
         return {};
     const ArchiveTargetChoice choice = services.archiveTarget();
-    if (!choice.target ||
-        (choice.target->driver == ArchiveDriver::Sqlite && !QFileInfo::exists(choice.target->path)))
-        return {};
-    Archive archive(*choice.target);
-    if (!archive.open(ArchiveAccess::ReadOnly) || archive.state() != ArchiveState::Ready)
-        return {};
-    return archive.auditEntries().value_or(std::vector<AuditEntry>{});
+    return choice.target ? readAuditEntries(*choice.target) : std::vector<AuditEntry>{};
 }
 
 } // namespace

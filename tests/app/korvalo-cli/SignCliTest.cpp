@@ -6,11 +6,13 @@
 #include "support/archive/ArchiveTestData.h"
 #include "support/auth/TestSigner.h"
 #include "support/core/CliRun.h"
+#include "support/core/PdfText.h"
 
 #include "core/analysis/ProfileDigest.h"
 #include "core/analysis/ProfileFile.h"
 #include "core/archive/DatasetDigest.h"
 #include "core/archive/Signature.h"
+#include "core/report/ReportMetadata.h"
 
 #include <gmock/gmock.h>
 
@@ -221,6 +223,53 @@ TEST_P(SignCli, ANoteNamesAnExcursionStartOfTheProfile) {
     EXPECT_EQ(read.start, kExcursionStart);
     EXPECT_EQ(read.text, QStringLiteral("Door left open during loading; closed at 00:58"));
     EXPECT_EQ(read.login, QStringLiteral("signer"));
+}
+
+TEST_P(SignCli, TheReleaseReportPrintsItsSignaturesAndNotesAndNamesThemInItsXmp) {
+    ASSERT_EQ(runCli({"archive", "import", dataFile, "--archive", archive}).exitCode, 0);
+    // A comment longer than a row: it goes on below, never past the right margin.
+    const QString comment = QStringLiteral(
+        "Reviewed against SOP-12 rev. 4; the excursion of channel 1 was caused by the door of "
+        "the cold room left open during loading, product assessed and kept");
+    for (const QStringList& args :
+         {QStringList{"sign", "--series", "1", "--meaning", "Approved", "--comment", comment,
+                      "--password-stdin"},
+          QStringList{"sign", "--series", "1", "--meaning", "Released", "--password-stdin"}}) {
+        const CliRun signed_ = signWithStdin(args, TestSigner::kPassword);
+        ASSERT_EQ(signed_.exitCode, 0) << signed_.err.toStdString();
+    }
+    const CliRun noted = signer.run(
+        cliProgram(),
+        withArchive({"note", "--series", "1", "--channel", "1", "--at", kExcursionStart, "--text",
+                     "Door left open during loading", "--profile", "Cold chain"}));
+    ASSERT_EQ(noted.exitCode, 0) << noted.err.toStdString();
+
+    const QString pdf = QDir(backend->folder()).filePath(QStringLiteral("report.pdf"));
+    const CliRun printed =
+        runCli(withArchive({"report", "--series", "1", "--profile", "Cold chain", "-o", pdf}));
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<report::ReportMetadata> metadata =
+        report::parseReportXmp(test::xmpPacketOf(file.readAll()));
+    ASSERT_TRUE(metadata);
+    std::vector<report::ReportSignatureRef> expected;
+    for (const AuditEntry& entry : entriesOf(audit::kSignature))
+        expected.push_back({entry.id, entry.hash});
+    ASSERT_EQ(expected.size(), 2U);
+    EXPECT_EQ(metadata->signatures, expected);
+
+    const test::PdfText text = test::readPdfText(pdf);
+    QString all;
+    for (const test::PdfWord& word : text.words) {
+        all += word.text + QLatin1Char(' ');
+        EXPECT_LE(word.xMax, text.pageWidthMm - 14.0) << word.text.toStdString();
+    }
+    EXPECT_THAT(all.toStdString(), HasSubstr("Approved by Sam Signer (signer) on 20"));
+    EXPECT_THAT(all.toStdString(), HasSubstr("Released by Sam Signer (signer) on 20"));
+    EXPECT_THAT(all.toStdString(), HasSubstr("product assessed and kept"));
+    EXPECT_THAT(all.toStdString(), HasSubstr("Note: Door left open during loading (signer,"));
 }
 
 KORVALO_ON_EVERY_ARCHIVE_BACKEND(SignCli);
