@@ -1,6 +1,5 @@
 #include "core/archive/SignedData.h"
 
-#include "core/archive/ArchiveRecords.h"
 #include "core/archive/ArchiveSeries.h"
 #include "core/archive/DatasetDigest.h"
 
@@ -77,12 +76,10 @@ SignedData signedDataFromDetails(const QJsonObject& details) {
 }
 
 std::optional<qint64> seriesHoldingRecords(Archive& archive, const QString& sha256) {
-    QSqlQuery query(archive.database());
-    query.prepare(QStringLiteral("SELECT MIN(id) FROM series WHERE records_sha256 = ?"));
-    query.addBindValue(sha256);
-    if (!query.exec() || !query.next())
+    const std::optional<std::vector<qint64>> ids = archive.seriesWithRecords(sha256);
+    if (!ids)
         return std::nullopt;
-    return query.value(0).isNull() ? 0 : query.value(0).toLongLong();
+    return ids->empty() ? 0 : ids->front();
 }
 
 ArchivedDataset findArchivedDataset(Archive& archive, const DataFileContent& content) {
@@ -127,61 +124,21 @@ ArchivedDataset archiveDataset(Archive& archive, const DataFileContent& content,
 }
 
 ArchivedDataset loadArchivedSeries(Archive& archive, qint64 seriesId) {
-    QSqlQuery query(archive.database());
-    query.prepare(QStringLiteral(
-        "SELECT r.type_name, r.title, s.channels, s.records, s.records_format, s.first_time, "
-        "s.last_time FROM series s JOIN recorders r ON r.id = s.recorder_id WHERE s.id = ?"));
-    query.addBindValue(seriesId);
-    if (!query.exec())
-        return failed(QStringLiteral("the series cannot be read"));
-    if (!query.next())
-        return failed(QStringLiteral("no series %1 in the archive").arg(seriesId));
-
+    std::optional<ArchivedSeries> series = archive.loadSeries(seriesId);
+    if (!series)
+        return failed(archive.errorText());
     ArchivedDataset result;
-    DataFileContent& content = result.content;
-    content.RecorderName = query.value(0).toString();
-    content.DataTitle = query.value(1).toString();
-    std::vector<ArchiveChannel> channels = channelsFromText(query.value(2).toString());
-    if (channels.size() > static_cast<size_t>(kUsedChannels))
-        channels.resize(kUsedChannels);
-    content.ChannelCount = static_cast<int16_t>(channels.size());
-    for (size_t slot = 0; slot < channels.size(); ++slot)
-        content.ChannelInfo[slot] = {
-            QString::number(channels[slot].number), channels[slot].name, channels[slot].unit, {}};
-    const auto slotOf = [&channels](int number) {
-        for (size_t slot = 0; slot < channels.size(); ++slot)
-            if (channels[slot].number == number)
-                return static_cast<int>(slot);
-        return -1;
-    };
-
-    // Records of one time follow each other in form 2; form 1 keeps the order they came in,
-    // which for a series is sample by sample too.
-    RecordsReader reader(query.value(3).toByteArray(), query.value(4).toInt(),
-                         RecordsSource::Stored);
-    QByteArray time;
-    while (reader.next()) {
-        const int slot = slotOf(reader.channel());
-        if (slot < 0)
-            continue;
-        if (content.SampleTime.empty() || reader.time() != time) {
-            time = reader.time().toByteArray();
-            content.SampleTime.push_back(QString::fromUtf8(time));
-            content.SampleValue.push_back({});
-        }
-        content.SampleValue.back()[static_cast<size_t>(slot)] = reader.value();
-    }
-    if (reader.failed())
-        return failed(QStringLiteral("the records of series %1 do not read").arg(seriesId));
-    content.SampleCount = static_cast<int32_t>(content.SampleTime.size());
-
     result.ok = true;
+    result.content = std::move(series->content);
+    const DataFileContent& content = result.content;
     result.data.source = kSignedSeries;
     result.data.seriesIds = {seriesId};
     result.data.recorderType = content.RecorderName;
     result.data.recorderTitle = content.DataTitle;
-    result.data.from = query.value(5).toString();
-    result.data.to = query.value(6).toString();
+    if (content.SampleCount > 0) {
+        result.data.from = content.SampleTime.front();
+        result.data.to = content.SampleTime.back();
+    }
     result.data.sha256 = datasetSha256(viewOf(content));
     return result;
 }
