@@ -100,6 +100,12 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("voltage"),
          withDefault("Supply voltage (default %1).", QString::number(model.supplyVolts, 'f', 1)),
          QStringLiteral("volts")});
+    parser.addOption(
+        {QStringLiteral("live-script"),
+         QStringLiteral("Live values that change at given times of the simulator's clock: "
+                        "\"SECONDS=V1,V2;SECONDS=V1,V2\", seconds from its start (before the "
+                        "first: the built-in wave)."),
+         QStringLiteral("script")});
     parser.addOption({QStringLiteral("delayed"), QStringLiteral("Delayed start-up mode.")});
     parser.addOption({QStringLiteral("wrap"), QStringLiteral("Wrap-around memory when full.")});
     parser.addOption({QStringLiteral("stopped"), QStringLiteral("Not recording.")});
@@ -153,6 +159,17 @@ int main(int argc, char* argv[]) {
         if (!config.startClock.isValid()) {
             std::fprintf(stderr, "korvalo-sim: --start needs \"YYYY-MM-DD HH:MM:SS\"\n");
             ok = false;
+        }
+    }
+    if (parser.isSet(QStringLiteral("live-script"))) {
+        const auto script =
+            korvalo::sim::parseLiveScript(parser.value(QStringLiteral("live-script")));
+        if (!script) {
+            std::fprintf(stderr, "korvalo-sim: --live-script needs \"SECONDS=V1,V2;...\" with "
+                                 "times in order\n");
+            ok = false;
+        } else {
+            config.liveScript = *script;
         }
     }
     if (config.typeChannels < 1 || config.typeChannels > 4) {

@@ -67,7 +67,8 @@ SimRecorder::SimRecorder(const SimRecorderConfig& config, const QDateTime& now)
                       (config.recording ? kStartFlag : 0))),
       m_modeOverride(config.statusModeByte >= 0 ? config.statusModeByte & 0xFF : -1),
       m_recording(config.recording), m_live(config.live), m_allData(config.allData),
-      m_supplyVolts(config.supplyVolts), m_now(now) {
+      m_supplyVolts(config.supplyVolts), m_liveScript(config.liveScript), m_scriptOrigin(now),
+      m_now(now) {
     m_text = utf16Bytes(config.title, kTitleBytes) + utf16Bytes(config.description, 48);
     for (int c = 0; c < 4; ++c)
         m_limits[c] = {fixedPointWord(-10.0 + 5 * c), fixedPointWord(40.0 + 10 * c)};
@@ -234,9 +235,18 @@ QByteArray SimRecorder::statusReply() const {
 QByteArray SimRecorder::liveValuesReply() const {
     QByteArray payload;
     putWord(payload, uint16_t(std::clamp(std::lround(m_supplyVolts / 4.0 * 4096.0), 0L, 65535L)));
+    const SimLiveStep* step = nullptr;
+    for (const SimLiveStep& candidate : m_liveScript)
+        if (m_scriptOrigin.addSecs(candidate.atSeconds) <= m_now && !candidate.values.empty())
+            step = &candidate;
     const int wave = int(m_now.toSecsSinceEpoch() / intervalSeconds());
-    for (int slot = 0; slot < m_typeChannels; ++slot)
-        putWord(payload, sampleWord(wave, slot));
+    for (int slot = 0; slot < m_typeChannels; ++slot) {
+        if (step)
+            putWord(payload,
+                    fixedPointWord(step->values[std::min(size_t(slot), step->values.size() - 1)]));
+        else
+            putWord(payload, sampleWord(wave, slot));
+    }
     return frameReply(uint8_t(RecorderCommand::ReadLiveValues), uint8_t(payload.size()), payload);
 }
 
@@ -308,6 +318,28 @@ QByteArray SimRecorder::answer(const QByteArray& frame) {
     }
     }
     return {};
+}
+
+std::optional<std::vector<SimLiveStep>> parseLiveScript(const QString& text) {
+    std::vector<SimLiveStep> steps;
+    for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList sides = part.split(QLatin1Char('='));
+        if (sides.size() != 2)
+            return std::nullopt;
+        SimLiveStep step;
+        bool ok = false;
+        step.atSeconds = sides[0].trimmed().toInt(&ok);
+        if (!ok || step.atSeconds < 0 ||
+            (!steps.empty() && step.atSeconds < steps.back().atSeconds))
+            return std::nullopt;
+        for (const QString& value : sides[1].split(QLatin1Char(','))) {
+            step.values.push_back(value.trimmed().toDouble(&ok));
+            if (!ok)
+                return std::nullopt;
+        }
+        steps.push_back(step);
+    }
+    return steps;
 }
 
 } // namespace korvalo::sim

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace korvalo::sim {
 
@@ -14,6 +16,13 @@ namespace korvalo::sim {
 inline constexpr uint8_t allChannelSwitches(int typeChannels) {
     return uint8_t((1 << typeChannels) - 1);
 }
+
+// From atSeconds after the recorder's start on, its live values are these, channel by channel
+// (a channel beyond the list repeats the last value).
+struct SimLiveStep {
+    int atSeconds = 0;
+    std::vector<double> values;
+};
 
 // What the simulated recorder holds when it starts. These are the simulator's defaults:
 // korvalo-sim's options start from them and its help shows them.
@@ -33,10 +42,16 @@ struct SimRecorderConfig {
     QString title = QStringLiteral("KorvaloS");
     QString description = QStringLiteral("Simulated recorder");
     double supplyVolts = 3.0;
+    // Scripted live values, by time; empty (or before the first step): the built-in wave.
+    std::vector<SimLiveStep> liveScript;
     // Reported as status byte 3 exactly, whatever the other fields say, until a write of the
     // properties or a start request sets the mode (-1: derived from the fields above).
     int statusModeByte = -1;
 };
+
+// "SECONDS=V1,V2;SECONDS=V1,V2" (korvalo-sim --live-script) as steps in time order; nothing
+// when the text does not read.
+std::optional<std::vector<SimLiveStep>> parseLiveScript(const QString& text);
 
 // A recorder model built from the request frames, the replies and their lengths: memory of value
 // words laid out in 128-word blocks (block 0 the newest segment, records newest first inside a
@@ -104,6 +119,8 @@ private:
     bool m_live;
     uint16_t m_allData;
     double m_supplyVolts;
+    std::vector<SimLiveStep> m_liveScript;
+    QDateTime m_scriptOrigin;
     QByteArray m_text;
     std::array<std::array<uint16_t, 2>, 4> m_limits{}; // [channel - 1][down, up]
     QVector<uint16_t> m_words;                         // oldest first, record by record

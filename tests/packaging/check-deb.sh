@@ -31,13 +31,14 @@ done
 [ "$(dpkg-deb -f "$DEB" Recommends)" = libqt6sql6-psql ] || fail "Recommends"
 
 contents=$(dpkg-deb -c "$DEB" | awk '{print $6}')
-for file in ./usr/bin/korvalo ./usr/bin/korvalo-cli ./usr/bin/korvalo-sim \
+for file in ./usr/bin/korvalo ./usr/bin/korvalo-cli ./usr/bin/korvalo-sim ./usr/bin/korvalo-monitor \
     ./usr/libexec/korvalo/korvalo-print ./usr/share/korvalo/device.txt \
     ./usr/share/applications/org.korvalo.Korvalo.desktop \
     ./usr/share/metainfo/org.korvalo.Korvalo.metainfo.xml \
     ./usr/share/mime/packages/org.korvalo.Korvalo.xml \
     ./usr/share/icons/hicolor/48x48/apps/org.korvalo.Korvalo.png \
-    ./usr/share/man/man1/korvalo-cli.1.gz ./usr/share/bash-completion/completions/korvalo-cli \
+    ./usr/share/man/man1/korvalo-cli.1.gz ./usr/share/man/man1/korvalo-monitor.1.gz \
+    ./usr/share/bash-completion/completions/korvalo-cli \
     ./usr/share/doc/korvalo/copyright ./usr/share/doc/korvalo/changelog.gz \
     ./usr/share/doc/korvalo/manual/index.html ./etc/pam.d/korvalo; do
     grep -qx -- "$file" <<<"$contents" || fail "the package lacks $file"

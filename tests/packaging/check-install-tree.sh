@@ -24,10 +24,11 @@ DESTDIR=$DEST cmake --install "$BUILD" --prefix /usr >/dev/null
 ROOT=$DEST/usr
 ID=org.korvalo.Korvalo
 
-for file in bin/korvalo bin/korvalo-cli bin/korvalo-sim libexec/korvalo/korvalo-print \
+for file in bin/korvalo bin/korvalo-cli bin/korvalo-monitor bin/korvalo-sim libexec/korvalo/korvalo-print \
     share/korvalo/device.txt share/applications/$ID.desktop share/metainfo/$ID.metainfo.xml \
     share/mime/packages/$ID.xml share/icons/hicolor/scalable/apps/$ID.svg \
     share/man/man1/korvalo.1.gz share/man/man1/korvalo-cli.1.gz share/man/man1/korvalo-sim.1.gz \
+    share/man/man1/korvalo-monitor.1.gz \
     share/bash-completion/completions/korvalo-cli share/doc/korvalo/manual/index.html \
     share/doc/korvalo/manual/images/select-port.png share/doc/korvalo/copyright \
     share/doc/korvalo/changelog.gz; do
@@ -59,19 +60,21 @@ update-mime-database "$TMP/mime" >"$TMP/mime.log" 2>&1 ||
 grep -q 'application/x-korvalo-vrd:\*\.vrd' "$TMP/mime/globs" || fail "the *.vrd glob"
 
 # Each manual page renders, and without a warning.
-for page in korvalo korvalo-cli korvalo-sim; do
+for page in korvalo korvalo-cli korvalo-monitor korvalo-sim; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$ROOT/share/man/man1/$page.1.gz" 2>&1 \
         >"$TMP/$page.txt")
     [ -z "$warnings" ] || fail "man $page: $warnings"
     grep -q "NAME" "$TMP/$page.txt" || fail "man $page rendered nothing"
 done
 grep -q "EXIT STATUS" "$TMP/korvalo-cli.txt" || fail "korvalo-cli(1) lists no exit statuses"
+grep -q "EXIT STATUS" "$TMP/korvalo-monitor.txt" || fail "korvalo-monitor(1) lists no exit statuses"
 
 # The installed programs: the table from share/korvalo, print through libexec/korvalo.
 export PATH=$ROOT/bin:$PATH
 [ "$(korvalo-cli --version)" = "korvalo-cli 1.0.0" ] || fail "korvalo-cli --version"
 korvalo-cli types | grep -qx "KV-TH2 Temp/Humidity" || fail "korvalo-cli types"
 [ "$(korvalo-sim --version)" = "korvalo-sim 1.0.0" ] || fail "korvalo-sim --version"
+[ "$(korvalo-monitor --version)" = "korvalo-monitor 1.0.0" ] || fail "korvalo-monitor --version"
 # korvalo's --help and --version need no display: no DISPLAY, no platform chosen.
 for option in --version -v --help -h; do
     output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM korvalo "$option" 2>&1) ||

@@ -83,6 +83,10 @@ TEST(SimOptions, AnUnreadableValueIsRefusedWithItsOptionNamed) {
         {{"--words", "x", "--voltage", "3.3"}, "korvalo-sim: --words needs a whole number"},
         {{"--voltage", "3.3", "--interval", "often"},
          "korvalo-sim: --interval needs a whole number"},
+        {{"--live-script", "60=9.25;30=5"},
+         "korvalo-sim: --live-script needs \"SECONDS=V1,V2;...\" with times in order"},
+        {{"--live-script", "0=warm"},
+         "korvalo-sim: --live-script needs \"SECONDS=V1,V2;...\" with times in order"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -148,6 +148,25 @@ TEST(SimLiveValues, OneWordPerTypeChannelAfterTheSupplyVoltage) {
     }
 }
 
+TEST(SimLiveValues, AScriptChangesTheValuesAtItsTimes) {
+    sim::SimRecorderConfig config;
+    config.typeChannels = 3;
+    config.liveScript = *sim::parseLiveScript(QStringLiteral("60=5,40;300=9.25,-1.5"));
+    sim::SimRecorder recorder(config, fixedNow());
+    const auto liveWords = [&] {
+        const QByteArray b = ask(recorder, [](QByteArray& f) { return BuildReadLiveValues(f, 3); });
+        return std::vector<uint16_t>{wordAt(b, 5), wordAt(b, 7), wordAt(b, 9)};
+    };
+    const std::vector<uint16_t> wave = liveWords(); // before the first step
+    EXPECT_EQ(wave[0], sim::SimRecorder::sampleWord(int(fixedNow().toSecsSinceEpoch() / 60), 0));
+    recorder.setNow(fixedNow().addSecs(60));
+    EXPECT_EQ(liveWords(), (std::vector<uint16_t>{0x0500, 0x2800, 0x2800}));
+    recorder.setNow(fixedNow().addSecs(299));
+    EXPECT_EQ(liveWords()[0], 0x0500);
+    recorder.setNow(fixedNow().addSecs(300));
+    EXPECT_EQ(liveWords(), (std::vector<uint16_t>{0x0940, 0xFE80, 0xFE80}));
+}
+
 TEST(SimWrites, PropertiesTextAndLimitsChangeWhatIsReadBack) {
     sim::SimRecorder recorder(twoChannelExample(), fixedNow());
 

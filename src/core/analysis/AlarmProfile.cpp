@@ -34,6 +34,10 @@ bool isHighLevel(AlarmLevel level) {
     return level == AlarmLevel::High2 || level == AlarmLevel::High1;
 }
 
+double defaultHysteresis(const QString& unit) {
+    return unit.contains(QStringLiteral("%RH"), Qt::CaseInsensitive) ? 2.0 : 0.5;
+}
+
 QString allowanceKindKey(Allowance::Kind kind) {
     return kind == Allowance::Kind::Single ? QStringLiteral("single")
                                            : QStringLiteral("cumulative");

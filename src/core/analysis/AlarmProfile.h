@@ -32,9 +32,15 @@ struct Allowance {
 
 QString allowanceKindKey(Allowance::Kind kind); // "single" or "cumulative"
 
+// The hysteresis of a level without one: 2 for a humidity channel ("%RH"), else 0.5 (°C).
+double defaultHysteresis(const QString& unit);
+
 struct AlarmLimit {
     double limit = 0.0; // in the channel's stored unit
     Allowance allowance;
+    // How far back inside the limit a value must be before the monitor clears the alarm; unset:
+    // the unit's default (defaultHysteresis).
+    std::optional<double> hysteresis = std::nullopt;
     bool operator==(const AlarmLimit&) const = default;
 };
 

@@ -132,10 +132,15 @@ private:
                 auto& level = m_profile.level(pending.slot, pending.level);
                 if (!level) {
                     m_line = pending.line;
-                    return fail(pending.key, QStringLiteral("an allowance for a level whose "
-                                                            "limit is not set"));
+                    return fail(pending.key,
+                                QStringLiteral("%1 for a level whose limit is not set")
+                                    .arg(pending.allowance ? QStringLiteral("an allowance")
+                                                           : QStringLiteral("a hysteresis")));
                 }
-                level->allowance = pending.allowance;
+                if (pending.allowance)
+                    level->allowance = *pending.allowance;
+                if (pending.hysteresis)
+                    level->hysteresis = pending.hysteresis;
             }
             m_file.profiles.push_back(m_profile);
         } else if (m_section == Section::Binding) {
@@ -171,7 +176,7 @@ private:
             return;
         }
         static const QRegularExpression levelKeyForm(
-            QStringLiteral("^ch([1-4])_(high2|high1|low1|low2)(_allowance)?$"));
+            QStringLiteral("^ch([1-4])_(high2|high1|low1|low2)(_allowance|_hysteresis)?$"));
         const QRegularExpressionMatch match = levelKeyForm.match(key);
         if (!match.hasMatch())
             return fail(key, QStringLiteral("unknown key"));
@@ -180,13 +185,20 @@ private:
         for (const AlarmLevel candidate : kAlarmLevels)
             if (levelKey(candidate) == match.captured(2))
                 level = candidate;
+        if (match.captured(3) == QStringLiteral("_hysteresis")) {
+            const std::optional<double> band = numberOf(value);
+            if (!band || *band < 0.0)
+                return fail(key, QStringLiteral("\"%1\" is not a number from 0").arg(value));
+            m_allowances.push_back({slot, level, std::nullopt, *band, m_line, key});
+            return;
+        }
         if (match.hasCaptured(3) && !match.captured(3).isEmpty()) {
             const std::optional<Allowance> allowance = allowanceOf(value);
             if (!allowance)
                 return fail(key, QStringLiteral("\"%1\" is not \"single MINUTES\" or "
                                                 "\"cumulative MINUTES\"")
                                      .arg(value));
-            m_allowances.push_back({slot, level, *allowance, m_line, key});
+            m_allowances.push_back({slot, level, *allowance, std::nullopt, m_line, key});
             return;
         }
         const std::optional<double> limit = numberOf(value);
@@ -211,7 +223,8 @@ private:
     struct PendingAllowance {
         int slot;
         AlarmLevel level;
-        Allowance allowance;
+        std::optional<Allowance> allowance;
+        std::optional<double> hysteresis;
         int line;
         QString key;
     };

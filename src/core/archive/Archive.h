@@ -4,6 +4,7 @@
 // or writes it. An Archive belongs to the thread that made it: Qt SQL connections cannot be
 // shared between threads.
 
+#include "core/archive/ArchiveAlarms.h"
 #include "core/archive/ArchiveAnchors.h"
 #include "core/archive/ArchiveSeries.h"
 #include "core/archive/ArchiveTarget.h"
@@ -158,6 +159,17 @@ public:
     // The newest value of each channel of a recorder, by channel.
     std::optional<std::vector<LatestValueRow>> latestValues(qint64 recorderId);
 
+    // The monitor's alarms (ArchiveAlarms.cpp): each change writes its row and an "alarm" audit
+    // entry in one transaction.
+    std::optional<qint64> raiseAlarm(const AlarmRow& row);
+    AlarmAcknowledgement acknowledgeAlarm(qint64 id, const QString& login, const QString& note,
+                                          const QDateTime& at);
+    bool clearAlarm(qint64 id, const QDateTime& at);
+    // Newest first; openOnly: those not cleared.
+    std::optional<std::vector<AlarmRow>> alarms(bool openOnly);
+    // One delivery attempt; a failed one is audited too.
+    bool recordNotification(const NotificationRow& row);
+
     std::vector<RecorderRow> recorders();
     std::vector<SeriesRow> series(qint64 recorderId);
     // Distinct sample times of a recorder in [from, to] (time texts; empty means open-ended).
@@ -165,11 +177,19 @@ public:
     // The samples of a recorder in [from, to] as a dataset, with the newest series' channels.
     std::optional<ArchiveRange> loadRange(qint64 recorderId, const QString& from,
                                           const QString& to);
+    // One series as a dataset with its channels: the times of its records, each value as the
+    // archive keeps it now (incompleteTimes: times that lost a channel's value). Empty when
+    // it is not there (errorText() says so) or cannot be read.
+    std::optional<ArchiveRange> loadSeriesSamples(qint64 seriesId);
+    // Whether the archive holds the series; empty when it cannot be read.
+    std::optional<bool> holdsSeries(qint64 seriesId);
     // Audit entries from sinceUtc on (all when empty), oldest first.
     std::optional<std::vector<AuditEntry>> auditEntries(const QString& sinceUtc = {});
     // Recomputes every series' digest, checks every sample against the records and walks
     // the audit chain.
     VerifyReport verify();
+    // Walks the audit chain link by link from its first entry up to entry lastEntryId.
+    void verifyAuditChainUpTo(VerifyReport& report, qint64 lastEntryId);
     // The newest audit entry as an anchor; empty (errorText() says why) when the log is empty
     // or cannot be read.
     std::optional<ArchiveAnchor> headAnchor();
@@ -215,7 +235,11 @@ private:
     bool insertConflicts(const std::vector<ConflictRow>& rows, qint64 recorderId);
     void verifySeries(VerifyReport& report);
     void verifySamples(VerifyReport& report, const std::vector<StoredSeriesRow>& rows);
-    void verifyAuditChain(VerifyReport& report);
+    // Up to lastEntryId when it is given, else the whole chain.
+    void verifyAuditChain(VerifyReport& report, std::optional<qint64> lastEntryId = {});
+    void verifyAlarms(VerifyReport& report);
+    std::optional<AlarmRow> alarmRow(qint64 id);
+    bool writeAlarmChange(const char* what, const QString& change, qint64 id);
     void problem(VerifyReport& report, const QString& text,
                  VerifyProblemKind kind = VerifyProblemKind::Changed);
 

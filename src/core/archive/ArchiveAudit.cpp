@@ -57,12 +57,20 @@ bool Archive::appendAuditInTransaction(const QString& kind, const QJsonObject& d
     return true;
 }
 
-void Archive::verifyAuditChain(VerifyReport& report) {
+void Archive::verifyAuditChainUpTo(VerifyReport& report, qint64 lastEntryId) {
+    verifyAuditChain(report, lastEntryId);
+}
+
+void Archive::verifyAuditChain(VerifyReport& report, std::optional<qint64> lastEntryId) {
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT id, at_utc, host, os_user, kind, details, "
-                                   "previous_hash, hash, server_user, client_address "
-                                   "FROM audit_log ORDER BY id"))) {
+    query.prepare(QStringLiteral("SELECT id, at_utc, host, os_user, kind, details, "
+                                 "previous_hash, hash, server_user, client_address "
+                                 "FROM audit_log%1 ORDER BY id")
+                      .arg(lastEntryId ? QStringLiteral(" WHERE id <= ?") : QString()));
+    if (lastEntryId)
+        query.addBindValue(*lastEntryId);
+    if (!query.exec()) {
         problem(report,
                 QStringLiteral("the audit log cannot be read: ") + query.lastError().text());
         return;

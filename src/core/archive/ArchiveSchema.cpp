@@ -183,6 +183,44 @@ const QStringList kVersion6 = {
     QStringLiteral("UPDATE schema_version SET version = 6"),
 };
 
+// Version 7: the monitor's alarms, each change also an "alarm" audit entry, and every attempt
+// to deliver one. The roles that write the audit log through the server may write these too.
+const QStringList kVersion7 = {
+    QStringLiteral("CREATE TABLE alarms ("
+                   " id {ID},"
+                   " recorder TEXT NOT NULL,"
+                   " channel INTEGER NOT NULL,"
+                   " level TEXT NOT NULL,"
+                   " kind TEXT NOT NULL,"
+                   " value REAL,"
+                   " raised_at TEXT NOT NULL,"
+                   " acknowledged_at TEXT,"
+                   " acknowledged_by TEXT,"
+                   " note TEXT,"
+                   " cleared_at TEXT)"),
+    QStringLiteral("CREATE TABLE notifications ("
+                   " id {ID},"
+                   " alarm BIGINT NOT NULL,"
+                   " channel TEXT NOT NULL,"
+                   " target TEXT NOT NULL,"
+                   " time TEXT NOT NULL,"
+                   " outcome TEXT NOT NULL)"),
+    QStringLiteral("CREATE INDEX notifications_by_alarm ON notifications (alarm, time)"),
+    QStringLiteral(
+        "{POSTGRESQL}DO $do$ DECLARE writer TEXT; BEGIN\n"
+        "FOR writer IN SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE "
+        "quote_ident(pg_get_userbyid(a.grantee)) END FROM pg_proc p, aclexplode(p.proacl) a "
+        "WHERE p.proname = 'append_audit_entry' AND a.privilege_type = 'EXECUTE' AND "
+        "a.grantee <> p.proowner LOOP\n"
+        "  EXECUTE 'GRANT SELECT, INSERT ON alarms, notifications TO ' || writer;\n"
+        "  EXECUTE 'GRANT UPDATE (acknowledged_at, acknowledged_by, note, cleared_at) ON alarms "
+        "TO ' || writer;\n"
+        "  EXECUTE 'GRANT USAGE ON SEQUENCE ' || pg_get_serial_sequence('alarms', 'id') || "
+        "', ' || pg_get_serial_sequence('notifications', 'id') || ' TO ' || writer;\n"
+        "END LOOP; END $do$"),
+    QStringLiteral("UPDATE schema_version SET version = 7"),
+};
+
 const QString kPostgresqlOnly = QStringLiteral("{POSTGRESQL}");
 
 } // namespace
@@ -190,7 +228,7 @@ const QString kPostgresqlOnly = QStringLiteral("{POSTGRESQL}");
 std::vector<QStringList> archiveMigrationSteps(ArchiveDriver driver) {
     std::vector<QStringList> steps;
     for (const QStringList* step :
-         {&kVersion1, &kVersion2, &kVersion3, &kVersion4, &kVersion5, &kVersion6}) {
+         {&kVersion1, &kVersion2, &kVersion3, &kVersion4, &kVersion5, &kVersion6, &kVersion7}) {
         QStringList statements;
         for (const QString& statement : *step) {
             if (!statement.startsWith(kPostgresqlOnly))

@@ -12,7 +12,7 @@
 namespace korvalo {
 
 // The schema this program reads and writes.
-inline constexpr int kArchiveSchemaVersion = 6;
+inline constexpr int kArchiveSchemaVersion = 7;
 // From this version on each import entry holds its series' whole row; migrating an older
 // archive appends one "migrated" entry with the rows it held.
 inline constexpr int kFirstSchemaWithWholeEntries = 4;

@@ -265,6 +265,7 @@ VerifyReport Archive::verify() {
         return report;
     }
     verifySeries(report);
+    verifyAlarms(report);
     verifyAuditChain(report);
     verifySignatures(*this, report);
     return report;

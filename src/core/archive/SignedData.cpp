@@ -166,7 +166,14 @@ ArchivedDataset loadArchivedRange(Archive& archive, const RecorderRow& recorder,
 QString currentSha256(Archive& archive, const SignedData& data, QString& error) {
     ArchivedDataset rebuilt;
     if (data.source == kSignedSeries && data.seriesIds.size() == 1) {
-        rebuilt = loadArchivedSeries(archive, data.seriesIds.front());
+        // The series' times with each value as the archive keeps it now: an edited sample
+        // changes what the signature names.
+        std::optional<ArchiveRange> now = archive.loadSeriesSamples(data.seriesIds.front());
+        if (!now) {
+            error = archive.errorText();
+            return {};
+        }
+        return datasetSha256(viewOf(now->content));
     } else if (data.source == kSignedRecorder) {
         const std::optional<RecorderRow> recorder =
             recorderNamed(archive, data.recorderType, data.recorderTitle);

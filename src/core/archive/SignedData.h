@@ -58,8 +58,9 @@ ArchivedDataset loadArchivedSeries(Archive& archive, qint64 seriesId);
 ArchivedDataset loadArchivedRange(Archive& archive, const RecorderRow& recorder,
                                   const QString& from, const QString& to);
 
-// The SHA-256 of the data as it is stored now, rebuilt the way it was signed; empty with
-// error set when it cannot be rebuilt (the series or recorder is gone).
+// The SHA-256 of the data as it is stored now, rebuilt the way it was signed (a series: its
+// records' times with the values the archive keeps now; a range: the recorder's samples in
+// it); empty with error set when it cannot be rebuilt (the series or recorder is gone).
 QString currentSha256(Archive& archive, const SignedData& data, QString& error);
 
 } // namespace korvalo

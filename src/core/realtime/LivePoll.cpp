@@ -5,11 +5,15 @@
 
 namespace korvalo {
 
-std::optional<std::vector<float>> pollLiveValues(LinkSession& session,
-                                                 const QString& channelCountText, int channels) {
-    const auto reply = session.request(
+std::optional<QByteArray> pollLiveReply(LinkSession& session, const QString& channelCountText) {
+    return session.request(
         [&](QByteArray& sendBuf) { return BuildReadLiveValues(sendBuf, channelCountText); },
         kPollRetryPause);
+}
+
+std::optional<std::vector<float>> pollLiveValues(LinkSession& session,
+                                                 const QString& channelCountText, int channels) {
+    const auto reply = pollLiveReply(session, channelCountText);
     if (!reply)
         return std::nullopt;
     return liveReplyValues(*reply, channels);

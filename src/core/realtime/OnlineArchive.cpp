@@ -75,7 +75,8 @@ void OnlineArchive::add(const OnlineRecordHeader& header, const QString& time,
     if (auto closed = m_chunks.add(time, values))
         hand(std::move(*closed));
     if (m_journal.isOpen() && !m_journalStale) {
-        if (!m_journal.append(time, values)) {
+        m_journalFailing = !m_journal.append(time, values);
+        if (m_journalFailing) {
             m_journal.close(); // the line may be torn: the next poll writes it whole
             m_journalMisses = 0;
         }
@@ -83,8 +84,11 @@ void OnlineArchive::add(const OnlineRecordHeader& header, const QString& time,
     }
     // Written whole again once chunks left it; one that cannot be written is tried again
     // now and then, not at every poll, since each try writes every sample still waiting.
-    if (m_journalMisses++ % kJournalRetryEvery == 0 && rebuildJournal())
-        m_journalMisses = 0;
+    if (m_journalMisses++ % kJournalRetryEvery == 0) {
+        m_journalFailing = !rebuildJournal();
+        if (!m_journalFailing)
+            m_journalMisses = 0;
+    }
 }
 
 void OnlineArchive::cutIfOver(const QString& now) {

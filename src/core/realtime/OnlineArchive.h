@@ -51,6 +51,8 @@ public:
     // Polls of the current chunk, and chunks handed over but not yet confirmed.
     int currentPolls() const { return m_chunks.current().count(); }
     int waitingChunks() const { return static_cast<int>(m_waiting.size()); }
+    // The newest poll could not be written to the journal (a full or failing disk).
+    bool journalFailing() const { return m_journalFailing; }
     // Polls handed to the archive so far.
     int handedPolls() const { return m_handedPolls; }
 
@@ -86,6 +88,7 @@ private:
     std::optional<LatestPoll> m_newest;
     bool m_journalStale = false; // holds chunks the archive has since taken or let go
     int m_journalMisses = 0;     // polls since the journal could last not be written
+    bool m_journalFailing = false;
     bool m_finished = false;
     int m_handedPolls = 0;
 };

@@ -4,6 +4,7 @@
 #include "core/archive/AuditChain.h"
 #include "core/files/DataFile.h"
 #include "core/print/PrintForm.h"
+#include "core/report/ReportMetadata.h"
 #include "core/state/User.h"
 #include "ui/archive/ArchiveService.h"
 #include "ui/print/Frmprint.h"
@@ -79,9 +80,10 @@ void printDataCommand(frmmdi& main) {
         const std::unique_ptr<report::ReleaseReport> made =
             windowReleaseReport(main.services(), windowReleaseChoice(window));
         const print::ReleaseReportInput input = print::releaseReportInputOf(*made);
+        const QByteArray xmp = report::reportXmpPacket(made->content.metadata);
         int copies = 0;
         for (int copy = 0; copy < data.PrintCopies; ++copy)
-            copies += PrintReleaseReport(main.services(), &main, input) ? 1 : 0;
+            copies += PrintReleaseReport(main.services(), &main, input, xmp) ? 1 : 0;
         if (copies > 0)
             auditReleaseReport(main.services(), made->content.metadata, copies);
         return;

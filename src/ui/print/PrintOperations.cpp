@@ -105,13 +105,15 @@ bool PrintAnalysisReport(const AppServices& services, QWidget* parent,
 }
 
 bool PrintReleaseReport(const AppServices& services, QWidget* parent,
-                        const print::ReleaseReportInput& input) {
+                        const print::ReleaseReportInput& input, const QByteArray& xmp) {
     PrinterChoice& choice = *services.printer;
     choice.setLandscape(false);
-    const bool printed = runPrintJob(choice, QStringLiteral("Release Report"),
-                                     [&input](QPainter& painter, QPagedPaintDevice& device) {
-                                         return print::drawReleaseDocument(painter, device, input);
-                                     });
+    const bool printed = runPrintJob(
+        choice, QStringLiteral("Release Report"),
+        [&input](QPainter& painter, QPagedPaintDevice& device) {
+            return print::drawReleaseDocument(painter, device, input);
+        },
+        xmp);
     if (!printed)
         reportPrinterError(services, parent);
     return printed;

@@ -44,9 +44,10 @@ bool PrintAnalysisReport(const AppServices& services, QWidget* parent,
                          const print::AnalysisReportInput& input);
 
 // The release report, every page, as one print job in portrait; it carries its own footer, so
-// no stamp is added. "Default Printer Error" when the job fails; false then.
+// no stamp is added. "Default Printer Error" when the job fails; false then. Printed to a PDF
+// file, the document carries xmp as its XMP metadata.
 bool PrintReleaseReport(const AppServices& services, QWidget* parent,
-                        const print::ReleaseReportInput& input);
+                        const print::ReleaseReportInput& input, const QByteArray& xmp = {});
 // The audit entry of a printed release report: "report" when its data is archived, else a
 // "print" entry of the form "release".
 void auditReleaseReport(const AppServices& services, const report::ReportMetadata& metadata,

@@ -62,12 +62,13 @@ PrinterChoice& desktopPrinterChoice() {
     return *desktop;
 }
 
-bool runPrintJob(PrinterChoice& choice, const QString& title, const print::PageDrawer& draw) {
+bool runPrintJob(PrinterChoice& choice, const QString& title, const print::PageDrawer& draw,
+                 const QByteArray& xmp) {
     QPrinter& printer = choice.printer();
     choice.jobStarting(printer);
     if (printer.outputFormat() == QPrinter::PdfFormat)
         return print::writePdf(printer.outputFileName(), printer.pageLayout(), printer.resolution(),
-                               title, draw)
+                               title, draw, xmp)
             .ok();
     QElapsedTimer timer;
     timer.start();

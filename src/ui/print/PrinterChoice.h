@@ -48,6 +48,9 @@ PrinterChoice& desktopPrinterChoice();
 // ends it. A PDF destination is written through a temporary file that replaces the target only
 // when complete. False when there is no usable printer, it refuses the job, the file cannot be
 // written, or draw() reports a refused page; the job is then cancelled.
-bool runPrintJob(PrinterChoice& choice, const QString& title, const print::PageDrawer& draw);
+// xmp: the document's XMP metadata, carried when the job goes to a PDF file (a printer's job
+// has no place for it).
+bool runPrintJob(PrinterChoice& choice, const QString& title, const print::PageDrawer& draw,
+                 const QByteArray& xmp = {});
 
 } // namespace korvalo

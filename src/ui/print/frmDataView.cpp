@@ -1,6 +1,7 @@
 #include "ui/print/frmDataView.h"
 
 #include "core/print/PrintUnits.h"
+#include "core/report/ReportMetadata.h"
 #include "core/state/User.h"
 #include "ui/print/PageCanvas.h"
 #include "ui/print/PageScrollInput.h"
@@ -192,7 +193,8 @@ void frmDataView::cmdPrint_Click() {
     if (m_report == Report::Release) {
         print::ReleaseReportInput input = m_releasePages;
         input.text = Qt::black;
-        if (PrintReleaseReport(services(), this, input))
+        if (PrintReleaseReport(services(), this, input,
+                               report::reportXmpPacket(m_release->content.metadata)))
             auditReleaseReport(services(), m_release->content.metadata, 1);
         return;
     }

@@ -7,6 +7,7 @@
 #include "core/state/User.h"
 #include "platform/Dialogs.h"
 #include "ui/archive/ArchiveService.h"
+#include "ui/archive/frmalarms.h"
 #include "ui/archive/frmarchive.h"
 #include "ui/files/ExportCommand.h"
 #include "ui/files/FileCommands.h"
@@ -230,6 +231,9 @@ void frmmdi::createArchiveMenuItems() {
         keep->setCheckable(true);
         keep->setChecked(m_archive->enabled());
         connect(keep, &QAction::toggled, m_archive, &ArchiveService::setEnabled);
+        QAction* alarms = view->addAction(QStringLiteral("Alarms(&L)"));
+        alarms->setObjectName(QStringLiteral("alarms"));
+        connect(alarms, &QAction::triggered, this, [this] { alarmsCommand(*this); });
     }
 }
 
@@ -291,6 +295,7 @@ void frmmdi::createStatusBar() {
     bar->addPermanentWidget(m_progress, 0);
     bar->addPermanentWidget(m_percent, 0);
     bar->addPermanentWidget(m_panels[2], 1);
+    bar->addPermanentWidget(new AlarmCountPanel([this] { return m_archive->target(); }, bar), 0);
 }
 
 void frmmdi::tick() {

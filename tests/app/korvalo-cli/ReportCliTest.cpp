@@ -7,6 +7,7 @@
 #include "support/core/PdfText.h"
 
 #include "core/archive/DatasetDigest.h"
+#include "core/report/PdfXmp.h"
 #include "core/report/ReportMetadata.h"
 
 #include <gmock/gmock.h>
@@ -27,7 +28,7 @@ QByteArray readAll(const QString& path) {
 }
 
 std::optional<report::ReportMetadata> metadataOf(const QString& pdf) {
-    return report::parseReportXmp(test::xmpPacketOf(readAll(pdf)));
+    return report::parseReportXmp(report::xmpPacketOfPdf(readAll(pdf)));
 }
 
 // A profile with a level the memory's channel 1 (21 + i / 10 °C) is above from sample 21 on.

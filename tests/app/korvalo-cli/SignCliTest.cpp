@@ -12,6 +12,7 @@
 #include "core/analysis/ProfileFile.h"
 #include "core/archive/DatasetDigest.h"
 #include "core/archive/Signature.h"
+#include "core/report/PdfXmp.h"
 #include "core/report/ReportMetadata.h"
 
 #include <gmock/gmock.h>
@@ -252,7 +253,7 @@ TEST_P(SignCli, TheReleaseReportPrintsItsSignaturesAndNotesAndNamesThemInItsXmp)
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const std::optional<report::ReportMetadata> metadata =
-        report::parseReportXmp(test::xmpPacketOf(file.readAll()));
+        report::parseReportXmp(report::xmpPacketOfPdf(file.readAll()));
     ASSERT_TRUE(metadata);
     std::vector<report::ReportSignatureRef> expected;
     for (const AuditEntry& entry : entriesOf(audit::kSignature))

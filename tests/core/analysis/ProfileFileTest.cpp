@@ -21,6 +21,7 @@ TEST(ProfileFile, ReadsLevelsAllowancesIgnoreWindowsAndBindings) {
                                                              "ch1_high2_allowance = single 30\n"
                                                              "ch1_high1 = 8.00\n"
                                                              "ch1_high1_allowance = cumulative 60\n"
+                                                             "ch1_high1_hysteresis = 0.25\n"
                                                              "ch1_low1 = 2.00\n"
                                                              "ch2_low2 = -5\n"
                                                              "\n"
@@ -38,7 +39,9 @@ TEST(ProfileFile, ReadsLevelsAllowancesIgnoreWindowsAndBindings) {
     EXPECT_EQ(profile.level(0, AlarmLevel::High2),
               (AlarmLimit{12.0, {Allowance::Kind::Single, 1800.0}}));
     EXPECT_EQ(profile.level(0, AlarmLevel::High1),
-              (AlarmLimit{8.0, {Allowance::Kind::Cumulative, 3600.0}}));
+              (AlarmLimit{8.0, {Allowance::Kind::Cumulative, 3600.0}, 0.25}));
+    // An absent hysteresis is left to the channel's unit.
+    EXPECT_FALSE(profile.level(0, AlarmLevel::High2)->hysteresis);
     // An absent allowance is single 0.
     EXPECT_EQ(profile.level(0, AlarmLevel::Low1), (AlarmLimit{2.0, {}}));
     EXPECT_FALSE(profile.level(0, AlarmLevel::Low2));
@@ -87,6 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"allowance_without_limit", "[profile A]\nch1_low2_allowance = single 5\n",
                 "/etc/xdg/korvalo/profiles.conf line 2, section [profile A], key "
                 "ch1_low2_allowance: an allowance for a level whose limit is not set"},
+        BadFile{"negative_hysteresis", "[profile A]\nch1_high1 = 8\nch1_high1_hysteresis = -0.5\n",
+                "/etc/xdg/korvalo/profiles.conf line 3, section [profile A], key "
+                "ch1_high1_hysteresis: \"-0.5\" is not a number from 0"},
+        BadFile{"hysteresis_without_limit", "[profile A]\nch2_high1_hysteresis = 1\n",
+                "/etc/xdg/korvalo/profiles.conf line 2, section [profile A], key "
+                "ch2_high1_hysteresis: a hysteresis for a level whose limit is not set"},
         BadFile{"bad_minutes", "[profile A]\nignore_start_minutes = soon\n",
                 "/etc/xdg/korvalo/profiles.conf line 2, section [profile A], key "
                 "ignore_start_minutes: \"soon\" is not a number of minutes"},

@@ -44,31 +44,44 @@ TEST_P(SignedDataTest, AnArchivedDatasetReadsBackAsItWasAndIsArchivedOnce) {
     EXPECT_EQ(scalar(*archive, "SELECT COUNT(*) FROM series"), 1);
 }
 
-TEST_P(SignedDataTest, VerifyFindsASignedSeriesWhoseRecordsWereReplaced) {
-    auto archive = openMigrated();
-    ASSERT_TRUE(archive->importSeries(downloadSeries(0, 49)));
-    ASSERT_TRUE(archive->importSeries(downloadSeries(100, 149)));
-    Signature signature;
-    signature.data = loadArchivedSeries(*archive, 1).data;
-    signature.meaning = QStringLiteral("Approved");
-    signature.login = QStringLiteral("qa");
-    signature.fullName = QStringLiteral("Quinn Auditor");
-    ASSERT_TRUE(archive->appendAudit(audit::kSignature, signatureDetails(signature)));
-    VerifyReport report = archive->verify();
-    EXPECT_TRUE(report.ok) << report.firstProblem.toStdString();
+TEST_P(SignedDataTest, VerifyFindsASignedSeriesChangedAfterwards) {
+    const struct {
+        const char* name;
+        const char* statement;
+    } cases[] = {
+        // Series 1 holds series 2's records, digest and all.
+        {"records replaced",
+         "UPDATE series SET records = (SELECT records FROM series WHERE id = 2), "
+         "records_sha256 = (SELECT records_sha256 FROM series WHERE id = 2) WHERE id = 1"},
+        // The records stay; the value the archive keeps is another.
+        {"a stored sample edited",
+         "UPDATE samples SET value = 99.5 WHERE series_id = 1 AND channel = 2 AND "
+         "time = '2026-03-01 00:07:00'"},
+    };
+    for (const auto& tampering : cases) {
+        SCOPED_TRACE(tampering.name);
+        backend = std::make_unique<ArchiveBackend>(GetParam()); // an archive of its own
+        auto archive = openMigrated();
+        ASSERT_TRUE(archive->importSeries(downloadSeries(0, 49)));
+        ASSERT_TRUE(archive->importSeries(downloadSeries(100, 149)));
+        Signature signature;
+        signature.data = loadArchivedSeries(*archive, 1).data;
+        signature.meaning = QStringLiteral("Approved");
+        signature.login = QStringLiteral("qa");
+        signature.fullName = QStringLiteral("Quinn Auditor");
+        ASSERT_TRUE(archive->appendAudit(audit::kSignature, signatureDetails(signature)));
+        VerifyReport report = archive->verify();
+        EXPECT_TRUE(report.ok) << report.firstProblem.toStdString();
 
-    // Series 1 now holds series 2's records, digest and all: the rows no longer match their
-    // import entries, and the signature names data that is gone.
-    execByHand(*archive, "UPDATE series SET records = (SELECT records FROM series WHERE id = 2), "
-                         "records_sha256 = (SELECT records_sha256 FROM series WHERE id = 2) "
-                         "WHERE id = 1");
-    report = archive->verify();
-    std::vector<std::string> texts;
-    for (const VerifyProblem& problem : report.problems)
-        texts.push_back(problem.text.toStdString());
-    EXPECT_THAT(texts, ::testing::Contains(
-                           "signature 3 (Approved by Quinn Auditor (qa)) names data that no "
-                           "longer matches"));
+        execByHand(*archive, QString::fromLatin1(tampering.statement));
+        report = archive->verify();
+        std::vector<std::string> texts;
+        for (const VerifyProblem& problem : report.problems)
+            texts.push_back(problem.text.toStdString());
+        EXPECT_THAT(texts, ::testing::Contains(
+                               "signature 3 (Approved by Quinn Auditor (qa)) names data that no "
+                               "longer matches"));
+    }
 }
 
 KORVALO_ON_EVERY_ARCHIVE_BACKEND(SignedDataTest);

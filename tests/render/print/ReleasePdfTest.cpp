@@ -1,5 +1,6 @@
 // The release report's PDF carries the report's values as its XMP metadata, the packet that
 // parseReportXmp reads back, and the same values in the footer of every page.
+#include "core/report/PdfXmp.h"
 #include "core/report/ReleaseReport.h"
 #include "render/print/PdfOutput.h"
 #include "render/print/ReleasePage.h"
@@ -53,7 +54,7 @@ TEST(ReleasePdf, TheDocumentsXmpPacketReadsBackAsTheReportsValues) {
         report::reportXmpPacket(metadata));
     ASSERT_EQ(pdf.error, QString());
     const std::optional<report::ReportMetadata> back =
-        report::parseReportXmp(test::xmpPacketOf(pdf.bytes));
+        report::parseReportXmp(report::xmpPacketOfPdf(pdf.bytes));
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, metadata);
     EXPECT_EQ(back->seriesIds, std::vector<qint64>{12});
@@ -67,7 +68,7 @@ TEST(ReleasePdf, TheDocumentsXmpPacketReadsBackAsTheReportsValues) {
         [&input](QPainter& painter, QPagedPaintDevice& device) {
             return print::drawReleaseDocument(painter, device, input);
         });
-    EXPECT_FALSE(report::parseReportXmp(test::xmpPacketOf(plain.bytes)));
+    EXPECT_FALSE(report::parseReportXmp(report::xmpPacketOfPdf(plain.bytes)));
 }
 
 TEST(ReleasePdf, AReportOfNoSamplesIsDrawnWithItsFooterAndAnEmptyChart) {

@@ -82,6 +82,12 @@ QStringList applicationRoleGrants(const QString& role, const QString& database) 
         QStringLiteral("GRANT SELECT, INSERT, UPDATE ON latest_values TO %1").arg(role),
         QStringLiteral("GRANT EXECUTE ON FUNCTION append_audit_entry(TEXT, TEXT, TEXT, TEXT) TO %1")
             .arg(role),
+        QStringLiteral("GRANT SELECT, INSERT ON alarms, notifications TO %1").arg(role),
+        QStringLiteral("GRANT UPDATE (acknowledged_at, acknowledged_by, note, cleared_at) ON "
+                       "alarms TO %1")
+            .arg(role),
+        QStringLiteral("GRANT USAGE ON SEQUENCE alarms_id_seq, notifications_id_seq TO %1")
+            .arg(role),
     };
 }
 

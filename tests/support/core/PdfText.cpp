@@ -67,11 +67,4 @@ PdfText readPdfText(const QString& path) {
     return result;
 }
 
-QByteArray xmpPacketOf(const QByteArray& pdf) {
-    const qsizetype begin = pdf.indexOf("<?xpacket begin");
-    const qsizetype end = begin < 0 ? -1 : pdf.indexOf("<?xpacket end", begin);
-    const qsizetype close = end < 0 ? -1 : pdf.indexOf("?>", end);
-    return close < 0 ? QByteArray() : pdf.mid(begin, close + 2 - begin);
-}
-
 } // namespace korvalo::test

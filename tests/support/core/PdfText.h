@@ -29,10 +29,6 @@ struct PdfText {
 
 PdfText readPdfText(const QString& path);
 
-// The XMP packet of a PDF's bytes (Qt writes the metadata stream uncompressed); empty when it
-// has none.
-QByteArray xmpPacketOf(const QByteArray& pdf);
-
 // Where the top-left corner of a drawn text lands in the PDF's word box: the box starts at the
 // font's ascent above the baseline, which is where the text's top was placed.
 inline constexpr double kPositionToleranceMm = 0.5;

@@ -5,6 +5,8 @@
 #include "PreviewPrints.h"
 #include "core/archive/Archive.h"
 #include "core/archive/DatasetDigest.h"
+#include "core/report/PdfXmp.h"
+#include "core/report/ReportMetadata.h"
 #include "core/state/User.h"
 #include "support/core/PdfText.h"
 #include "support/core/PrintDataset.h"
@@ -14,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QRadioButton>
@@ -142,6 +145,15 @@ TEST_F(ReleaseReportPrint, DataTheArchiveHoldsNamesItsSeriesAndLogsAReportEntry)
     EXPECT_EQ(details.value("to").toString(), user().SampleTime[599]);
     EXPECT_EQ(details.value("series").toArray(), QJsonArray{seriesId});
     EXPECT_EQ(details.value("file").toString(), m_printer.jobPath(1));
+    // The PDF file carries the same values for a later check against the archive.
+    QFile file(m_printer.jobPath(1));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto metadata = report::parseReportXmp(report::xmpPacketOfPdf(file.readAll()));
+    ASSERT_TRUE(metadata.has_value());
+    EXPECT_EQ(metadata->dataSha256, details.value("data_sha256").toString());
+    EXPECT_EQ(metadata->dataSource, QStringLiteral("series"));
+    EXPECT_EQ(metadata->seriesIds, std::vector<qint64>{seriesId});
+    EXPECT_TRUE(first.contains(QStringLiteral("Archive anchor: ") + metadata->archiveAnchor));
 }
 
 } // namespace
