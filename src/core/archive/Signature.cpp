@@ -128,6 +128,20 @@ std::vector<AuditEntry> readAuditEntries(const ArchiveTarget& target) {
     return archive.auditEntries().value_or(std::vector<AuditEntry>{});
 }
 
+QString signedDataProblem(Archive& archive, const AuditEntry& signatureEntry) {
+    const Signature signature = signatureFromEntry(signatureEntry);
+    QString error;
+    const QString now = currentSha256(archive, signature.data, error);
+    if (now == signature.data.sha256)
+        return {};
+    QString text = QStringLiteral("signature %1 (%2) names data that no longer matches")
+                       .arg(signatureEntry.id)
+                       .arg(signerText(signature));
+    if (!error.isEmpty())
+        text += QStringLiteral(": ") + error;
+    return text;
+}
+
 void verifySignatures(Archive& archive, VerifyReport& report) {
     const std::optional<std::vector<AuditEntry>> entries = archive.auditEntries();
     if (!entries)
@@ -135,17 +149,8 @@ void verifySignatures(Archive& archive, VerifyReport& report) {
     for (const AuditEntry& entry : *entries) {
         if (entry.kind != audit::kSignature)
             continue;
-        const Signature signature = signatureFromEntry(entry);
-        QString error;
-        const QString now = currentSha256(archive, signature.data, error);
-        if (now == signature.data.sha256)
-            continue;
-        QString problemText = QStringLiteral("signature %1 (%2) names data that no longer matches")
-                                  .arg(entry.id)
-                                  .arg(signerText(signature));
-        if (!error.isEmpty())
-            problemText += QStringLiteral(": ") + error;
-        addProblem(report, problemText);
+        if (const QString problemText = signedDataProblem(archive, entry); !problemText.isEmpty())
+            addProblem(report, problemText);
     }
 }
 

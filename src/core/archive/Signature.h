@@ -68,6 +68,10 @@ std::vector<ExcursionNote> notesOf(const std::vector<AuditEntry>& entries, const
 // SQLite file that does not exist holds none; empty too when the archive cannot be read.
 std::vector<AuditEntry> readAuditEntries(const ArchiveTarget& target);
 
+// "signature N (Approved by Full Name (login)) names data that no longer matches" when the
+// signature entry's data no longer hashes as signed; empty while it does.
+QString signedDataProblem(Archive& archive, const AuditEntry& signatureEntry);
+
 // Adds a "changed" problem for each signature whose data no longer hashes as signed.
 void verifySignatures(Archive& archive, VerifyReport& report);
 

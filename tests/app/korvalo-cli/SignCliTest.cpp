@@ -226,7 +226,7 @@ TEST_P(SignCli, ANoteNamesAnExcursionStartOfTheProfile) {
     EXPECT_EQ(read.login, QStringLiteral("signer"));
 }
 
-TEST_P(SignCli, TheReleaseReportPrintsItsSignaturesAndNotesAndNamesThemInItsXmp) {
+TEST_P(SignCli, TheReleaseReportPrintsItsSignaturesAndNotesAndVerifyReportChecksThem) {
     ASSERT_EQ(runCli({"archive", "import", dataFile, "--archive", archive}).exitCode, 0);
     // A comment longer than a row: it goes on below, never past the right margin.
     const QString comment = QStringLiteral(
@@ -271,6 +271,22 @@ TEST_P(SignCli, TheReleaseReportPrintsItsSignaturesAndNotesAndNamesThemInItsXmp)
     EXPECT_THAT(all.toStdString(), HasSubstr("Released by Sam Signer (signer) on 20"));
     EXPECT_THAT(all.toStdString(), HasSubstr("product assessed and kept"));
     EXPECT_THAT(all.toStdString(), HasSubstr("Note: Door left open during loading (signer,"));
+
+    // A sample of the signed series edited afterwards: the printed report's check names each
+    // signature it carries.
+    EXPECT_EQ(runCli({"verify-report", pdf, "--archive", archive}).exitCode, 0);
+    const std::unique_ptr<Archive> opened = openMigrated();
+    execByHand(*opened, "UPDATE samples SET value = 4 WHERE time = '2026-03-01 00:20:00'");
+    const CliRun checked = runCli({"verify-report", pdf, "--archive", archive});
+    EXPECT_EQ(checked.exitCode, 1);
+    const char* meanings[] = {"Approved", "Released"};
+    for (size_t k = 0; k < expected.size(); ++k)
+        EXPECT_THAT(checked.out.toStdString(),
+                    HasSubstr(QStringLiteral("changed: signature %1 (%2 by Sam Signer (signer)) "
+                                             "names data that no longer matches")
+                                  .arg(expected[k].entryId)
+                                  .arg(QLatin1String(meanings[k]))
+                                  .toStdString()));
 }
 
 KORVALO_ON_EVERY_ARCHIVE_BACKEND(SignCli);
