@@ -13,6 +13,7 @@ PACKAGES=(
     fonts-dejavu-core fonts-liberation fonts-vlgothic fonts-wqy-microhei
     file dpkg-dev desktop-file-utils appstream libxml2-utils shared-mime-info man-db
     bash-completion librsvg2-bin time lintian xvfb x11-utils
+    libcurl4-openssl-dev libsystemd-dev systemd dbus-daemon python3-aiosmtpd python3-dbusmock
 )
 
 missing=()

@@ -1,14 +1,14 @@
 // korvalo-monitor: polls every recorder of monitor.conf around the clock, archives each poll and
 // raises the alarms its profile asks for. Exit 0, 1 (--once: a recorder did not answer; the
 // archive cannot be used) or 2 (the configuration is wrong).
-#include "LoggingDelivery.h"
-
 #include "core/analysis/ProfileFile.h"
 #include "core/link/DeviceTable.h"
 #include "core/monitor/MonitorConfig.h"
 #include "core/monitor/MonitorLogging.h"
 #include "core/shell/ConfigLocations.h"
 #include "monitor/Monitor.h"
+#include "notify/AlarmDispatcher.h"
+#include "notify/ServiceNotify.h"
 #include "serial/RealLineFactory.h"
 
 #include <QCommandLineParser>

@@ -25,7 +25,7 @@ DEB=$(ls "$TMP"/out/korvalo_*.deb)
 depends=$(dpkg-deb -f "$DEB" Depends)
 depends_names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 for package in libqt6sql6-sqlite fonts-liberation fonts-dejavu-core fonts-wqy-microhei libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
-    libqt6serialport6 libpam0g libstdc++6 libc6; do
+    libqt6serialport6 libqt6dbus6 libcurl4 libsystemd0 libpam0g libstdc++6 libc6; do
     grep -qxF "$package" <<<"$depends_names" || fail "Depends lacks $package: $depends"
 done
 [ "$(dpkg-deb -f "$DEB" Recommends)" = libqt6sql6-psql ] || fail "Recommends"
@@ -40,9 +40,13 @@ for file in ./usr/bin/korvalo ./usr/bin/korvalo-cli ./usr/bin/korvalo-sim ./usr/
     ./usr/share/man/man1/korvalo-cli.1.gz ./usr/share/man/man1/korvalo-monitor.1.gz \
     ./usr/share/bash-completion/completions/korvalo-cli \
     ./usr/share/doc/korvalo/copyright ./usr/share/doc/korvalo/changelog.gz \
-    ./usr/share/doc/korvalo/manual/index.html ./etc/pam.d/korvalo; do
+    ./usr/share/doc/korvalo/manual/index.html ./lib/systemd/system/korvalo-monitor.service \
+    ./usr/lib/systemd/user/korvalo-monitor.service ./etc/pam.d/korvalo; do
     grep -qx -- "$file" <<<"$contents" || fail "the package lacks $file"
 done
+
+# The monitor's units are enabled by nobody: no .wants link of the package's own.
+! grep -q '\.wants/' <<<"$contents" || fail "the package enables a unit: $(grep '\.wants/' <<<"$contents")"
 
 # No maintainer scripts: Debian's triggers update the caches. The PAM service is a conffile.
 dpkg-deb -e "$DEB" "$TMP/control"

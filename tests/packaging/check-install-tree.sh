@@ -31,9 +31,10 @@ for file in bin/korvalo bin/korvalo-cli bin/korvalo-monitor bin/korvalo-sim libe
     share/man/man1/korvalo-monitor.1.gz \
     share/bash-completion/completions/korvalo-cli share/doc/korvalo/manual/index.html \
     share/doc/korvalo/manual/images/select-port.png share/doc/korvalo/copyright \
-    share/doc/korvalo/changelog.gz; do
+    share/doc/korvalo/changelog.gz lib/systemd/user/korvalo-monitor.service; do
     [ -f "$ROOT/$file" ] || fail "$file is not installed"
 done
+[ -f "$DEST/lib/systemd/system/korvalo-monitor.service" ] || fail "the system unit is not installed"
 for size in 16 22 24 32 48 64 128 256; do
     png=$ROOT/share/icons/hicolor/${size}x${size}/apps/$ID.png
     file "$png" | grep -q "PNG image data, $size x $size" || fail "$png is not a ${size}px PNG"
