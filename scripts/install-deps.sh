@@ -6,8 +6,8 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
-    libqt6sql6-sqlite libqt6sql6-psql postgresql libssl-dev zlib1g-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libqt6sql6-sqlite libqt6sql6-psql postgresql libssl-dev zlib1g-dev libpam0g-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libpam-wrapper libnss-wrapper
     clang libclang-rt-14-dev clang-format-14 clang-tidy-14
     poppler-utils python3 python3-xlrd catdoc unrtf
     fonts-dejavu-core fonts-liberation fonts-vlgothic fonts-wqy-microhei

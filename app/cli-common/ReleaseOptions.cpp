@@ -13,6 +13,7 @@ const Field kFields[] = {
     {"release", &ReleaseOptions::data},
     {"release-profile", &ReleaseOptions::profile},
     {"release-xmp", &ReleaseOptions::metadata},
+    {"release-signed", &ReleaseOptions::signedEntries},
     {"release-description", &ReleaseOptions::description},
     {"from", &ReleaseOptions::from},
     {"to", &ReleaseOptions::to},

@@ -10,12 +10,13 @@
 namespace korvalo::print_cli {
 
 struct ReleaseOptions {
-    QString data;        // a data file with the whole dataset
-    QString profile;     // a profiles.conf with the one profile to judge by
-    QString metadata;    // the XMP packet the report carries
-    QString description; // the recorder's, when known
-    QString from, to;    // the analysed range; empty: open
-    QString channels;    // "1,3": the chart's curves; empty: all
+    QString data;          // a data file with the whole dataset
+    QString profile;       // a profiles.conf with the one profile to judge by
+    QString metadata;      // the XMP packet the report carries
+    QString signedEntries; // the signature and note entries of the data (JSON); empty: none
+    QString description;   // the recorder's, when known
+    QString from, to;      // the analysed range; empty: open
+    QString channels;      // "1,3": the chart's curves; empty: all
     QString activationEnergy;
     QString calibrations; // the calibrations to apply as a JSON array; empty: raw values
     QString output;

@@ -14,9 +14,11 @@
 #include "core/archive/ArchiveEvents.h"
 #include "core/archive/AuditChain.h"
 #include "core/archive/DatasetDigest.h"
+#include "core/archive/Signature.h"
 #include "core/calibration/CalibrationJson.h"
 #include "core/files/DataFile.h"
 #include "core/report/ReleaseReport.h"
+#include "core/report/ReportSignatures.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -245,6 +247,19 @@ int runReport(const QCommandLineParser& parser) {
     if (!made->ok)
         return reportFailure(QStringLiteral("time texts not in YYYY-MM-DD HH:MM:SS form, "
                                             "--from/--to cannot apply"));
+    // Archived data may carry signatures and notes: the report prints them and names the
+    // signatures' entries in its XMP packet.
+    std::vector<AuditEntry> signedEntries;
+    if (data.source.archived()) {
+        if (data.archive) {
+            signedEntries = data.archive->auditEntries().value_or(std::vector<AuditEntry>{});
+        } else if (const ArchiveTargetChoice target =
+                       chooseArchiveTarget(parser.value(archiveOption));
+                   target.target) {
+            signedEntries = readAuditEntries(*target.target);
+        }
+        report::addSignedRecords(*made, signedEntries);
+    }
     const report::ReportMetadata& metadata = made->content.metadata;
 
     // The helper reads what was settled here from files of a folder of its own.
@@ -255,6 +270,8 @@ int runReport(const QCommandLineParser& parser) {
     options.data = folder.filePath(QStringLiteral("data.vrd"));
     options.profile = folder.filePath(QStringLiteral("profile.conf"));
     options.metadata = folder.filePath(QStringLiteral("report.xmp"));
+    if (!made->content.signatures.empty() || !made->content.notes.empty())
+        options.signedEntries = folder.filePath(QStringLiteral("signed.json"));
     options.description = data.source.description;
     options.from = data.bounds.from.value_or(QString());
     options.to = data.bounds.to.value_or(QString());
@@ -265,7 +282,10 @@ int runReport(const QCommandLineParser& parser) {
     options.output = output;
     if (!writeText(options.data, encodeDataFile(whole)) ||
         !writeText(options.profile, analysis::profileSectionText(choice.profile).toUtf8()) ||
-        !writeText(options.metadata, report::reportXmpPacket(metadata)))
+        !writeText(options.metadata, report::reportXmpPacket(metadata)) ||
+        (!options.signedEntries.isEmpty() &&
+         !writeText(options.signedEntries,
+                    report::signedEntriesJson(signedEntries, metadata.dataSha256))))
         return reportFailure(QStringLiteral("the report's files cannot be written to ") +
                              folder.path());
     const int exitCode =

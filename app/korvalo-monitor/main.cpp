@@ -99,8 +99,9 @@ int main(int argc, char* argv[]) {
                                .arg(configPath, archive.error));
 
     if (parser.isSet(QStringLiteral("check"))) {
-        std::printf("%s: %d recorders, polled every %d s, archive %s\n", qUtf8Printable(configPath),
-                    static_cast<int>(config.recorders.size()), config.pollSeconds,
+        const int recorders = static_cast<int>(config.recorders.size());
+        std::printf("%s: %d %s, polled every %d s, archive %s\n", qUtf8Printable(configPath),
+                    recorders, recorders == 1 ? "recorder" : "recorders", config.pollSeconds,
                     qUtf8Printable(archive.target->describe()));
         return kExitOk;
     }

@@ -10,6 +10,7 @@
 #include "core/calibration/CalibrationJson.h"
 #include "core/files/DataFile.h"
 #include "core/report/ReleaseReport.h"
+#include "core/report/ReportSignatures.h"
 #include "render/print/PdfOutput.h"
 #include "render/print/ReleasePage.h"
 
@@ -79,6 +80,9 @@ int runReleaseJob(const ReleaseOptions& options) {
                                    "cannot apply"));
     // The footer says what korvalo-cli recorded: who, where, when, with which program.
     made->content.metadata = *metadata;
+    if (!options.signedEntries.isEmpty())
+        report::addSignedRecords(*made,
+                                 report::signedEntriesFromJson(readWhole(options.signedEntries)));
     for (int c = 1; c <= 4; ++c)
         made->content.printChannel[size_t(c)] = options.channels.isEmpty() ? 1 : 0;
     for (const QString& part : options.channels.split(QLatin1Char(','), Qt::SkipEmptyParts))

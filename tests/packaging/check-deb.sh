@@ -25,7 +25,7 @@ DEB=$(ls "$TMP"/out/korvalo_*.deb)
 depends=$(dpkg-deb -f "$DEB" Depends)
 depends_names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 for package in libqt6sql6-sqlite fonts-liberation fonts-dejavu-core fonts-wqy-microhei libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
-    libqt6serialport6 libqt6dbus6 libcurl4 libsystemd0 libstdc++6 libc6; do
+    libqt6serialport6 libqt6dbus6 libcurl4 libsystemd0 libpam0g libstdc++6 libc6; do
     grep -qxF "$package" <<<"$depends_names" || fail "Depends lacks $package: $depends"
 done
 [ "$(dpkg-deb -f "$DEB" Recommends)" = libqt6sql6-psql ] || fail "Recommends"
@@ -41,16 +41,17 @@ for file in ./usr/bin/korvalo ./usr/bin/korvalo-cli ./usr/bin/korvalo-sim ./usr/
     ./usr/share/bash-completion/completions/korvalo-cli \
     ./usr/share/doc/korvalo/copyright ./usr/share/doc/korvalo/changelog.gz \
     ./usr/share/doc/korvalo/manual/index.html ./lib/systemd/system/korvalo-monitor.service \
-    ./usr/lib/systemd/user/korvalo-monitor.service; do
+    ./usr/lib/systemd/user/korvalo-monitor.service ./etc/pam.d/korvalo; do
     grep -qx -- "$file" <<<"$contents" || fail "the package lacks $file"
 done
 
 # The monitor's units are enabled by nobody: no .wants link of the package's own.
 ! grep -q '\.wants/' <<<"$contents" || fail "the package enables a unit: $(grep '\.wants/' <<<"$contents")"
 
-# No maintainer scripts: Debian's triggers update the caches.
+# No maintainer scripts: Debian's triggers update the caches. The PAM service is a conffile.
 dpkg-deb -e "$DEB" "$TMP/control"
-extra=$(ls "$TMP/control" | grep -vx -e control -e md5sums || true)
+[ "$(cat "$TMP/control/conffiles")" = /etc/pam.d/korvalo ] || fail "conffiles"
+extra=$(ls "$TMP/control" | grep -vx -e control -e md5sums -e conffiles || true)
 [ -z "$extra" ] || fail "maintainer scripts in the package: $extra"
 
 dpkg-deb -x "$DEB" "$TMP/root"

@@ -1,10 +1,12 @@
 // verify: every series row against the audit entry that holds it, every recorder row against
-// its series' entries, the samples table against the records (ArchiveVerifySamples.cpp), and
-// the audit chain link by link (ArchiveAudit.cpp).
+// its series' entries, the samples table against the records (ArchiveVerifySamples.cpp),
+// the audit chain link by link (ArchiveAudit.cpp), and each signature against the data it
+// names (Signature.cpp).
 #include "core/archive/Archive.h"
 
 #include "core/archive/ArchiveRecords.h"
 #include "core/archive/ArchiveRows.h"
+#include "core/archive/Signature.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -266,6 +268,7 @@ VerifyReport Archive::verify() {
     verifyAlarms(report);
     verifyCalibrations(report);
     verifyAuditChain(report);
+    verifySignatures(*this, report);
     return report;
 }
 

@@ -18,6 +18,9 @@ inline const QString kPrint = QStringLiteral("print");
 inline const QString kReport = QStringLiteral("report");
 inline const QString kArchiveOpened = QStringLiteral("archive opened");
 inline const QString kAlarm = QStringLiteral("alarm");
+inline const QString kSignature = QStringLiteral("signature");
+inline const QString kSignatureRefused = QStringLiteral("signature-refused");
+inline const QString kNote = QStringLiteral("note");
 inline const QString kCalibration = QStringLiteral("calibration");
 } // namespace audit
 

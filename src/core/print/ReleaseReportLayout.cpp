@@ -52,6 +52,52 @@ Line columns(const double* xs, const QStringList& texts, bool keep = false) {
     return line;
 }
 
+// A text too long for the row goes on in lines of at most this many character widths at
+// 9 pt (a CJK character counts two), broken between words; a word longer than a line is
+// broken inside it.
+constexpr int kRowCharacters = 90;
+
+int widthOf(QStringView text) {
+    int width = 0;
+    for (const QChar c : text)
+        width += c.unicode() >= 0x1100 ? 2 : 1;
+    return width;
+}
+
+QStringList wrapped(const QString& text, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        QString rest = word;
+        while (widthOf(rest) > width) {
+            if (!line.isEmpty())
+                lines << line;
+            line.clear();
+            qsizetype cut = 0;
+            for (int used = 0; cut < rest.size() && used + widthOf(rest.mid(cut, 1)) <= width;
+                 ++cut)
+                used += widthOf(rest.mid(cut, 1));
+            lines << rest.left(cut);
+            rest = rest.mid(cut);
+        }
+        if (!line.isEmpty() && widthOf(line) + 1 + widthOf(rest) > width) {
+            lines << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + rest;
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
+}
+
+// The text from x on, its further lines indented below the first.
+void addWrapped(std::vector<Line>& lines, const QString& text, double x, int width) {
+    const QStringList parts = wrapped(text, width);
+    for (int k = 0; k < parts.size(); ++k)
+        lines.push_back(single(parts[k], k == 0 ? x : x + 5.0));
+}
+
 QString orDash(const QString& text) {
     return text.isEmpty() ? QStringLiteral("-") : text;
 }
@@ -263,7 +309,8 @@ void addBands(std::vector<Line>& lines, const analysis::DatasetAnalysis& analysi
     lines.push_back(Line{});
 }
 
-void addExcursions(std::vector<Line>& lines, const analysis::DatasetAnalysis& analysis) {
+void addExcursions(std::vector<Line>& lines, const analysis::DatasetAnalysis& analysis,
+                   const std::vector<ExcursionNote>& notes) {
     lines.push_back(heading(QStringLiteral("Excursions beyond High 1 and Low 1")));
     bool any = false;
     for (const analysis::ChannelAnalysis& channel : analysis.channels)
@@ -285,13 +332,34 @@ void addExcursions(std::vector<Line>& lines, const analysis::DatasetAnalysis& an
                 columns(kExcursionX,
                         {QString::number(channel.index), texts.side, texts.start, orDash(texts.end),
                          orDash(texts.duration), texts.extreme + QLatin1Char(' ') + channel.unit}));
+            for (const ExcursionNote& note : notes) {
+                if (note.channel != channel.index || note.start != excursion.start)
+                    continue;
+                // Under the excursion, from its start column: the note's width is the rest.
+                const int width = kRowCharacters * int(kReleaseRightX - kExcursionX[2]) /
+                                  int(kReleaseRightX - kReleaseLeftX);
+                addWrapped(lines,
+                           QStringLiteral("Note: %1 (%2, %3)")
+                               .arg(note.text, note.login, signatureTimeText(note.time)),
+                           kExcursionX[2], width);
+            }
         }
     }
     lines.push_back(Line{});
 }
 
-void addSignatures(std::vector<Line>& lines) {
+void addSignatures(std::vector<Line>& lines, const std::vector<Signature>& signatures) {
     lines.push_back(heading(QStringLiteral("Signatures")));
+    if (!signatures.empty()) {
+        for (const Signature& signature : signatures) {
+            addWrapped(lines, signatureLine(signature), kReleaseLeftX, kRowCharacters);
+            lines.push_back(single(QStringLiteral("Audit entry %1, SHA-256 %2")
+                                       .arg(signature.entryId)
+                                       .arg(signature.entryHash),
+                                   kIndentX));
+        }
+        return;
+    }
     for (const char* role : {"Reviewed by", "Approved by", "Released by"}) {
         Line line;
         line.rows = kSignatureRows;
@@ -391,8 +459,8 @@ std::vector<ReleasePage> releaseReportPages(const ReleaseReportContent& content)
         rest.push_back(Line{});
     addDaily(rest, analysis);
     addBands(rest, analysis);
-    addExcursions(rest, analysis);
-    addSignatures(rest);
+    addExcursions(rest, analysis, content.notes);
+    addSignatures(rest, content.signatures);
     pages.emplace_back();
     flow(rest, pages, 0);
 

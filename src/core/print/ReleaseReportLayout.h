@@ -7,6 +7,7 @@
 // texts, rules and the chart's box, page by page, on A4 portrait in millimetres.
 
 #include "core/analysis/DatasetReview.h"
+#include "core/archive/Signature.h"
 #include "core/print/ReportLayout.h"
 #include "core/report/ReportMetadata.h"
 
@@ -75,6 +76,10 @@ struct ReleaseReportContent {
     QStringList calibration;
     // PrintChannel(i + 1) >= 1: slot i's curve is drawn (the figures show every channel).
     std::array<int16_t, 5> printChannel{0, 1, 1, 1, 1};
+    // The electronic signatures of the data (the block lists them; without any it leaves
+    // lines to sign on) and the notes printed under their excursions.
+    std::vector<Signature> signatures;
+    std::vector<ExcursionNote> notes;
 };
 
 // Every page; at least one.

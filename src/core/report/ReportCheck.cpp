@@ -3,6 +3,7 @@
 #include "core/archive/Archive.h"
 #include "core/archive/ArchiveAnchors.h"
 #include "core/archive/DatasetDigest.h"
+#include "core/archive/Signature.h"
 
 #include <algorithm>
 #include <map>
@@ -170,6 +171,9 @@ private:
                                        "%2, not %3")
                             .arg(signature.entryId)
                             .arg(found->second->hash, signature.hash));
+            else if (const QString problem = signedDataProblem(m_archive, *found->second);
+                     !problem.isEmpty())
+                changed(problem);
         }
     }
 

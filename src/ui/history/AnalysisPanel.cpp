@@ -159,6 +159,7 @@ AnalysisPanel::AnalysisPanel(const AppServices& services, QWidget* parent)
     choiceRow->addSpacing(12);
     choiceRow->addWidget(m_range, 1);
     choiceRow->addWidget(m_state);
+    m_choiceRow = choiceRow;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choiceRow);
@@ -176,6 +177,14 @@ AnalysisPanel::AnalysisPanel(const AppServices& services, QWidget* parent)
             &AnalysisPanel::fitGridHeight);
     fitToFont();
     showEmpty();
+}
+
+void AnalysisPanel::addToChoiceRow(QWidget* control) {
+    m_choiceRow->addWidget(control);
+}
+
+void AnalysisPanel::addAtFoot(QWidget* block) {
+    layout()->addWidget(block);
 }
 
 void AnalysisPanel::showPage(int page) {

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QTabBar;
@@ -82,6 +83,10 @@ public:
     QWidget* verdictArea() const;
     QTreeWidget* excursions() const { return m_excursions; }
     QLineEdit* activationEnergyBox() const { return m_activationEnergy; }
+    // What the window adds to the tab: a control at the right end of the profile and range
+    // row, and a block at the foot of the tab.
+    void addToChoiceRow(QWidget* control);
+    void addAtFoot(QWidget* block);
 
 signals:
     // The operator chose an excursion: its first sample's index in the dataset.
@@ -127,6 +132,7 @@ private:
     QLabel* m_dewPoint = nullptr;            // lblDewPoint
     QTreeWidget* m_excursions = nullptr;     // lstExcursions
     QWidget* m_energyRow = nullptr;
+    QHBoxLayout* m_choiceRow = nullptr;    // the profile and range row
     QTabBar* m_pages = nullptr;            // tabAnalysisPages: "Figures", "Daily"
     DailyFiguresView* m_daily = nullptr;   // the "Daily" page
     FigureCellDelegate* m_cells = nullptr; // draws each figure with its unit

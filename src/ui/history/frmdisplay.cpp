@@ -16,6 +16,7 @@
 #include "ui/history/CalibrationNotice.h"
 #include "ui/history/Frmwarn.h"
 #include "ui/history/HistorySheetModel.h"
+#include "ui/history/SignaturesBox.h"
 #include "ui/history/frmdate.h"
 #include "ui/layout/LayoutScaler.h"
 #include "ui/sheet/SheetView.h"
@@ -122,6 +123,7 @@ void frmdisplay::buildWindow() {
         column->insertWidget(0, m_calibrationNotice);
     connect(m_analysis, &AnalysisPanel::excursionChosen, this, &frmdisplay::moveChartStartTo);
     connect(m_analysis, &AnalysisPanel::limitsChanged, this, [this] { RedrawHistoryChart(); });
+    new SignaturesBox(m_services, *m_analysis);
 
     m_sheetModel = new HistorySheetModel(this);
     m_sheetView = new sheet::SheetView(sheetPage);

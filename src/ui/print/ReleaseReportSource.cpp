@@ -1,6 +1,8 @@
 #include "ui/print/ReleaseReportSource.h"
 
 #include "core/archive/DatasetDigest.h"
+#include "core/archive/Signature.h"
+#include "core/report/ReportSignatures.h"
 #include "core/state/User.h"
 #include "ui/history/AnalysisPanel.h"
 #include "ui/history/frmdisplay.h"
@@ -33,6 +35,12 @@ std::unique_ptr<report::ReleaseReport> windowReleaseReport(const AppServices& se
         services.localNow ? report::printedAtText(services.localNow()) : report::printedAtNow(),
         data.AnalysisActivationEnergy, data.Fahrenheit != kFalse, data.Calibration);
     made->content.printChannel = data.PrintChannel;
+    // Signatures and notes of the data, wherever the archive holds it.
+    if (services.archiveTarget && whole.SampleCount > 0) {
+        const ArchiveTargetChoice target = services.archiveTarget();
+        if (target.target)
+            report::addSignedRecords(*made, readAuditEntries(*target.target));
+    }
     return made;
 }
 

@@ -69,6 +69,9 @@ struct AppServices {
     // Where a release report of the dataset now loaded stands in the archive; the main window
     // asks its archive (empty: looked up in archiveTarget's archive directly).
     std::function<report::ReportSource()> reportSource;
+    // Lets the archive's writer finish what it was handed, so that a connection of the
+    // caller's own sees it (the main window sets it; empty: nothing to wait for).
+    std::function<void()> settleArchive;
     // Where the main window keeps its frame between runs (by default window.conf in the
     // user's configuration folder; empty: it opens at the first start's size and keeps nothing).
     QString mainFrameFile;

@@ -129,6 +129,7 @@ frmmdi::frmmdi(const QString& appFolder, AppServices services, QWidget* parent)
     m_services.reportSource = [archive = m_archive] {
         return archive->reportSource(viewOf(user()));
     };
+    m_services.settleArchive = [archive = m_archive] { archive->waitUntilTried(); };
     createMenus();
     createFahrenheitMenuItem();
     createCalibrationMenuItem();

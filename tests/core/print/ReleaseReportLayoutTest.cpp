@@ -4,6 +4,7 @@
 #include "core/archive/DatasetDigest.h"
 #include "core/print/ReleaseChart.h"
 #include "core/report/ReleaseReport.h"
+#include "core/report/ReportSignatures.h"
 
 #include <QDateTime>
 
@@ -236,6 +237,86 @@ TEST(ReleaseReportLayout, ManyReasonsLeaveTheChartItsHeightAndGoOnToPageTwo) {
             mktRows += text.xMm == kReleaseLeftX && text.text.startsWith("MKT") ? 1 : 0;
     EXPECT_EQ(mktRows, 1);
     EXPECT_FALSE(has(pages[0].body, "MKT (\u00B0C)"));
+}
+
+TEST(ReleaseReportLayout, SignaturesTakeTheBlockAndANoteFollowsItsExcursion) {
+    // 60 minutes at 5 °C with 9 °C from minute 10 to 14: one excursion, from 00:10:00.
+    const DataFileContent content =
+        dataset(60, {"\u00B0C"}, [](int j, int) { return j >= 10 && j < 15 ? 9.0f : 5.0f; });
+    const auto made = reportOf(content, highOnly(8.0), kArchived);
+    Signature signature;
+    signature.data.sha256 = datasetSha256(viewOf(content));
+    signature.meaning = QStringLiteral("Approved");
+    signature.login = QStringLiteral("yamada");
+    signature.fullName = QStringLiteral("\u5C71\u7530 \u592A\u90CE");
+    // Longer than a row in CJK characters, which print twice as wide: three rows.
+    signature.comment = QString(70, QChar(0x78BA)) + QStringLiteral(" checked");
+    ExcursionNote note;
+    note.dataSha256 = signature.data.sha256;
+    note.channel = 1;
+    note.start = content.SampleTime[10];
+    note.text = QStringLiteral("Door left open during loading");
+    note.login = QStringLiteral("yamada");
+    ExcursionNote elsewhere = note; // another start: not this excursion's
+    elsewhere.start = content.SampleTime[11];
+    const QString hash(64, QLatin1Char('a'));
+    const std::vector<AuditEntry> entries = {
+        {12,
+         "2027-01-03T09:00:00.000Z",
+         {},
+         {},
+         audit::kSignature,
+         signatureDetails(signature),
+         {},
+         hash,
+         {},
+         {}},
+        {13, "2027-01-03T09:05:00.000Z", {}, {}, audit::kNote, noteDetails(note), {}, {}, {}, {}},
+        {14,
+         "2027-01-03T09:06:00.000Z",
+         {},
+         {},
+         audit::kNote,
+         noteDetails(elsewhere),
+         {},
+         {},
+         {},
+         {}},
+    };
+    report::addSignedRecords(*made, entries);
+    EXPECT_EQ(made->content.metadata.signatures,
+              (std::vector<report::ReportSignatureRef>{{12, hash}}));
+
+    std::vector<PlacedText> body;
+    for (const ReleasePage& page : releaseReportPages(made->content))
+        body.insert(body.end(), page.body.begin(), page.body.end());
+    const auto at = [&body](const QString& start) {
+        for (size_t k = 0; k < body.size(); ++k)
+            if (body[k].text.startsWith(start))
+                return k;
+        return body.size();
+    };
+    const size_t signed_ = at(QStringLiteral("Approved by \u5C71\u7530 \u592A\u90CE (yamada) on "
+                                             "2027-01-03 09:00:00 UTC:"));
+    ASSERT_LT(signed_, body.size());
+    ASSERT_LT(signed_ + 3, body.size());
+    // The comment's one long word is broken at 45 of its characters, the rest goes on with
+    // the next word.
+    EXPECT_EQ(body[signed_ + 1].text, QString(45, QChar(0x78BA)));
+    EXPECT_EQ(body[signed_ + 2].text, QString(25, QChar(0x78BA)) + QStringLiteral(" checked"));
+    EXPECT_EQ(body[signed_ + 3].text, QStringLiteral("Audit entry 12, SHA-256 ") + hash);
+    EXPECT_EQ(at(QStringLiteral("Approved by")), signed_); // no line to sign on instead
+    EXPECT_EQ(at(QStringLiteral("Reviewed by")), body.size());
+
+    const size_t excursion = at(content.SampleTime[10]);
+    const size_t noted = at(QStringLiteral("Note: Door left open during loading (yamada, "
+                                           "2027-01-03 09:05:00 UTC)"));
+    ASSERT_LT(noted, body.size());
+    EXPECT_GT(noted, excursion);
+    EXPECT_EQ(body[noted].xMm, body[excursion].xMm); // under the excursion's start
+    EXPECT_NEAR(body[noted].yMm - body[excursion].yMm, kReleaseRowStep, 1e-9);
+    EXPECT_EQ(at(QStringLiteral("Note: Door left open during loading (yamada, 2027-01-03 09:06")),
+              body.size());
 }
 
 TEST(ReleaseChart, DrawsTheChosenCurvesWithEveryLimitAndShadesTheExcursions) {
