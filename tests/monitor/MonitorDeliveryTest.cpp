@@ -3,9 +3,9 @@
 // of the archive's notifications.
 #include "MonitorFixture.h"
 
-#include "../notify/NotifyFixture.h"
 #include "notify/AlarmDispatcher.h"
 #include "support/core/CliRun.h"
+#include "support/notify/NotifyFixture.h"
 
 #include "core/archive/ArchiveAlarms.h"
 
