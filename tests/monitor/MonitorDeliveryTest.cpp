@@ -146,26 +146,36 @@ TEST_F(MonitorDeliveryTest, AnExcursionIsMailedRepeatedEscalatedAcknowledgedAndC
         << cleared[1].toStdString();
     EXPECT_EQ(webhookStates(), (QStringList{"raised", "repeated", "repeated", "cleared"}));
 
-    // Every attempt is a row of notifications, at the monitor's time of sending.
-    ASSERT_TRUE(korvalo::testing::waitUntil(
-        [&] {
-            QSqlQuery count(archive->database());
-            return count.exec(QStringLiteral("SELECT COUNT(*) FROM notifications")) &&
-                   count.next() && count.value(0).toInt() == 10;
-        },
-        [&] { monitor->delivery().tick(); }));
-    QSqlQuery rows(archive->database());
-    ASSERT_TRUE(rows.exec(QStringLiteral("SELECT alarm, channel, target, time, outcome FROM "
-                                         "notifications WHERE target = '%1' ORDER BY id")
-                              .arg(kBoss)));
-    QStringList boss;
-    while (rows.next()) {
-        EXPECT_EQ(rows.value(0).toLongLong(), id);
-        boss << rows.value(1).toString() + ' ' +
-                    alarmTimeFromText(rows.value(3).toString()).time().toString("hh:mm") + ' ' +
-                    rows.value(4).toString();
+    // Every attempt is a row of notifications, at the monitor's time of sending: the repeats
+    // ten minutes apart, the escalation at fifteen.
+    const auto attempts = [&] {
+        QStringList rows;
+        QSqlQuery query(archive->database());
+        query.exec(
+            QStringLiteral("SELECT alarm, channel, target, time, outcome FROM notifications"));
+        while (query.next())
+            rows << QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(query.value(0).toString(), query.value(1).toString(),
+                             query.value(2).toString(),
+                             alarmTimeFromText(query.value(3).toString()).time().toString("hh:mm"),
+                             query.value(4).toString());
+        rows.sort();
+        return rows;
+    };
+    const bool stored = korvalo::testing::waitUntil([&] { return attempts().size() >= 10; },
+                                                    [&] { monitor->delivery().tick(); });
+    EXPECT_TRUE(stored) << attempts().join('\n').toStdString();
+    const QString webhook = QStringLiteral("http://127.0.0.1:%1/alarms").arg(http.port());
+    QStringList expected;
+    for (const QString& time :
+         {QStringLiteral("02:08"), QStringLiteral("02:18"), QStringLiteral("02:28"), clearedAt}) {
+        expected << QStringLiteral("%1 email %2 %3 sent").arg(id).arg(kDuty, time)
+                 << QStringLiteral("%1 webhook %2 %3 sent").arg(id).arg(webhook, time);
     }
-    EXPECT_EQ(boss, (QStringList{"email 02:23 sent", "email " + clearedAt + " sent"}));
+    for (const QString& time : {QStringLiteral("02:23"), clearedAt})
+        expected << QStringLiteral("%1 email %2 %3 sent").arg(id).arg(kBoss, time);
+    expected.sort();
+    EXPECT_EQ(attempts(), expected);
 }
 
 } // namespace
