@@ -83,8 +83,10 @@ protected:
     }
 
     void start(const analysis::ProfileFile& profiles = {}) {
-        config_.notify.groups.push_back({});
-        config_.notify.groups.back().name = QStringLiteral("kitchen");
+        if (config_.notify.group(QStringLiteral("kitchen")) == nullptr) {
+            config_.notify.groups.push_back({});
+            config_.notify.groups.back().name = QStringLiteral("kitchen");
+        }
         Monitor::Setup setup;
         setup.config = config_;
         setup.profiles = profiles;
@@ -103,10 +105,11 @@ protected:
             const auto it = ports.find(path);
             return it == ports.end() ? nullptr : &it->second->clock;
         };
-        setup.makeDelivery = [this](const NotifySettings&, MonitorClock&, DeliveryLog&,
-                                    AlarmAcknowledger*) {
-            return std::make_unique<Forwarding>(delivery);
-        };
+        setup.makeDelivery = makeDelivery ? makeDelivery
+                                          : [this](const NotifySettings&, MonitorClock&,
+                                                   DeliveryLog&, AlarmAcknowledger*) {
+                                                return std::make_unique<Forwarding>(delivery);
+                                            };
         setup.archive.recordingChunkMinutes = chunkMinutes;
         setup.archiveOpenHook = archiveOpenHook;
         setup.archiveRetry = std::chrono::milliseconds{20};
@@ -137,6 +140,7 @@ protected:
     std::map<QString, std::unique_ptr<SimPort>> ports;
     std::set<QString> unplugged;
     RecordingDelivery delivery;
+    DeliveryFactory makeDelivery; // set: the delivery the monitor uses instead of `delivery`
     int chunkMinutes = kRecordingChunkMinutesDefault;
     std::function<void(Archive&)> archiveOpenHook;
     std::unique_ptr<Monitor> monitor;

@@ -1,6 +1,6 @@
 // The subject each kind of alarm mails with, the time of day today and the date before, and the
 // body's acknowledge command.
-#include "NotifyFixture.h"
+#include "support/notify/NotifyFixture.h"
 
 #include "notify/AlarmMessage.h"
 

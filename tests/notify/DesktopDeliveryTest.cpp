@@ -2,7 +2,7 @@
 // the alarm is shown with an "Acknowledge" action, choosing it acknowledges with the note
 // "(desktop notification)" and stops the repeats; without a session bus nothing is attempted
 // beyond a recorded failure.
-#include "NotifyFixture.h"
+#include "support/notify/NotifyFixture.h"
 
 #include "notify/AlarmDispatcher.h"
 

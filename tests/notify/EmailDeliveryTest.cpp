@@ -1,6 +1,6 @@
 // E-mail through the SMTP sink: whom a raised alarm reaches, when it repeats and escalates, that
 // acknowledging stops both, that clearing tells everyone told, and a restart's resume.
-#include "NotifyFixture.h"
+#include "support/notify/NotifyFixture.h"
 
 #include "notify/AlarmDispatcher.h"
 

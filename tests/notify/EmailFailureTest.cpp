@@ -1,7 +1,7 @@
 // E-mail that does not go through: a refused login is retried 1, 2, 4, 8, 15, 15 minutes apart,
 // each attempt recorded and the password nowhere in them; plain SMTP only with tls=off; a server
 // that never answers keeps nobody waiting.
-#include "NotifyFixture.h"
+#include "support/notify/NotifyFixture.h"
 
 #include "notify/AlarmDispatcher.h"
 #include "support/core/LogCapture.h"

@@ -1,6 +1,6 @@
 // The command hook and the webhook: the alarm's fields reach them as the environment and as
 // JSON, the program runs without a shell, and a failing hook is recorded and retried.
-#include "NotifyFixture.h"
+#include "support/notify/NotifyFixture.h"
 
 #include "notify/AlarmDispatcher.h"
 #include "notify/CommandChannel.h"

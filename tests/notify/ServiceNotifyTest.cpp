@@ -1,6 +1,6 @@
 // The service manager's notifications reach a datagram socket named by NOTIFY_SOCKET, as
 // systemd's would: "READY=1", and "WATCHDOG=1" at half of WATCHDOG_USEC.
-#include "NotifyFixture.h"
+#include "support/notify/NotifyFixture.h"
 
 #include "notify/ServiceNotify.h"
 

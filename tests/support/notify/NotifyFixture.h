@@ -32,7 +32,7 @@ class LineSink {
 public:
     LineSink(const QString& script, const QStringList& arguments) {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(kPython, QStringList{QStringLiteral(KORVALO_NOTIFY_TEST_DIR "/") + script} +
+        m_process.start(kPython, QStringList{QStringLiteral(KORVALO_NOTIFY_SINK_DIR "/") + script} +
                                      arguments);
         QElapsedTimer waited;
         waited.start();
