@@ -1,6 +1,7 @@
 #include "core/analysis/ProfileFile.h"
 
 #include "core/shell/ConfigLocations.h"
+#include "core/shell/IniLines.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -70,29 +71,27 @@ private:
     enum class Section { None, Profile, Binding };
 
     void fail(const QString& key, const QString& why) {
-        QString where = QStringLiteral("%1 line %2").arg(m_path).arg(m_line);
-        if (!m_sectionTitle.isEmpty())
-            where += QStringLiteral(", section [%1]").arg(m_sectionTitle);
-        if (!key.isEmpty())
-            where += QStringLiteral(", key %1").arg(key);
-        m_file.error = where + QStringLiteral(": ") + why;
+        m_file.error = iniErrorText(m_path, m_line, m_sectionTitle, key, why);
     }
 
     void readLine(const QString& line) {
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) ||
-            line.startsWith(QLatin1Char(';')))
+        const IniLine parsed = parseIniLine(line);
+        switch (parsed.kind) {
+        case IniLine::Kind::Skip:
             return;
-        if (line.startsWith(QLatin1Char('['))) {
+        case IniLine::Kind::Section:
+        case IniLine::Kind::BadSection:
             closeSection();
             if (m_file.ok())
-                openSection(line);
+                openSection(parsed);
             return;
+        case IniLine::Kind::BadEntry:
+            return fail(QString(), parsed.problem);
+        case IniLine::Kind::Entry:
+            break;
         }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals <= 0)
-            return fail(QString(), QStringLiteral("not a \"key = value\" line"));
-        const QString key = line.left(equals).trimmed();
-        const QString value = line.mid(equals + 1).trimmed();
+        const QString& key = parsed.key;
+        const QString& value = parsed.value;
         if (m_section == Section::None)
             return fail(key, QStringLiteral("the key is not in a [profile NAME] or [binding N] "
                                             "section"));
@@ -101,14 +100,12 @@ private:
         readProfileKey(key, value);
     }
 
-    void openSection(const QString& line) {
-        m_sectionTitle.clear();
-        if (!line.endsWith(QLatin1Char(']')))
-            return fail(QString(), QStringLiteral("a section line ends in ']'"));
-        m_sectionTitle = line.mid(1, line.size() - 2).trimmed();
-        const qsizetype space = m_sectionTitle.indexOf(QLatin1Char(' '));
-        const QString kind = m_sectionTitle.left(space < 0 ? m_sectionTitle.size() : space);
-        const QString name = space < 0 ? QString() : m_sectionTitle.mid(space + 1).trimmed();
+    void openSection(const IniLine& parsed) {
+        m_sectionTitle = parsed.title; // empty for a malformed section line
+        if (parsed.kind == IniLine::Kind::BadSection)
+            return fail(QString(), parsed.problem);
+        const QString& kind = parsed.sectionKind;
+        const QString& name = parsed.sectionName;
         if (name.isEmpty() ||
             (kind != QStringLiteral("profile") && kind != QStringLiteral("binding")))
             return fail(QString(), QStringLiteral("sections are [profile NAME] or [binding N]"));

@@ -1,6 +1,7 @@
 #include "core/monitor/MonitorConfig.h"
 
 #include "core/shell/ConfigLocations.h"
+#include "core/shell/IniLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,12 +96,7 @@ public:
 
 private:
     void fail(const QString& key, const QString& why) {
-        QString where = QStringLiteral("%1 line %2").arg(m_path).arg(m_line);
-        if (!m_title.isEmpty())
-            where += QStringLiteral(", section [%1]").arg(m_title);
-        if (!key.isEmpty())
-            where += QStringLiteral(", key %1").arg(key);
-        m_read.error = where + QStringLiteral(": ") + why;
+        m_read.error = iniErrorText(m_path, m_line, m_title, key, why);
     }
     void failAt(const KeyPlace& place, const QString& why) {
         m_line = place.line;
@@ -109,20 +105,23 @@ private:
     }
 
     void readLine(const QString& line) {
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) ||
-            line.startsWith(QLatin1Char(';')))
+        const IniLine parsed = parseIniLine(line);
+        switch (parsed.kind) {
+        case IniLine::Kind::Skip:
             return;
-        if (line.startsWith(QLatin1Char('['))) {
+        case IniLine::Kind::Section:
+        case IniLine::Kind::BadSection:
             closeSection();
             if (m_read.ok())
-                openSection(line);
+                openSection(parsed);
             return;
+        case IniLine::Kind::BadEntry:
+            return fail(QString(), parsed.problem);
+        case IniLine::Kind::Entry:
+            break;
         }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals <= 0)
-            return fail(QString(), QStringLiteral("not a \"key = value\" line"));
-        const QString key = line.left(equals).trimmed();
-        const QString value = line.mid(equals + 1).trimmed();
+        const QString& key = parsed.key;
+        const QString& value = parsed.value;
         if (m_section == Section::None)
             return fail(key, QStringLiteral("the key is not in a section"));
         if (m_keys.contains(key))
@@ -142,16 +141,14 @@ private:
         }
     }
 
-    void openSection(const QString& line) {
-        m_title.clear();
+    void openSection(const IniLine& parsed) {
+        m_title = parsed.title; // empty for a malformed section line
         m_keys.clear();
-        if (!line.endsWith(QLatin1Char(']')))
-            return fail(QString(), QStringLiteral("a section line ends in ']'"));
-        m_title = line.mid(1, line.size() - 2).trimmed();
+        if (parsed.kind == IniLine::Kind::BadSection)
+            return fail(QString(), parsed.problem);
         m_sectionLine = m_line;
-        const qsizetype space = m_title.indexOf(QLatin1Char(' '));
-        const QString kind = m_title.left(space < 0 ? m_title.size() : space);
-        const QString name = space < 0 ? QString() : m_title.mid(space + 1).trimmed();
+        const QString& kind = parsed.sectionKind;
+        const QString& name = parsed.sectionName;
         const bool named = kind == QStringLiteral("recorder") || kind == QStringLiteral("notify");
         const bool single = kind == QStringLiteral("monitor") || kind == QStringLiteral("smtp");
         if ((named && name.isEmpty()) || (single && !name.isEmpty()) || (!named && !single))
