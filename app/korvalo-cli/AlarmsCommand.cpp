@@ -1,5 +1,6 @@
 // korvalo-cli alarms: the monitor's alarms in the archive, and their acknowledgement. The
 // monitor reads acknowledgements at every poll, so an acknowledged alarm stops repeating.
+#include "ArchiveCli.h"
 #include "CliCommand.h"
 
 #include "core/archive/Archive.h"
@@ -25,11 +26,7 @@ void declareAlarms(QCommandLineParser& parser) {
     parser.addOption({QStringLiteral("note"),
                       QStringLiteral("ack: what was done about it (required)."),
                       QStringLiteral("TEXT")});
-    parser.addOption({QStringLiteral("archive"),
-                      QStringLiteral("The archive: a .sqlite path or an archive.conf section "
-                                     "(default: KORVALO_ARCHIVE, then archive.conf, then the "
-                                     "user's own)."),
-                      QStringLiteral("PATH|NAME")});
+    parser.addOption(archive::archiveLocationOption());
 }
 
 std::unique_ptr<Archive> openAlarmArchive(const QCommandLineParser& parser, bool write) {

@@ -17,6 +17,9 @@ namespace korvalo::cli::archive {
 // takes a damaged one (to report it); migrate takes one that needs migration.
 enum class ArchiveUse { Write, Read, Verify, Migrate };
 
+// --archive PATH|NAME, the option openArchive reads, as every command that takes it declares it.
+QCommandLineOption archiveLocationOption();
+
 // Opens the archive that --archive, KORVALO_ARCHIVE or archive.conf names. Null (with the
 // message printed and exitCode set) when it cannot be used.
 std::unique_ptr<Archive> openArchive(const QCommandLineParser& parser, ArchiveUse use,

@@ -10,6 +10,14 @@
 
 namespace korvalo::cli::archive {
 
+QCommandLineOption archiveLocationOption() {
+    return {QStringLiteral("archive"),
+            QStringLiteral("The archive: a .sqlite file or a section of archive.conf (default: "
+                           "KORVALO_ARCHIVE, then archive.conf's [archive], then the file in the "
+                           "data folder)."),
+            QStringLiteral("PATH|NAME")};
+}
+
 std::unique_ptr<Archive> openArchive(const QCommandLineParser& parser, ArchiveUse use,
                                      int& exitCode) {
     const ArchiveTargetChoice choice = chooseArchiveTarget(parser.value(QStringLiteral("archive")));
@@ -81,11 +89,7 @@ void declareArchive(QCommandLineParser& parser) {
     parser.addPositionalArgument(QStringLiteral("FILE.vrd"),
                                  QStringLiteral("import: the data files to take in."),
                                  QStringLiteral("[FILE.vrd...]"));
-    parser.addOption({QStringLiteral("archive"),
-                      QStringLiteral("The archive: a .sqlite file or a section of archive.conf "
-                                     "(default: KORVALO_ARCHIVE, then archive.conf's [archive], "
-                                     "then the file in the data folder)."),
-                      QStringLiteral("PATH|NAME")});
+    parser.addOption(archive::archiveLocationOption());
     parser.addOption({QStringLiteral("recorder"),
                       QStringLiteral("list, export: the recorder's title."),
                       QStringLiteral("TITLE")});

@@ -41,11 +41,7 @@ void declareArchivedDataOptions(QCommandLineParser& parser) {
          QStringLiteral("NAME")},
         {QStringLiteral("profiles"), QStringLiteral("Read the profiles from FILE."),
          QStringLiteral("FILE")},
-        {QStringLiteral("archive"),
-         QStringLiteral("The archive: a .sqlite file or a section of archive.conf (default: "
-                        "KORVALO_ARCHIVE, then archive.conf's [archive], then the file in the "
-                        "data folder)."),
-         QStringLiteral("PATH|NAME")},
+        archive::archiveLocationOption(),
     });
 }
 

@@ -20,11 +20,7 @@ void fail(const QString& text) {
 
 void declareCalibration(QCommandLineParser& parser) {
     parser.addPositionalArgument(QStringLiteral("ACTION"), QStringLiteral("set, list or clear."));
-    parser.addOption({QStringLiteral("archive"),
-                      QStringLiteral("The archive: a .sqlite file or a section of archive.conf "
-                                     "(default: KORVALO_ARCHIVE, then archive.conf's [archive], "
-                                     "then the file in the data folder)."),
-                      QStringLiteral("PATH|NAME")});
+    parser.addOption(archive::archiveLocationOption());
     parser.addOption({QStringLiteral("recorder"),
                       QStringLiteral("set, clear: the recorder's title."),
                       QStringLiteral("TITLE")});

@@ -55,10 +55,7 @@ const QCommandLineOption channelsOption(QStringLiteral("channels"),
                                         QStringLiteral("The channels drawn on the chart, "
                                                        "counted from 1 (default: all)."),
                                         QStringLiteral("1,2,.."));
-const QCommandLineOption archiveOption(QStringLiteral("archive"),
-                                       QStringLiteral("The archive: a .sqlite file or a section "
-                                                      "of archive.conf."),
-                                       QStringLiteral("NAME"));
+const QCommandLineOption archiveOption = archive::archiveLocationOption();
 const QCommandLineOption outputOption(QStringLiteral("o"),
                                       QStringLiteral("The PDF file to write, or - for standard "
                                                      "output."),

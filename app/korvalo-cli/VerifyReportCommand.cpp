@@ -1,5 +1,6 @@
 // korvalo-cli verify-report REPORT.pdf: reads the values a release report carries in its XMP
 // metadata and checks them against the archive (core/report/ReportCheck.h does the work).
+#include "ArchiveCli.h"
 #include "CliCommand.h"
 
 #include "core/archive/Archive.h"
@@ -25,11 +26,7 @@ void fail(const QString& text) {
 void declareVerifyReport(QCommandLineParser& parser) {
     parser.addPositionalArgument(QStringLiteral("REPORT.pdf"),
                                  QStringLiteral("A release report that Korvalo printed."));
-    parser.addOption({QStringLiteral("archive"),
-                      QStringLiteral("The archive: a .sqlite file or a section of archive.conf "
-                                     "(default: KORVALO_ARCHIVE, then archive.conf's [archive], "
-                                     "then the file in the data folder)."),
-                      QStringLiteral("PATH|NAME")});
+    parser.addOption(archive::archiveLocationOption());
 }
 
 int runVerifyReport(const QCommandLineParser& parser) {
