@@ -1,5 +1,6 @@
 // korvalo-cli archive anchor and verify --anchor/--anchors, and the stamp that closes the
 // outputs of archived data when archive.conf says stamp_outputs=true, on SQLite and PostgreSQL.
+#include "support/archive/ArchiveCliTarget.h"
 #include "support/archive/ArchiveFixture.h"
 #include "support/archive/ArchiveTestData.h"
 #include "support/core/CliRun.h"
@@ -69,26 +70,13 @@ protected:
             ASSERT_EQ(migrated.exitCode, 0) << migrated.err.toStdString();
         }
     }
-    void TearDown() override { QFile::remove(confPath()); }
+    void TearDown() override { QFile::remove(defaultArchiveConfPath()); }
 
-    static QString confPath() {
-        const QString folder = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("korvalo");
-        QDir().mkpath(folder);
-        return QDir(folder).filePath(QStringLiteral("archive.conf"));
-    }
     // The test's archive as archive.conf's [archive]: the commands find it without --archive,
     // as print and convert do.
     void writeConf(bool stamp) const {
-        const ArchiveTarget& target = backend->target();
-        QString text = QStringLiteral("[archive]\n");
-        text += sqlite() ? QStringLiteral("path=%1\n").arg(target.path)
-                         : QStringLiteral("driver=postgresql\nhost=%1\ndatabase=%2\nuser=%3\n")
-                               .arg(target.host, target.database, target.user);
-        if (stamp)
-            text += QStringLiteral("stamp_outputs=true\n");
-        QFile conf(confPath());
-        ASSERT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        conf.write(text.toUtf8());
+        writeDefaultArchiveConf(*backend,
+                                stamp ? QStringLiteral("stamp_outputs=true\n") : QString());
     }
     QString dataFile(const QString& name, int first, int last) const {
         const QString path = QDir(backend->folder()).filePath(name);

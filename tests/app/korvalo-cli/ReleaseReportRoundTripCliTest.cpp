@@ -1,5 +1,6 @@
 // korvalo-cli report, then verify-report on what it wrote: ok while the archive holds the data
 // as it was, "changed" once a sample is edited (on SQLite and PostgreSQL).
+#include "support/archive/ArchiveCliTarget.h"
 #include "support/archive/ArchiveFixture.h"
 #include "support/archive/ArchiveTestData.h"
 #include "support/core/CliRun.h"
@@ -21,27 +22,14 @@ protected:
         if (!cliBuilt())
             GTEST_SKIP() << "korvalo-cli is not built";
         // The test's archive as archive.conf's [archive]: both commands find it on their own.
-        const QString folder = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("korvalo");
-        QDir().mkpath(folder);
-        m_conf = QDir(folder).filePath(QStringLiteral("archive.conf"));
-        const ArchiveTarget& target = backend->target();
-        QFile conf(m_conf);
-        ASSERT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        conf.write((QStringLiteral("[archive]\n") +
-                    (sqlite() ? QStringLiteral("path=%1\n").arg(target.path)
-                              : QStringLiteral("driver=postgresql\nhost=%1\ndatabase=%2\nuser=%3\n")
-                                    .arg(target.host, target.database, target.user)))
-                       .toUtf8());
-        conf.close();
+        writeDefaultArchiveConf(*backend);
         if (!sqlite()) {
             ASSERT_EQ(runCli({"archive", "migrate"}).exitCode, 0);
         }
     }
-    void TearDown() override { QFile::remove(m_conf); }
+    void TearDown() override { QFile::remove(defaultArchiveConfPath()); }
 
     QString file(const QString& name) const { return QDir(backend->folder()).filePath(name); }
-
-    QString m_conf;
 };
 
 TEST_P(ReleaseReportRoundTrip, OkUntilASampleIsEditedThenChanged) {

@@ -1,6 +1,7 @@
 // korvalo-cli report: its usage errors, and the release report of a file, an archived series and
 // a recorder's archived range, with the values of its XMP packet and its audit entry (on SQLite
 // and PostgreSQL).
+#include "support/archive/ArchiveCliTarget.h"
 #include "support/archive/ArchiveFixture.h"
 #include "support/archive/ArchiveTestData.h"
 #include "support/core/CliRun.h"
@@ -117,23 +118,12 @@ protected:
             return;
         if (!cliBuilt())
             GTEST_SKIP() << "korvalo-cli is not built";
-        const QString folder = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("korvalo");
-        QDir().mkpath(folder);
-        m_conf = QDir(folder).filePath(QStringLiteral("archive.conf"));
-        const ArchiveTarget& target = backend->target();
-        QFile conf(m_conf);
-        ASSERT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        conf.write((QStringLiteral("[archive]\n") +
-                    (sqlite() ? QStringLiteral("path=%1\n").arg(target.path)
-                              : QStringLiteral("driver=postgresql\nhost=%1\ndatabase=%2\nuser=%3\n")
-                                    .arg(target.host, target.database, target.user)))
-                       .toUtf8());
-        conf.close();
+        writeDefaultArchiveConf(*backend);
         if (!sqlite()) {
             ASSERT_EQ(runCli({"archive", "migrate"}).exitCode, 0);
         }
     }
-    void TearDown() override { QFile::remove(m_conf); }
+    void TearDown() override { QFile::remove(defaultArchiveConfPath()); }
 
     QString file(const QString& name) const { return QDir(backend->folder()).filePath(name); }
 
@@ -144,8 +134,6 @@ protected:
         EXPECT_TRUE(entries && !entries->empty());
         return entries && !entries->empty() ? entries->back() : AuditEntry{};
     }
-
-    QString m_conf;
 };
 
 TEST_P(ReportArchiveCli, ArchivedDataIsNamedInTheReportAndLogged) {

@@ -26,4 +26,25 @@ inline QString archiveArgument(const ArchiveBackend& backend) {
     return QStringLiteral("site");
 }
 
+// The test program's own archive.conf, where a command looks when --archive is not given.
+inline QString defaultArchiveConfPath() {
+    const QString folder = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("korvalo");
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(QStringLiteral("archive.conf"));
+}
+
+// The test's archive as that archive.conf's [archive], so that commands find it on their own;
+// extraLines (each ending in "\n") go into the section too.
+inline void writeDefaultArchiveConf(const ArchiveBackend& backend, const QString& extraLines = {}) {
+    const ArchiveTarget& target = backend.target();
+    QString text = QStringLiteral("[archive]\n");
+    text += target.driver == ArchiveDriver::Sqlite
+                ? QStringLiteral("path=%1\n").arg(target.path)
+                : QStringLiteral("driver=postgresql\nhost=%1\ndatabase=%2\nuser=%3\n")
+                      .arg(target.host, target.database, target.user);
+    QFile conf(defaultArchiveConfPath());
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    conf.write((text + extraLines).toUtf8());
+}
+
 } // namespace korvalo::testing
