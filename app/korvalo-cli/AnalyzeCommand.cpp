@@ -68,12 +68,8 @@ const QCommandLineOption toOption(QStringLiteral("to"),
 const QCommandLineOption dailyOption(QStringLiteral("daily"),
                                      QStringLiteral("Figures per calendar day and time in band."));
 
-const QCommandLineOption profileOption(QStringLiteral("profile"),
-                                       QStringLiteral("Judge the data by this alarm profile."),
-                                       QStringLiteral("NAME"));
-const QCommandLineOption profilesOption(QStringLiteral("profiles"),
-                                        QStringLiteral("Read the profiles from FILE."),
-                                        QStringLiteral("FILE"));
+const QCommandLineOption profileOption = profileNameOption();
+const QCommandLineOption profilesOption = profilesFileOption();
 const QCommandLineOption failOnAlarmOption(QStringLiteral("fail-on-alarm"),
                                            QStringLiteral("Exit with 4 when the verdict is an "
                                                           "alarm."));

@@ -6,6 +6,16 @@
 
 namespace korvalo::cli {
 
+QCommandLineOption profileNameOption() {
+    return {QStringLiteral("profile"), QStringLiteral("Judge the data by this alarm profile."),
+            QStringLiteral("NAME")};
+}
+
+QCommandLineOption profilesFileOption() {
+    return {QStringLiteral("profiles"), QStringLiteral("Read the profiles from FILE."),
+            QStringLiteral("FILE")};
+}
+
 ProfileChoice chooseProfile(const ProfileRequest& request, const analysis::LimitSet& limits,
                             const DatasetView& dataset) {
     ProfileChoice choice;

@@ -7,6 +7,7 @@
 #include "core/analysis/AlarmProfile.h"
 #include "core/files/DataFile.h"
 
+#include <QCommandLineOption>
 #include <QString>
 
 namespace korvalo::cli {
@@ -22,6 +23,10 @@ struct ProfileChoice {
     bool named = false; // from a profiles file rather than plain limits
     QString error;      // empty when a profile was chosen
 };
+
+// --profile NAME and --profiles FILE, as every command that judges data declares them.
+QCommandLineOption profileNameOption();
+QCommandLineOption profilesFileOption();
 
 // limits are --high and --low in the stored unit.
 ProfileChoice chooseProfile(const ProfileRequest& request, const analysis::LimitSet& limits,

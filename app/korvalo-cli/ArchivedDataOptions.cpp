@@ -37,10 +37,8 @@ void declareArchivedDataOptions(QCommandLineParser& parser) {
          QStringLiteral("YYYY-MM-DD[ HH:MM:SS]")},
         {QStringLiteral("to"), QStringLiteral("With --recorder: the last sample time."),
          QStringLiteral("YYYY-MM-DD[ HH:MM:SS]")},
-        {QStringLiteral("profile"), QStringLiteral("Judge the data by this alarm profile."),
-         QStringLiteral("NAME")},
-        {QStringLiteral("profiles"), QStringLiteral("Read the profiles from FILE."),
-         QStringLiteral("FILE")},
+        profileNameOption(),
+        profilesFileOption(),
         archive::archiveLocationOption(),
     });
 }

@@ -45,12 +45,8 @@ const QCommandLineOption fromOption(QStringLiteral("from"),
 const QCommandLineOption toOption(QStringLiteral("to"),
                                   QStringLiteral("Last time of the range, inclusive."),
                                   QStringLiteral("T"));
-const QCommandLineOption profileOption(QStringLiteral("profile"),
-                                       QStringLiteral("Judge the data by this alarm profile."),
-                                       QStringLiteral("NAME"));
-const QCommandLineOption profilesOption(QStringLiteral("profiles"),
-                                        QStringLiteral("Read the profiles from FILE."),
-                                        QStringLiteral("FILE"));
+const QCommandLineOption profileOption = profileNameOption();
+const QCommandLineOption profilesOption = profilesFileOption();
 const QCommandLineOption channelsOption(QStringLiteral("channels"),
                                         QStringLiteral("The channels drawn on the chart, "
                                                        "counted from 1 (default: all)."),
